@@ -1,0 +1,91 @@
+#include "app/app_startup.h"
+
+#include "app/migrations.h"
+#include "app/navigator.h"
+#include "core/config/config_store.h"
+#include "core/platform/preferences_store.h"
+#include "core/platform/secure_store.h"
+#include "core/services/service_registry.h"
+#include "core/utils/diagnostics.h"
+#include "features/auth/controllers/auth_controller.h"
+#include "services/api_service.h"
+#include "shared/utils/data_migration_service.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+constexpr int kSlowStartMs = 1500;
+}
+
+AppStartup::AppStartup(QObject* parent) : QObject(parent) {}
+
+AppStartup& AppStartup::instance() {
+    static AppStartup* startup = new AppStartup();
+    return *startup;
+}
+
+AppStartup* AppStartup::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+QCoro::Task<> initializeServices(ServiceRegistry& registry) {
+    auto api = std::make_shared<ApiService>(ConfigStore::instance(), registry.find<PreferencesStore>(),
+                                            registry.find<SecureStore>());
+    co_await api->init();
+    registry.putPermanent<ApiService>(api);
+
+    auto auth = std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api, Navigator::instance());
+    registry.putPermanent<AuthController>(auth, [](AuthController& controller) {
+        controller.loadEmployeeName();  // not awaited: the name arrives while the first frames draw
+    });
+}
+
+QCoro::Task<> AppStartup::run(ServiceRegistry& registry, QString configPath) {
+    QTimer slowTimer;
+    slowTimer.setSingleShot(true);
+    connect(&slowTimer, &QTimer::timeout, this, [this] { setSlow(true); });
+    slowTimer.start(kSlowStartMs);
+
+    ConfigStore::instance().load(configPath);
+    diagnostics::write(QStringLiteral("[Env] Chargé: .env.prod"));
+
+    co_await DataMigrationService::run(QStringLiteral("pellmore"),
+                                       pellmoreMigrations(registry.find<SecureStore>()),
+                                       registry.find<PreferencesStore>());
+    co_await initializeServices(registry);
+
+    slowTimer.stop();
+    setSlow(false);
+    ready_ = true;
+    emit readyChanged();
+}
+
+void AppStartup::start(ServiceRegistry& registry) {
+    [](AppStartup* self, ServiceRegistry& registry) -> QCoro::Task<> {
+        try {
+            co_await self->run(registry);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Pellmore cannot start: %s\n", error.what());
+            std::fflush(stderr);
+            QCoreApplication::exit(1);
+        }
+    }(this, registry);
+}
+
+void AppStartup::reset() {
+    ready_ = false;
+    slow_ = false;
+    emit readyChanged();
+    emit slowChanged();
+}
+
+void AppStartup::setSlow(bool slow) {
+    if (slow_ != slow) {
+        slow_ = slow;
+        emit slowChanged();
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The splash screen's decision: the key is read at once, then after a short pause the splash gives
+// way to the dashboard (a key is stored) or to activation (none is). The back office is not asked.
+class SplashController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY delayMsChanged)
+
+public:
+    static constexpr int kDefaultDelayMs = 500;
+
+    explicit SplashController(QObject* parent = nullptr);
+
+    int delayMs() const { return delayMs_; }
+    void setDelayMs(int delayMs);
+
+    QCoro::Task<> checkAuth();
+    Q_INVOKABLE void start();
+
+signals:
+    void delayMsChanged();
+
+private:
+    int delayMs_ = kDefaultDelayMs;
+};

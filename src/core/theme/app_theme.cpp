@@ -1,0 +1,58 @@
+#include "core/theme/app_theme.h"
+
+#include <QJSEngine>
+#include <map>
+
+AppTheme::AppTheme(QObject* parent) : QObject(parent) {}
+
+AppTheme& AppTheme::instance() {
+    static AppTheme* theme = new AppTheme();
+    return *theme;
+}
+
+AppTheme* AppTheme::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+const ColorScheme& AppTheme::lightTheme() {
+    static const ColorScheme scheme = ColorScheme::fromSeed(QColor::fromRgba(kSeed), false);
+    return scheme;
+}
+
+const ColorScheme& AppTheme::darkTheme() {
+    static const ColorScheme scheme = ColorScheme::fromSeed(QColor::fromRgba(kSeed), true);
+    return scheme;
+}
+
+void AppTheme::setDark(bool dark) {
+    if (dark_ != dark) {
+        dark_ = dark;
+        emit schemeChanged();
+    }
+}
+
+QColor AppTheme::tableHeadingRow() const {
+    return dark_ ? QColor(Qt::transparent) : QColor::fromRgba(0xFFF5F5F5);
+}
+
+QColor AppTheme::tableSelectedRow() const {
+    QColor blue(0x21, 0x96, 0xF3);
+    blue.setAlphaF(0.10f);
+    return dark_ ? QColor(Qt::transparent) : blue;
+}
+
+QColor AppTheme::tableHoveredRow() const {
+    QColor grey = AppTheme::grey(500);
+    grey.setAlphaF(0.05f);
+    return dark_ ? QColor(Qt::transparent) : grey;
+}
+
+QColor AppTheme::grey(int shade) {
+    static const std::map<int, QRgb> shades{
+        {50, 0xFFFAFAFA},  {100, 0xFFF5F5F5}, {200, 0xFFEEEEEE}, {300, 0xFFE0E0E0}, {400, 0xFFBDBDBD},
+        {500, 0xFF9E9E9E}, {600, 0xFF757575}, {700, 0xFF616161}, {800, 0xFF424242}, {900, 0xFF212121},
+    };
+    const auto it = shades.find(shade);
+    return QColor::fromRgba(it == shades.end() ? shades.at(500) : it->second);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/theme/color_scheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The application's two themes, derived from one seed colour, and the one in use, which follows the
+// system's light or dark setting. Screens take every colour and shape from here.
+class AppTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark NOTIFY schemeChanged)
+    Q_PROPERTY(QColor primary READ primary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSecondary READ onSecondary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor secondaryContainer READ secondaryContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSecondaryContainer READ onSecondaryContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor tertiary READ tertiary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onTertiary READ onTertiary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor tertiaryContainer READ tertiaryContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onTertiaryContainer READ onTertiaryContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor error READ error NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onError READ onError NOTIFY schemeChanged)
+    Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onErrorContainer READ onErrorContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onBackground READ onBackground NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surface READ surface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSurface READ onSurface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surfaceVariant READ surfaceVariant NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY schemeChanged)
+    Q_PROPERTY(QColor outline READ outline NOTIFY schemeChanged)
+    Q_PROPERTY(QColor outlineVariant READ outlineVariant NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surfaceContainerLow READ surfaceContainerLow NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surfaceContainer READ surfaceContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surfaceContainerHigh READ surfaceContainerHigh NOTIFY schemeChanged)
+    Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor shadow READ shadow NOTIFY schemeChanged)
+    Q_PROPERTY(QColor primaryForAccents READ primaryForAccents NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onPrimaryForAccents READ onPrimaryForAccents NOTIFY schemeChanged)
+    Q_PROPERTY(QColor tableHeadingRow READ tableHeadingRow NOTIFY schemeChanged)
+    Q_PROPERTY(QColor tableSelectedRow READ tableSelectedRow NOTIFY schemeChanged)
+    Q_PROPERTY(QColor tableHoveredRow READ tableHoveredRow NOTIFY schemeChanged)
+    Q_PROPERTY(int cardElevation MEMBER kCardElevation CONSTANT)
+    Q_PROPERTY(int cardRadius MEMBER kCardRadius CONSTANT)
+    Q_PROPERTY(int buttonRadius MEMBER kButtonRadius CONSTANT)
+    Q_PROPERTY(int buttonPaddingHorizontal MEMBER kButtonPaddingHorizontal CONSTANT)
+    Q_PROPERTY(int buttonPaddingVertical MEMBER kButtonPaddingVertical CONSTANT)
+    Q_PROPERTY(int inputRadius MEMBER kInputRadius CONSTANT)
+
+public:
+    static constexpr QRgb kSeed = 0xFF3B1F1C;
+    static constexpr int kCardElevation = 2;
+    static constexpr int kCardRadius = 12;
+    static constexpr int kButtonRadius = 8;
+    static constexpr int kButtonPaddingHorizontal = 24;
+    static constexpr int kButtonPaddingVertical = 12;
+    static constexpr int kInputRadius = 8;
+
+    static AppTheme& instance();
+    static AppTheme* create(QQmlEngine*, QJSEngine*);
+
+    static const ColorScheme& lightTheme();
+    static const ColorScheme& darkTheme();
+
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
+    const ColorScheme& scheme() const { return dark_ ? darkTheme() : lightTheme(); }
+
+    QColor primary() const { return scheme().primary; }
+    QColor onPrimary() const { return scheme().onPrimary; }
+    QColor primaryContainer() const { return scheme().primaryContainer; }
+    QColor onPrimaryContainer() const { return scheme().onPrimaryContainer; }
+    QColor secondary() const { return scheme().secondary; }
+    QColor onSecondary() const { return scheme().onSecondary; }
+    QColor secondaryContainer() const { return scheme().secondaryContainer; }
+    QColor onSecondaryContainer() const { return scheme().onSecondaryContainer; }
+    QColor tertiary() const { return scheme().tertiary; }
+    QColor onTertiary() const { return scheme().onTertiary; }
+    QColor tertiaryContainer() const { return scheme().tertiaryContainer; }
+    QColor onTertiaryContainer() const { return scheme().onTertiaryContainer; }
+    QColor error() const { return scheme().error; }
+    QColor onError() const { return scheme().onError; }
+    QColor errorContainer() const { return scheme().errorContainer; }
+    QColor onErrorContainer() const { return scheme().onErrorContainer; }
+    QColor background() const { return scheme().background; }
+    QColor onBackground() const { return scheme().onBackground; }
+    QColor surface() const { return scheme().surface; }
+    QColor onSurface() const { return scheme().onSurface; }
+    QColor surfaceVariant() const { return scheme().surfaceVariant; }
+    QColor onSurfaceVariant() const { return scheme().onSurfaceVariant; }
+    QColor outline() const { return scheme().outline; }
+    QColor outlineVariant() const { return scheme().outlineVariant; }
+    QColor surfaceContainerLow() const { return scheme().surfaceContainerLow; }
+    QColor surfaceContainer() const { return scheme().surfaceContainer; }
+    QColor surfaceContainerHigh() const { return scheme().surfaceContainerHigh; }
+    QColor inverseSurface() const { return scheme().inverseSurface; }
+    QColor inverseOnSurface() const { return scheme().inverseOnSurface; }
+    QColor shadow() const { return scheme().shadow; }
+    QColor primaryForAccents() const { return ::primaryForAccents(scheme(), dark_); }
+    QColor onPrimaryForAccents() const { return dark_ ? scheme().onSurface : scheme().onPrimary; }
+    // Data tables are tinted in the light theme only.
+    QColor tableHeadingRow() const;
+    QColor tableSelectedRow() const;
+    QColor tableHoveredRow() const;
+
+    // The toolkit's neutral grey at a shade from 50 to 900 (600 is 0xFF757575).
+    Q_INVOKABLE static QColor grey(int shade);
+
+signals:
+    void schemeChanged();
+
+private:
+    explicit AppTheme(QObject* parent = nullptr);
+
+    bool dark_ = false;
+};

@@ -1,0 +1,35 @@
+// The desktop program: opens the main window, provides the platform's services and hands over to the
+// application library's start-up sequence.
+
+#include "app/app_engine.h"
+#include "app/app_startup.h"
+#include "core/services/service_registry.h"
+#include "host/main_window.h"
+#include "host/platform_registration.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Pellmore"));
+    QGuiApplication::setApplicationName(QStringLiteral("Pellmore"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellmore"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    registerPlatformServices(ServiceRegistry::instance());
+
+    QQmlApplicationEngine engine;
+    app_engine::prepare(engine);
+    engine.load(app_engine::mainWindowUrl());
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) {
+        return 1;
+    }
+    new MainWindow(window);
+
+    AppStartup::instance().start(ServiceRegistry::instance());
+    return QGuiApplication::exec();
+}

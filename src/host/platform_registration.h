@@ -1,0 +1,7 @@
+#pragma once
+
+class ServiceRegistry;
+
+// Provides the platform's services to the application library, in a fixed order. A service that
+// cannot be provided is reported on stderr and the others are still registered.
+void registerPlatformServices(ServiceRegistry& registry);
