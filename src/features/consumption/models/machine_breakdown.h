@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/utils/status_level.h"
+
+// The month's consumption broken down by machine type: item → machine type → week → machine.
+// Records are immutable once read; every reader throws JsonReadError on malformed or ill-typed JSON
+// and never returns a partial record. Status texts are kept as received ("normal" when absent).
+
+// The week's thresholds of quantity per visit, in the unit of the week that holds them.
+class ConsumptionStats {
+public:
+    ConsumptionStats() = default;  // an empty record
+    static ConsumptionStats fromJson(std::string_view utf8Json);
+
+    double threshold_elevated() const { return threshold_elevated_; }
+    double threshold_critical() const { return threshold_critical_; }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    double threshold_elevated_ = 0.0;
+    double threshold_critical_ = 0.0;
+};
+
+// One machine-day. The breakdown reader checks every day of the document but keeps none; this record
+// exists for reading a single day.
+class MachineDayBreakdown {
+public:
+    MachineDayBreakdown() = default;  // an empty record
+    static MachineDayBreakdown fromJson(std::string_view utf8Json);
+
+    const QString& date() const { return date_; }
+    // The figures come from the first element of "totals" when it is a non-empty array.
+    double quantity() const { return quantity_; }
+    const std::optional<QString>& unit() const { return unit_; }
+    std::int64_t visit_count() const { return visit_count_; }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    QString date_;
+    double quantity_ = 0.0;
+    std::optional<QString> unit_;
+    std::int64_t visit_count_ = 0;
+};
+
+class MachineDetail {
+public:
+    MachineDetail() = default;  // an empty record
+    static MachineDetail fromJson(std::string_view utf8Json);
+
+    const QString& serial_number() const { return serial_number_; }
+    const QString& client_name() const { return client_name_; }
+    const QString& location_name() const { return location_name_; }
+    double quantity() const { return quantity_; }
+    const std::optional<QString>& unit() const { return unit_; }
+    std::int64_t visit_count() const { return visit_count_; }
+    const QString& status() const { return status_; }
+    bool isElevated() const { return ::isElevated(status_); }
+    bool isCritical() const { return ::isCritical(status_); }
+    bool hasAnomaly() const { return ::hasAnomaly(status_); }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    QString serial_number_;
+    QString client_name_;
+    QString location_name_;
+    double quantity_ = 0.0;
+    std::optional<QString> unit_;
+    std::int64_t visit_count_ = 0;
+    QString status_ = statusNormal();
+};
+
+class WeekMachineBreakdown {
+public:
+    WeekMachineBreakdown() = default;  // an empty record
+    static WeekMachineBreakdown fromJson(std::string_view utf8Json);
+
+    std::int64_t week() const { return week_; }
+    double quantity() const { return quantity_; }
+    const std::optional<QString>& unit() const { return unit_; }
+    std::int64_t visit_count() const { return visit_count_; }
+    const QString& status() const { return status_; }
+    const std::vector<MachineDetail>& machines() const { return machines_; }
+    const std::optional<ConsumptionStats>& stats() const { return stats_; }
+    bool isElevated() const { return ::isElevated(status_); }
+    bool isCritical() const { return ::isCritical(status_); }
+    bool hasAnomaly() const { return ::hasAnomaly(status_); }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    std::int64_t week_ = 0;
+    double quantity_ = 0.0;
+    std::optional<QString> unit_;
+    std::int64_t visit_count_ = 0;
+    QString status_ = statusNormal();
+    std::vector<MachineDetail> machines_;
+    std::optional<ConsumptionStats> stats_;
+};
+
+class MachineTypeBreakdown {
+public:
+    MachineTypeBreakdown() = default;  // an empty record
+    static MachineTypeBreakdown fromJson(std::string_view utf8Json);
+
+    const QString& machine_type() const { return machine_type_; }
+    double quantity() const { return quantity_; }
+    const std::optional<QString>& unit() const { return unit_; }
+    std::int64_t visit_count() const { return visit_count_; }
+    const std::vector<WeekMachineBreakdown>& weeks() const { return weeks_; }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    QString machine_type_;
+    double quantity_ = 0.0;
+    std::optional<QString> unit_;
+    std::int64_t visit_count_ = 0;
+    std::vector<WeekMachineBreakdown> weeks_;
+};
+
+class ItemMachineBreakdown {
+public:
+    ItemMachineBreakdown() = default;  // an empty record
+    static ItemMachineBreakdown fromJson(std::string_view utf8Json);
+
+    const QString& item_name() const { return item_name_; }
+    double quantity() const { return quantity_; }
+    const std::optional<QString>& unit() const { return unit_; }
+    std::int64_t visit_count() const { return visit_count_; }
+    const QString& status() const { return status_; }
+    const std::vector<MachineTypeBreakdown>& machine_types() const { return machine_types_; }
+    bool isElevated() const { return ::isElevated(status_); }
+    bool isCritical() const { return ::isCritical(status_); }
+    bool hasAnomaly() const { return ::hasAnomaly(status_); }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    QString item_name_;
+    double quantity_ = 0.0;
+    std::optional<QString> unit_;
+    std::int64_t visit_count_ = 0;
+    QString status_ = statusNormal();
+    std::vector<MachineTypeBreakdown> machine_types_;
+};
+
+class MonthlyMachineBreakdown {
+public:
+    MonthlyMachineBreakdown() = default;  // an empty month
+    // The body of the machine-type breakdown endpoint; the top-level value must be an object.
+    static MonthlyMachineBreakdown fromJson(std::string_view utf8Json);
+
+    const std::vector<ItemMachineBreakdown>& items() const { return items_; }
+
+private:
+    friend struct MachineBreakdownJson;
+
+    std::vector<ItemMachineBreakdown> items_;
+};
