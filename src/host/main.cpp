@@ -4,6 +4,7 @@
 #include "app/app_engine.h"
 #include "app/app_startup.h"
 #include "core/services/service_registry.h"
+#include "host/first_frame_probe.h"
 #include "host/main_window.h"
 #include "host/platform_registration.h"
 
@@ -29,6 +30,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     new MainWindow(window);
+    if (first_frame_probe::enabled()) {
+        first_frame_probe::install(window, [] { return AppStartup::instance().ready(); });
+    }
 
     AppStartup::instance().start(ServiceRegistry::instance());
     return QGuiApplication::exec();

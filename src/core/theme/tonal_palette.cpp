@@ -75,8 +75,8 @@ QColor fromLch(Lch lch, bool* inGamut) {
     if (inGamut) {
         *inGamut = fits;
     }
-    return QColor::fromRgbF(static_cast<float>(channels[0]), static_cast<float>(channels[1]),
-                            static_cast<float>(channels[2]));
+    // Whole 8-bit channels: the colour compares equal however it travels (QML, style, tests).
+    return QColor(qRound(channels[0] * 255), qRound(channels[1] * 255), qRound(channels[2] * 255));
 }
 
 }  // namespace colour

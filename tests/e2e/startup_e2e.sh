@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# End to end: the real pellmore on a fresh installation, in a real window with a real keyring.
+# - the first start prints the configuration line and the three migration lines, exactly;
+# - the window tells the window manager its 1024×600 minimum size;
+# - a second start prints no migration line.
+# Needs a display and a keyring session (scripts/test.sh provides both). Usage: startup_e2e.sh PELLMORE
+set -euo pipefail
+app="$1"
+export HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME="$HOME/.config"
+trap 'rm -rf "$HOME"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the app until its window is mapped and the splash has given way to the next route, then
+# closes it. Prints the app's standard output.
+run_once() {
+    local log="$HOME/stdout.txt"
+    "$app" >"$log" 2>"$HOME/stderr.txt" &
+    local pid=$! window=""
+    for _ in $(seq 100); do
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Pellmore": \("pellmore"/ {print $1; exit}')
+        [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || { cat "$HOME/stderr.txt" >&2; fail "pellmore exited early"; }
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window titled Pellmore"
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q "program specified minimum size: 1024 by 600" <<<"$hints" || fail "minimum size not 1024x600: $hints"
+    sleep 1.5
+    kill -TERM "$pid"
+    wait "$pid" 2>/dev/null || true
+    cat "$log"
+}
+
+first=$(run_once)
+expected=$'[Env] Chargé: .env.prod\n📦 [Migration] pellmore: v0 → v1 (1 migration(s))\n📦 [Migration] pellmore: exécution v0 → v1\n📦 [Migration] pellmore: terminé (v1)'
+[ "$first" = "$expected" ] || fail "first start printed:"$'\n'"$first"
+grep -q 'pellmore_data_schema_version=1' "$XDG_CONFIG_HOME/Pellmore/Pellmore.conf" || fail "schema version not stored"
+
+second=$(run_once)
+[ "$second" = "[Env] Chargé: .env.prod" ] || fail "second start printed:"$'\n'"$second"
+echo "1 passed, 0 failed"

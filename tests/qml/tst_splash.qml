@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellmore
+
+TestCase {
+    id: testCase
+
+    name: "SplashScreen"
+    when: windowShown
+    width: 1024
+    height: 600
+
+    Component {
+        id: splashComponent
+
+        SplashScreen { anchors.fill: parent }
+    }
+
+    Component {
+        id: appComponent
+
+        PellmoreApp { anchors.fill: parent }
+    }
+
+    function findByName(item, objectName) {
+        if (item.objectName === objectName)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findByName(item.children[i], objectName);
+            if (found)
+                return found;
+        }
+        if (item.contentItem && item.contentItem !== item) {
+            const found = findByName(item.contentItem, objectName);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    function init() {
+        testHooks.resetSession(null);
+        testHooks.setLanguages(["en-US"]);
+    }
+
+    function cleanupTestCase() {
+        testHooks.setLanguages(["en-US"]);
+    }
+
+    function test_content_data() {
+        return [
+            { tag: "english", languages: ["en-GB"], subtitle: "Refill Accounting" },
+            { tag: "french", languages: ["fr-CA"], subtitle: "Comptabilité des rechargements" },
+            { tag: "german falls back to english", languages: ["de-DE"], subtitle: "Refill Accounting" }
+        ];
+    }
+
+    function test_content(data) {
+        testHooks.setLanguages(data.languages);
+        const splash = createTemporaryObject(splashComponent, testCase);
+        const icon = findByName(splash, "splashIcon");
+        const title = findByName(splash, "splashTitle");
+        const subtitle = findByName(splash, "splashSubtitle");
+        compare(title.text, "Pellmore");
+        compare(subtitle.text, data.subtitle);
+        compare(icon.font.pixelSize, 80);
+        verify(Qt.colorEqual(icon.color, AppTheme.primary));
+        verify(Qt.colorEqual(subtitle.color, "#757575"));
+        // Gaps of 24, 8 and 32 between icon, title, subtitle and indicator.
+        compare(title.y - (icon.y + icon.height), 24);
+        compare(subtitle.y - (title.y + title.height), 8);
+        const indicator = subtitle.parent.children[subtitle.parent.children.length - 1];
+        compare(indicator.y - (subtitle.y + subtitle.height), 32);
+        verify(indicator.running);
+    }
+
+    function test_routes_data() {
+        return [
+            { tag: "no key", key: null, route: "/pairing" },
+            { tag: "empty key", key: "", route: "/pairing" },
+            { tag: "key", key: "k-1", route: "/dashboard" }
+        ];
+    }
+
+    function test_routes(data) {
+        testHooks.resetSession(data.key);
+        const app = createTemporaryObject(appComponent, testCase);
+        const stack = findByName(app, "routeStack");
+        verify(stack.currentItem.objectName === "splashScreen");
+        wait(200);
+        compare(Navigator.currentRoute, "/", "the splash stays half a second");
+        tryCompare(Navigator, "currentRoute", data.route, 2000);
+        tryCompare(stack, "busy", false);
+        compare(stack.depth, 1, "replace-all navigation leaves one page");
+        compare(stack.currentItem.route, data.route);
+    }
+
+    function test_language_change_keeps_the_screen() {
+        const splash = createTemporaryObject(splashComponent, testCase);
+        const subtitle = findByName(splash, "splashSubtitle");
+        compare(subtitle.text, "Refill Accounting");
+        testHooks.setLanguages(["es-ES", "fr-FR"]);
+        compare(subtitle.text, "Comptabilité des rechargements");
+        verify(findByName(splash, "splashSubtitle") === subtitle, "the same screen, re-rendered");
+        testHooks.setLanguages(["en-US"]);
+        compare(subtitle.text, "Refill Accounting");
+    }
+
+    function test_theme_follows_the_dark_setting() {
+        const splash = createTemporaryObject(splashComponent, testCase);
+        const icon = findByName(splash, "splashIcon");
+        testHooks.setDark(true);
+        verify(Qt.colorEqual(icon.color, AppTheme.primary));
+        verify(AppTheme.dark);
+        verify(Qt.colorEqual(AppTheme.primaryForAccents, AppTheme.surface));
+        testHooks.setDark(false);
+        verify(Qt.colorEqual(AppTheme.primaryForAccents, AppTheme.primary));
+    }
+}
