@@ -1,0 +1,188 @@
+#include "month_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "civil_date.h"
+#include "random.h"
+#include "visit_stats.h"
+
+namespace demo {
+
+const char* levelText(Level level) {
+    switch (level) {
+        case Level::elevated:
+            return "elevated";
+        case Level::critical:
+            return "critical";
+        case Level::normal:
+            break;
+    }
+    return "normal";
+}
+
+int MonthData::weekIndexOfDay(int day) const {
+    for (size_t w = 0; w < weeks.size(); ++w) {
+        if (day <= weeks[w].lastDay) {
+            return static_cast<int>(w);
+        }
+    }
+    return static_cast<int>(weeks.size()) - 1;
+}
+
+std::vector<WeekSpan> weeksOfMonth(int year, int month, int lastDay) {
+    std::vector<WeekSpan> weeks;
+    for (int d = 1; d <= lastDay; ++d) {
+        const int week = isoWeek(daysFromCivil(year, month, d)).week;
+        if (weeks.empty() || weeks.back().week != week) {
+            weeks.push_back({week, d, d});
+        } else {
+            weeks.back().lastDay = d;
+        }
+    }
+    return weeks;
+}
+
+namespace {
+
+constexpr double kSubstituteShare = 0.08;
+constexpr double kLeakShare = 0.015;
+
+int64_t roundToStep(double milli, int64_t step) {
+    const int64_t steps = std::max<int64_t>(1, std::llround(milli / static_cast<double>(step)));
+    return steps * step;
+}
+
+// A worn seal or a mis-set dose: for one machine-week, one ingredient is over-dispensed.
+struct Leak {
+    int item = -1;
+    double factor = 1.0;
+};
+
+Leak leakFor(const Company& c, int machine, int64_t weekMonday) {
+    const uint64_t h =
+        hashOf({c.seed, static_cast<uint64_t>(machine), static_cast<uint64_t>(weekMonday), 0x1EA4});
+    if (unitReal(h) >= kLeakShare) {
+        return {};
+    }
+    const auto& items = c.machineTypes[c.machines[machine].type].items;
+    const uint64_t h2 = mix64(h);
+    return {items[h2 % items.size()], 1.7 + 0.8 * unitReal(mix64(h2))};
+}
+
+void generateDay(const Company& c, int year, int month, int day, std::vector<Refill>& out) {
+    const int64_t dayNumber = daysFromCivil(year, month, day);
+    const int weekday = isoWeekday(dayNumber);
+    if (weekday == 7) {
+        return;  // nobody refills on Sundays
+    }
+    const int64_t weekMonday = dayNumber - weekday + 1;
+    Rng rng(hashOf({c.seed, static_cast<uint64_t>(dayNumber), 0xDA7}));
+    const int operatorCount = static_cast<int>(c.operators.size());
+    for (int m = 0; m < static_cast<int>(c.machines.size()); ++m) {
+        const Machine& machine = c.machines[m];
+        double chance = 1.0 / machine.interval;
+        if (weekday == 6) {
+            chance *= 0.5;
+        }
+        if (rng.real() >= chance) {
+            continue;
+        }
+        int op = machine.operatorIndex;
+        if (rng.real() < kSubstituteShare) {
+            op = rng.below(operatorCount);
+        }
+        const Leak leak = leakFor(c, m, weekMonday);
+        for (const int itemIndex : c.machineTypes[machine.type].items) {
+            const Item& item = c.items[itemIndex];
+            if (rng.real() >= item.refillProbability) {
+                continue;
+            }
+            double factor = 0.85 + 0.3 * rng.real();
+            if (c.operators[op].heavyItems & (1u << itemIndex)) {
+                factor *= c.operators[op].hand;
+            }
+            if (itemIndex == leak.item) {
+                factor *= leak.factor;
+            }
+            Refill r;
+            r.machine = m;
+            r.operatorIndex = static_cast<int16_t>(op);
+            r.day = static_cast<int8_t>(day);
+            r.item = static_cast<int8_t>(itemIndex);
+            r.quantityMilli =
+                roundToStep(static_cast<double>(item.meanPerVisitMilli) * factor, item.stepMilli);
+            out.push_back(r);
+        }
+    }
+}
+
+// An ingredient's month status, from its machines' week averages against that week's thresholds
+// over all machines: critical when two machine-weeks or more are critical, elevated when any is
+// elevated or critical. One over-dispensing machine alone does not make the month critical.
+std::vector<Level> computeItemLevels(const Company& c, const MonthData& data) {
+    const size_t items = c.items.size();
+    const size_t weeks = data.weeks.size();
+    std::vector<int> weekOfDay(static_cast<size_t>(data.lastDay) + 1, 0);
+    for (int d = 1; d <= data.lastDay; ++d) {
+        weekOfDay[d] = data.weekIndexOfDay(d);
+    }
+
+    std::vector<std::vector<double>> values(items * weeks);
+    std::vector<std::pair<uint64_t, uint32_t>> keyed;
+    keyed.reserve(data.refills.size());
+    for (uint32_t i = 0; i < data.refills.size(); ++i) {
+        const Refill& r = data.refills[i];
+        const auto w = static_cast<uint64_t>(weekOfDay[r.day]);
+        values[r.item * weeks + w].push_back(static_cast<double>(r.quantityMilli) / 1000.0);
+        keyed.push_back(
+            {(static_cast<uint64_t>(r.item) << 40) | (w << 32) | static_cast<uint64_t>(r.machine), i});
+    }
+    std::vector<VisitStats> stats(items * weeks);
+    for (size_t i = 0; i < stats.size(); ++i) {
+        stats[i] = computeVisitStats(values[i]);
+    }
+    std::sort(keyed.begin(), keyed.end());
+
+    std::vector<int> anomalies(items, 0);
+    std::vector<int> criticals(items, 0);
+    for (size_t begin = 0; begin < keyed.size();) {
+        size_t end = begin;
+        int64_t sum = 0;
+        while (end < keyed.size() && keyed[end].first == keyed[begin].first) {
+            sum += data.refills[keyed[end].second].quantityMilli;
+            ++end;
+        }
+        const size_t item = keyed[begin].first >> 40;
+        const size_t week = (keyed[begin].first >> 32) & 0xFF;
+        const double perVisit = static_cast<double>(sum) / 1000.0 / static_cast<double>(end - begin);
+        const Level level = levelOf(perVisit, stats[item * weeks + week]);
+        anomalies[item] += level != Level::normal;
+        criticals[item] += level == Level::critical;
+        begin = end;
+    }
+    std::vector<Level> levels(items, Level::normal);
+    for (size_t i = 0; i < items; ++i) {
+        levels[i] = criticals[i] >= 2 ? Level::critical : anomalies[i] > 0 ? Level::elevated : Level::normal;
+    }
+    return levels;
+}
+
+}  // namespace
+
+MonthData generateMonth(const Company& company, int year, int month, int lastDay) {
+    MonthData data;
+    data.year = year;
+    data.month = month;
+    data.lastDay = lastDay;
+    data.weeks = weeksOfMonth(year, month, lastDay);
+    // About half the machines are visited on a working day, each refilled with most of its items.
+    data.refills.reserve(company.machines.size() * static_cast<size_t>(lastDay) * 3);
+    for (int d = 1; d <= lastDay; ++d) {
+        generateDay(company, year, month, d, data.refills);
+    }
+    data.itemLevels = computeItemLevels(company, data);
+    return data;
+}
+
+}  // namespace demo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "company.h"
+
+namespace demo {
+
+// One ingredient refilled into one machine during one visit. A machine gets at most one visit a
+// day, so (day, machine, item) is unique and each refill counts as one visit of its ingredient.
+struct Refill {
+    int32_t machine = 0;
+    int16_t operatorIndex = 0;
+    int8_t day = 1;  // day of the month
+    int8_t item = 0;
+    int64_t quantityMilli = 0;
+};
+
+// The ISO weeks that a month's listed days fall in, in calendar order.
+struct WeekSpan {
+    int week = 0;
+    int firstDay = 1;
+    int lastDay = 1;
+};
+
+enum class Level : uint8_t { normal, elevated, critical };
+const char* levelText(Level level);
+inline Level worse(Level a, Level b) {
+    return a > b ? a : b;
+}
+
+// Every figure of the three breakdowns of a month is derived from these refills.
+struct MonthData {
+    int year = 0;
+    int month = 0;
+    // The last day listed: the month's last day, or today for the current month.
+    int lastDay = 0;
+    std::vector<WeekSpan> weeks;
+    // Sorted by day, then machine, then item.
+    std::vector<Refill> refills;
+    // Month status per item, shared by the machine-type and operator documents.
+    std::vector<Level> itemLevels;
+
+    int weekIndexOfDay(int day) const;
+};
+
+std::vector<WeekSpan> weeksOfMonth(int year, int month, int lastDay);
+MonthData generateMonth(const Company& company, int year, int month, int lastDay);
+
+}  // namespace demo
