@@ -1,0 +1,74 @@
+#include "core/http/http_client.h"
+
+#include "core/http/transport_error.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+// Qt also reports an HTTP status of 400 and above as a reply error (400 as ProtocolInvalidOperationError,
+// 407 as ProxyAuthenticationRequiredError, …); those replies are answers. Only these codes mean that the
+// exchange itself failed, possibly after the status line (a connection closed in the middle of the body).
+bool isTransportFailure(QNetworkReply::NetworkError code) {
+    using E = QNetworkReply::NetworkError;
+    const int value = static_cast<int>(code);
+    if (value >= 1 && value <= 99) {
+        return true;
+    }
+    switch (code) {
+        case E::ProxyConnectionRefusedError:
+        case E::ProxyConnectionClosedError:
+        case E::ProxyNotFoundError:
+        case E::ProxyTimeoutError:
+        case E::UnknownProxyError:
+        case E::ProtocolUnknownError:
+        case E::ProtocolFailure:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers) {
+    return send(QByteArrayLiteral("GET"), std::move(url), std::move(headers), {});
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QUrl url, HttpHeaders headers, QByteArray body) {
+    return send(QByteArrayLiteral("POST"), std::move(url), std::move(headers), std::move(body));
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers,
+                                           QByteArray body) {
+    QNetworkRequest request(url);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    }
+    // No connection outlives its request. Asking for it per request keeps one manager (one HTTP thread,
+    // one DNS cache) for the whole process instead of building a manager for every call. HTTP/2 would
+    // multiplex onto a kept connection and forbids this header, so it stays off.
+    request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        method == "GET" ? manager_.get(request) : manager_.sendCustomRequest(request, method, body));
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply->error()) || !status.isValid()) {
+        throw TransportError::fromReply(reply->error(), reply->errorString());
+    }
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    response.body = reply->readAll();
+    co_return response;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QPair>
+#include <optional>
+
+// What the server answered, whatever the status: an HTTP status is an answer, never a transport failure.
+struct HttpResponse {
+    int statusCode = 0;
+    // In the order received; names as the server wrote them.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first value of the header `name`, compared without regard to case as HTTP requires.
+    std::optional<QByteArray> header(QByteArrayView name) const;
+};

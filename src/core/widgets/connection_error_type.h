@@ -1,0 +1,7 @@
+#pragma once
+
+// Which of the two connection-failure pages a failure calls for.
+enum class ConnectionErrorType {
+    noNetwork,
+    serverUnavailable,
+};

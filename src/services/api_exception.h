@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A back-office answer outside 200 to 299. The text form ("ApiException: 404 - Not found") is what error
+// panels show and what the connection-failure classifier inspects.
+class ApiException : public std::runtime_error {
+public:
+    ApiException(int statusCode, const QString& message)
+        : std::runtime_error(textForm(statusCode, message).toStdString()),
+          statusCode_(statusCode),
+          message_(message) {}
+
+    int statusCode() const { return statusCode_; }
+    const QString& message() const { return message_; }
+    QString toString() const { return textForm(statusCode_, message_); }
+
+private:
+    static QString textForm(int statusCode, const QString& message) {
+        return QStringLiteral("ApiException: %1 - %2").arg(statusCode).arg(message);
+    }
+
+    int statusCode_;
+    QString message_;
+};

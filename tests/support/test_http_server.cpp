@@ -1,0 +1,71 @@
+#include "support/test_http_server.h"
+
+#include <httplib.h>
+
+#include <strings.h>
+#include <chrono>
+#include <stdexcept>
+
+std::vector<std::string> TestHttpServer::Request::header(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : headers) {
+        if (strcasecmp(key.c_str(), name.c_str()) == 0) {
+            values.push_back(value);
+        }
+    }
+    return values;
+}
+
+TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) {
+    const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex_);
+        Request seen{request.method, request.path, request.target, {}, {}, request.body, request.remote_port};
+        seen.query.insert(request.params.begin(), request.params.end());
+        seen.headers.insert(request.headers.begin(), request.headers.end());
+        requests_.push_back(std::move(seen));
+
+        const auto it = answers_.find(request.path);
+        if (it == answers_.end()) {
+            response.status = 599;
+            response.set_content("no answer for " + request.path, "text/plain");
+            return;
+        }
+        response.status = it->second.status;
+        response.body = it->second.body;
+        if (it->second.contentType) {
+            response.set_header("Content-Type", *it->second.contentType);
+        }
+    };
+    server_->Get(".*", handle);
+    server_->Post(".*", handle);
+
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ < 0) {
+        throw std::runtime_error("test server: cannot bind a loopback port");
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The socket already accepts connections once bound; waiting for the loop only keeps stop() from
+    // racing its start.
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TestHttpServer::~TestHttpServer() {
+    server_->stop();
+    thread_.join();
+}
+
+QString TestHttpServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+void TestHttpServer::answer(const std::string& path, Answer answer) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = std::move(answer);
+}
+
+std::vector<TestHttpServer::Request> TestHttpServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+// A real HTTP server on an ephemeral loopback port, serving canned answers from its own thread, and
+// remembering what it was asked. Paths without a canned answer get 599 so that a wrong URL is loud.
+class TestHttpServer {
+public:
+    struct Answer {
+        int status = 200;
+        // When absent, cpp-httplib still sends "text/plain" with a non-empty body; only an empty body goes
+        // out without Content-Type.
+        std::optional<std::string> contentType;
+        std::string body;
+    };
+
+    struct Request {
+        std::string method;
+        std::string path;                                 // without the query
+        std::string target;                               // as sent: path and raw query
+        std::multimap<std::string, std::string> query;    // decoded parameters
+        std::multimap<std::string, std::string> headers;  // names as sent
+        std::string body;
+        int remotePort = -1;
+
+        // Values of header `name` (compared without case), in order.
+        std::vector<std::string> header(const std::string& name) const;
+    };
+
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    void answer(const std::string& path, Answer answer);
+    std::vector<Request> requests() const;
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = -1;
+    mutable std::mutex mutex_;
+    std::map<std::string, Answer> answers_;
+    std::vector<Request> requests_;
+};

@@ -1,0 +1,158 @@
+#include "core/http/http_client.h"
+#include "core/http/transport_error.h"
+#include "core/widgets/connection_error_classification.h"
+#include "support/run_task.h"
+#include "support/test_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    QUrl url(const QString& pathAndQuery) const { return QUrl(server.baseUrl() + pathAndQuery); }
+
+    TestHttpServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, GetSendsHeadersAndReturnsTheAnswer) {
+    server.answer("/api/things", {200, "application/json; charset=utf-8", R"({"é":1})"});
+
+    const HttpResponse response =
+        runTask(client.get(url("/api/things?year=2024&month=3"), {{"Authorization", "Bearer k1"}}));
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.header("content-TYPE"), QByteArray("application/json; charset=utf-8"));
+    EXPECT_EQ(response.body, QByteArray(R"({"é":1})"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/api/things");
+    EXPECT_EQ(requests[0].query, (std::multimap<std::string, std::string>{{"month", "3"}, {"year", "2024"}}));
+    EXPECT_EQ(requests[0].header("Authorization"), std::vector<std::string>{"Bearer k1"});
+}
+
+TEST_F(HttpClientTest, PostSendsTheBody) {
+    server.answer("/pairing", {201, "application/json", R"({"code":"AB12"})"});
+
+    const HttpResponse response = runTask(client.post(url("/pairing"), {{"Content-Type", "application/json"}},
+                                                      QByteArray(R"({"device":"Poste 1"})")));
+
+    EXPECT_EQ(response.statusCode, 201);
+    EXPECT_EQ(response.body, QByteArray(R"({"code":"AB12"})"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, R"({"device":"Poste 1"})");
+    EXPECT_EQ(requests[0].header("Content-Type"), std::vector<std::string>{"application/json"});
+}
+
+// Qt turns 4xx and 5xx into reply errors; they are still answers, with their body.
+TEST_F(HttpClientTest, EveryStatusIsAnAnswer) {
+    for (const int status : {204, 400, 401, 403, 404, 409, 410, 418, 500, 502, 503}) {
+        SCOPED_TRACE(status);
+        const std::string body = status == 204 ? "" : "status " + std::to_string(status);
+        server.answer("/s", {status, "text/plain", body});
+        const HttpResponse response = runTask(client.get(url("/s"), {}));
+        EXPECT_EQ(response.statusCode, status);
+        EXPECT_EQ(response.body.toStdString(), body);
+    }
+}
+
+// One attempt per call, and each on a connection of its own.
+TEST_F(HttpClientTest, KeepsNoConnectionBetweenRequests) {
+    server.answer("/a", {200, "text/plain", "a"});
+    runTask(client.get(url("/a"), {}));
+    runTask(client.get(url("/a"), {}));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Connection"), std::vector<std::string>{"close"});
+    }
+    EXPECT_NE(requests[0].remotePort, requests[1].remotePort);
+}
+
+// Whether resolving a name stays on this machine: only then may a test ask for a name that does not exist.
+std::optional<QString> whyNameResolutionLeavesTheMachine() {
+    QFile nsswitch(QStringLiteral("/etc/nsswitch.conf"));
+    if (nsswitch.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : nsswitch.readAll().split('\n')) {
+            if (line.trimmed().startsWith("hosts:") && !line.contains("dns")) {
+                return std::nullopt;
+            }
+        }
+    }
+    QFile resolvConf(QStringLiteral("/etc/resolv.conf"));
+    if (!resolvConf.open(QIODevice::ReadOnly)) {
+        return std::nullopt;  // no configuration: the resolver asks 127.0.0.1
+    }
+    for (const QByteArray& line : resolvConf.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 2 && words[0] == "nameserver" &&
+            !QHostAddress(QString::fromLatin1(words[1])).isLoopback()) {
+            return QStringLiteral("the resolver asks %1").arg(QString::fromLatin1(words[1]));
+        }
+    }
+    return std::nullopt;
+}
+
+struct RealFailure {
+    TransportError::Kind kind;
+    const char* cause;
+    ConnectionErrorType type;
+};
+
+void expectFailure(const std::exception_ptr& error, const RealFailure& expected) {
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportError& transport) {
+        EXPECT_EQ(transport.kind(), expected.kind) << transport.what();
+        EXPECT_TRUE(QString::fromUtf8(transport.what()).startsWith(QLatin1String(expected.cause)))
+            << transport.what();
+    } catch (const std::exception& other) {
+        ADD_FAILURE() << "not a transport error: " << other.what();
+    }
+    EXPECT_TRUE(isConnectionError(error));
+    EXPECT_EQ(detectErrorType(error), expected.type);
+}
+
+std::exception_ptr failureOf(HttpClient& client, const QUrl& url) {
+    try {
+        runTask(client.get(url, {}));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+TEST(HttpClientFailure, RefusedConnectionIsTheServerBeingUnavailable) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer listener;
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+        closedPort = listener.serverPort();
+    }
+    HttpClient client;
+    expectFailure(failureOf(client, QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort))),
+                  {TransportError::Kind::connectionRefused, "Connection refused",
+                   ConnectionErrorType::serverUnavailable});
+}
+
+TEST(HttpClientFailure, UnresolvableNameIsNoNetwork) {
+    if (const auto reason = whyNameResolutionLeavesTheMachine()) {
+        GTEST_SKIP() << "resolving a name would leave this machine: " << reason->toStdString();
+    }
+    HttpClient client;
+    expectFailure(failureOf(client, QUrl(QStringLiteral("http://nonexistent.invalid/api"))),
+                  {TransportError::Kind::hostNotFound, "Failed host lookup", ConnectionErrorType::noNetwork});
+}
+
+}  // namespace
