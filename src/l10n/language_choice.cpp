@@ -44,7 +44,7 @@ QString catalogueFor(const QString& locale) {
         return QString();
     }
     if (code == u"fr") {
-        return QStringLiteral(":/i18n/pellmore_fr.qm");
+        return QStringLiteral(":/i18n/fr");
     }
     throw UnsupportedLanguage("no text catalogue for the locale \"" + locale.toStdString() + "\"");
 }

@@ -23,8 +23,9 @@ bool isSupported(const QString& locale);
 // The first preferred language that is supported, or English.
 QString chooseLanguage(const QStringList& preferredLanguages);
 
-// The translation resource of a supported language; an empty path for English, which is the source
-// language. Throws UnsupportedLanguage naming the locale for any other language.
+// The folder of translation resources of a supported language (every catalogue in it is loaded);
+// an empty path for English, the language the texts are written in. Throws UnsupportedLanguage
+// naming the locale for any other language.
 QString catalogueFor(const QString& locale);
 
 }  // namespace l10n

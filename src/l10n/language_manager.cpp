@@ -3,6 +3,7 @@
 #include "l10n/language_choice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJSEngine>
 #include <QLocale>
 #include <QQmlEngine>
@@ -34,19 +35,23 @@ QString LanguageManager::monthName(int month) const {
 
 void LanguageManager::setPreferredLanguages(const QStringList& languages) {
     const QString chosen = l10n::chooseLanguage(languages);
-    if (chosen == language_ && (translator_ || chosen == u"en")) {
+    const bool loaded = chosen == u"en" || !translators_.empty();
+    if (chosen == language_ && loaded) {
         return;
     }
-    if (translator_) {
-        QCoreApplication::removeTranslator(translator_.get());
-        translator_.reset();
+    for (const auto& translator : translators_) {
+        QCoreApplication::removeTranslator(translator.get());
     }
-    const QString catalogue = l10n::catalogueFor(chosen);
-    if (!catalogue.isEmpty()) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(catalogue)) {
-            QCoreApplication::installTranslator(translator.get());
-            translator_ = std::move(translator);
+    translators_.clear();
+    const QString folder = l10n::catalogueFor(chosen);
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name)) {
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(dir.filePath(file))) {
+                QCoreApplication::installTranslator(translator.get());
+                translators_.push_back(std::move(translator));
+            }
         }
     }
     language_ = chosen;

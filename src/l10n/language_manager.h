@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <vector>
 
 class QJSEngine;
 class QQmlEngine;
@@ -42,6 +43,6 @@ private:
     explicit LanguageManager(QObject* parent = nullptr);
 
     QString language_ = QStringLiteral("en");
-    std::unique_ptr<QTranslator> translator_;
+    std::vector<std::unique_ptr<QTranslator>> translators_;
     QPointer<QQmlEngine> engine_;
 };

@@ -1,8 +1,10 @@
-// Every text of the French catalogue is translated, and the packaged catalogue holds them all.
+// Every text of the French catalogues is translated, and the packaged catalogues hold them all.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -47,21 +49,28 @@ QList<Message> readCatalogue(const QString& path) {
 }
 
 TEST(TranslationsTest, EveryFrenchTextIsTranslatedAndPackaged) {
-    const QList<Message> messages = readCatalogue(QStringLiteral(PELLMORE_SOURCE_DIR "/i18n/pellmore_fr.ts"));
-    ASSERT_FALSE(messages.isEmpty());
-    QTranslator packaged;
-    ASSERT_TRUE(packaged.load(QStringLiteral(":/i18n/pellmore_fr.qm")));
-    for (const Message& m : messages) {
-        SCOPED_TRACE((m.context + QStringLiteral(" / ") + m.source).toStdString());
-        EXPECT_TRUE(m.finished) << "marked unfinished";
-        EXPECT_FALSE(m.translation.trimmed().isEmpty());
-        EXPECT_EQ(packaged.translate(m.context.toUtf8().constData(), m.source.toUtf8().constData()),
-                  m.translation);
-        // French puts a blank before "!" and "?" (a no-break space is fine too).
-        for (const QChar mark : {QChar(u'!'), QChar(u'?')}) {
-            const qsizetype at = m.translation.indexOf(mark);
-            if (at > 0) {
-                EXPECT_TRUE(m.translation[at - 1].isSpace()) << "no blank before " << mark.toLatin1();
+    const QDir sources(QStringLiteral(PELLMORE_SOURCE_DIR "/i18n/fr"));
+    const QStringList catalogues = sources.entryList({QStringLiteral("*.ts")}, QDir::Files);
+    ASSERT_FALSE(catalogues.isEmpty());
+    for (const QString& catalogue : catalogues) {
+        SCOPED_TRACE(catalogue.toStdString());
+        const QList<Message> messages = readCatalogue(sources.filePath(catalogue));
+        EXPECT_FALSE(messages.isEmpty());
+        QTranslator packaged;
+        ASSERT_TRUE(packaged.load(QStringLiteral(":/i18n/fr/") + QFileInfo(catalogue).completeBaseName() +
+                                  QStringLiteral(".qm")));
+        for (const Message& m : messages) {
+            SCOPED_TRACE((m.context + QStringLiteral(" / ") + m.source).toStdString());
+            EXPECT_TRUE(m.finished) << "marked unfinished";
+            EXPECT_FALSE(m.translation.trimmed().isEmpty());
+            EXPECT_EQ(packaged.translate(m.context.toUtf8().constData(), m.source.toUtf8().constData()),
+                      m.translation);
+            // French puts a blank before "!" and "?" (a no-break space is fine too).
+            for (const QChar mark : {QChar(u'!'), QChar(u'?')}) {
+                const qsizetype at = m.translation.indexOf(mark);
+                if (at > 0) {
+                    EXPECT_TRUE(m.translation[at - 1].isSpace()) << "no blank before " << mark.toLatin1();
+                }
             }
         }
     }
