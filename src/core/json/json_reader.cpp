@@ -1,0 +1,216 @@
+#include "core/json/json_reader.h"
+
+#include <charconv>
+#include <memory>
+
+namespace json {
+
+namespace {
+
+constexpr std::size_t kMaxShownValue = 40;
+
+// The value as JSON text, shortened without cutting a UTF-8 sequence.
+std::string describe(const Value& value) {
+    switch (value.type()) {
+        case ElementType::ARRAY:
+            return "an array";
+        case ElementType::OBJECT:
+            return "an object";
+        default:
+            break;
+    }
+    std::string text = simdjson::to_string(value);
+    if (text.size() <= kMaxShownValue) {
+        return text;
+    }
+    std::size_t end = kMaxShownValue;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end) + "…";
+}
+
+}  // namespace
+
+// --- TextCache --------------------------------------------------------------------------------------
+
+QString TextCache::get(std::string_view utf8) {
+    // Long texts rarely recur; hashing them would cost more than it saves.
+    constexpr std::size_t kLongest = 64;
+    if (utf8.size() > kLongest) {
+        return Reader::toQString(utf8);
+    }
+    if ((used_ + 1) * 2 > slots_.size()) {
+        grow();
+    }
+    // FNV-1a: the texts are short.
+    std::size_t hash = 14695981039346656037ULL;
+    for (const char c : utf8) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (!slot.used) {
+            slot = {utf8, Reader::toQString(utf8), hash, true};
+            ++used_;
+            return slot.text;
+        }
+        if (slot.hash == hash && slot.key == utf8) {
+            return slot.text;
+        }
+    }
+}
+
+void TextCache::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (Slot& slot : old) {
+        if (slot.used) {
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].used) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = std::move(slot);
+        }
+    }
+}
+
+// --- Reader ---------------------------------------------------------------------------------------
+
+std::string Reader::pathTo(std::string_view key) const {
+    std::string path;
+    const auto appendKey = [&path](std::string_view name) {
+        if (!path.empty()) {
+            path += '.';
+        }
+        path.append(name);
+    };
+    for (std::size_t i = 0; i < depth_ && i < kMaxPath; ++i) {
+        const Segment& segment = path_[i];
+        if (segment.key.empty()) {
+            path += '[';
+            path += std::to_string(segment.index);
+            path += ']';
+        } else {
+            appendKey(segment.key);
+        }
+    }
+    if (depth_ > kMaxPath) {
+        appendKey("…");
+    }
+    if (!key.empty()) {
+        appendKey(key);
+    }
+    return path;
+}
+
+void Reader::fail(std::string_view key, std::string reason) const {
+    throw JsonReadError(pathTo(key), std::move(reason));
+}
+
+std::string Reader::typeMismatch(std::string_view expected, const Value& value) {
+    return "expected " + std::string(expected) + ", got " + describe(value);
+}
+
+void Reader::failType(std::string_view key, std::string_view expected, const Value& value) const {
+    fail(key, typeMismatch(expected, value));
+}
+
+std::optional<QString> Reader::scalarText(const Value& value, std::string_view key) const {
+    switch (value.type()) {
+        case ElementType::STRING:
+            return sharedString(value, key);  // operators recur in every week
+        case ElementType::NULL_VALUE:
+            return std::nullopt;
+        case ElementType::BOOL:
+            return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+        case ElementType::INT64:
+            return QString::number(value.get_int64().value_unsafe());
+        case ElementType::UINT64:
+            return QString::number(value.get_uint64().value_unsafe());
+        case ElementType::DOUBLE: {
+            // The shortest text that reads back as the same double, always with a fraction or an
+            // exponent so that it stays recognisable as a real (3.0 gives "3.0").
+            char buffer[64];
+            const auto result =
+                std::to_chars(buffer, buffer + sizeof buffer, value.get_double().value_unsafe());
+            std::string text(buffer, result.ptr);
+            if (text.find_first_of(".e") == std::string::npos) {
+                text += ".0";
+            }
+            return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        }
+        default:
+            failType(key, "a string or a number", value);
+    }
+}
+
+QString Reader::internedUnit(std::string_view text) {
+    // Static texts: copies share them without touching a reference count.
+    if (text == "g") {
+        return QStringLiteral("g");
+    }
+    if (text == "kg") {
+        return QStringLiteral("kg");
+    }
+    return toQString(text);
+}
+
+QString Reader::internedStatus(std::string_view text) {
+    if (text == "normal") {
+        return QStringLiteral("normal");
+    }
+    if (text == "elevated") {
+        return QStringLiteral("elevated");
+    }
+    if (text == "critical") {
+        return QStringLiteral("critical");
+    }
+    return toQString(text);
+}
+
+// --- Document ---------------------------------------------------------------------------------------
+
+namespace {
+
+// One parser and one padded copy of the text per thread, kept between reads: allocating them for
+// every document costs more than reading a small one. Reads never nest.
+struct ThreadState {
+    simdjson::dom::parser parser;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
+}
+
+}  // namespace
+
+Document::Document(std::string_view utf8Json) {
+    ThreadState& state = threadState();
+    const std::size_t needed = utf8Json.size() + simdjson::SIMDJSON_PADDING;
+    if (state.capacity < needed) {
+        state.buffer.reset(new char[needed]);
+        state.capacity = needed;
+    }
+    if (!utf8Json.empty()) {
+        std::memcpy(state.buffer.get(), utf8Json.data(), utf8Json.size());
+    }
+    std::memset(state.buffer.get() + utf8Json.size(), 0, simdjson::SIMDJSON_PADDING);
+    if (auto error = state.parser.parse(state.buffer.get(), utf8Json.size(), false).get(root_)) {
+        reader_.fail({}, std::string("malformed JSON (") + simdjson::error_message(error) + ")");
+    }
+}
+
+Object Document::object() const {
+    if (root_.type() != ElementType::OBJECT) {
+        reader_.fail({}, Reader::typeMismatch("an object", root_));
+    }
+    return root_.get_object().value_unsafe();
+}
+
+}  // namespace json

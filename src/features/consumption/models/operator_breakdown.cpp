@@ -1,0 +1,213 @@
+#include "features/consumption/models/operator_breakdown.h"
+
+#include "core/json/json_reader.h"
+#include "features/consumption/models/machine_day_json.h"
+
+using json::keyIs;
+using json::Object;
+using json::Reader;
+using json::Value;
+
+struct OperatorBreakdownJson {
+    static OperatorConsumptionStats stats(Reader& r, const Object& object) {
+        OperatorConsumptionStats stats;
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "threshold_elevated")) {
+                stats.threshold_elevated_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "threshold_critical")) {
+                stats.threshold_critical_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "mean_per_visit") || keyIs(key, "median_per_visit") ||
+                       keyIs(key, "std_dev")) {
+                r.numberOr(field, key, 0.0);  // checked only
+            } else {
+                r.skip(field, key);
+            }
+        });
+        return stats;
+    }
+
+    static OperatorMachineDayBreakdown day(Reader& r, const Object& object) {
+        MachineDayJson figures = MachineDayJson::read(r, object, true);
+        OperatorMachineDayBreakdown day;
+        day.date_ = std::move(figures.date);
+        day.quantity_ = figures.quantity;
+        day.unit_ = std::move(figures.unit);
+        day.visit_count_ = figures.visit_count;
+        return day;
+    }
+
+    static OperatorMachineDetail machine(Reader& r, const Object& object) {
+        OperatorMachineDetail machine;
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "machine_type")) {
+                machine.machine_type_ = r.sharedStringOr(field, key, QString());
+            } else if (keyIs(key, "serial_number")) {
+                machine.serial_number_ = r.stringOr(field, key, QString());
+            } else if (keyIs(key, "client_name")) {
+                machine.client_name_ = r.sharedStringOr(field, key, QString());
+            } else if (keyIs(key, "location_name")) {
+                machine.location_name_ = r.sharedStringOr(field, key, QString());
+            } else if (keyIs(key, "quantity")) {
+                machine.quantity_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "unit")) {
+                machine.unit_ = r.unit(field, key);
+            } else if (keyIs(key, "visit_count")) {
+                machine.visit_count_ = r.integerOr(field, key, 0);
+            } else if (keyIs(key, "status")) {
+                machine.status_ = r.status(field, key);
+            } else if (keyIs(key, "days")) {
+                // Checked and dropped: nothing shows machine-days.
+                r.forEachElement(field, key, [&](const Value& element) {
+                    const Object dayObject = r.object(element, {});
+                    MachineDayJson::read(r, dayObject, false);
+                });
+            } else {
+                r.skip(field, key);
+            }
+        });
+        return machine;
+    }
+
+    static OperatorComparison comparison(Reader& r, const Object& object) {
+        OperatorComparison comparison;
+        std::optional<QString> name;
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "operator_id")) {
+                comparison.operator_id_ = r.scalarText(field, key).value_or(QString());
+            } else if (keyIs(key, "operator_name")) {
+                name = r.scalarText(field, key);
+            } else if (keyIs(key, "quantity")) {
+                comparison.quantity_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "unit")) {
+                comparison.unit_ = r.unit(field, key);
+            } else if (keyIs(key, "visit_count")) {
+                comparison.visit_count_ = r.integerOr(field, key, 0);
+            } else if (keyIs(key, "quantity_per_visit")) {
+                comparison.quantity_per_visit_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "status")) {
+                comparison.status_ = r.status(field, key);
+            } else if (keyIs(key, "machines")) {
+                comparison.machines_ = r.objectList<OperatorMachineDetail>(field, key, machine);
+            } else {
+                r.skip(field, key);
+            }
+        });
+        // An operator without a name is shown and exported under its id.
+        comparison.operator_name_ = name && !name->isEmpty() ? std::move(*name) : comparison.operator_id_;
+        return comparison;
+    }
+
+    static WeekOperatorBreakdown week(Reader& r, const Object& object) {
+        WeekOperatorBreakdown week;
+        bool hasWeek = false;
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "week")) {
+                week.week_ = r.integer(field, key);
+                hasWeek = true;
+            } else if (keyIs(key, "quantity")) {
+                week.quantity_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "unit")) {
+                week.unit_ = r.unit(field, key);
+            } else if (keyIs(key, "visit_count")) {
+                r.integerOr(field, key, 0);  // checked only
+            } else if (keyIs(key, "status")) {
+                r.optionalStringView(field, key);  // checked only
+            } else if (keyIs(key, "operators")) {
+                week.operators_ = r.objectList<OperatorComparison>(field, key, comparison);
+            } else if (keyIs(key, "stats")) {
+                if (r.isNull(field)) {
+                    week.stats_.reset();
+                } else {
+                    week.stats_ = r.nestedObject(field, key, stats);
+                }
+            } else {
+                r.skip(field, key);
+            }
+        });
+        if (!hasWeek) {
+            r.failMissing("week");
+        }
+        return week;
+    }
+
+    static ItemOperatorBreakdown item(Reader& r, const Object& object) {
+        ItemOperatorBreakdown item;
+        bool hasName = false;
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "item_name")) {
+                item.item_name_ = r.string(field, key);
+                hasName = true;
+            } else if (keyIs(key, "quantity")) {
+                item.quantity_ = r.numberOr(field, key, 0.0);
+            } else if (keyIs(key, "unit")) {
+                item.unit_ = r.unit(field, key);
+            } else if (keyIs(key, "visit_count")) {
+                item.visit_count_ = r.integerOr(field, key, 0);
+            } else if (keyIs(key, "status")) {
+                item.status_ = r.status(field, key);
+            } else if (keyIs(key, "weeks")) {
+                item.weeks_ = r.objectList<WeekOperatorBreakdown>(field, key, week);
+            } else {
+                r.skip(field, key);
+            }
+        });
+        if (!hasName) {
+            r.failMissing("item_name");
+        }
+        return item;
+    }
+
+    static MonthlyOperatorBreakdown month(Reader& r, const Object& object) {
+        MonthlyOperatorBreakdown month;
+        bool hasYear = false;
+        bool hasMonth = false;
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "year")) {
+                r.integer(field, key);  // checked only: the view uses the period it asked for
+                hasYear = true;
+            } else if (keyIs(key, "month")) {
+                r.integer(field, key);
+                hasMonth = true;
+            } else if (keyIs(key, "items")) {
+                month.items_ = r.objectList<ItemOperatorBreakdown>(field, key, item);
+            } else {
+                r.skip(field, key);
+            }
+        });
+        if (!hasYear) {
+            r.failMissing("year");
+        }
+        if (!hasMonth) {
+            r.failMissing("month");
+        }
+        return month;
+    }
+};
+
+OperatorConsumptionStats OperatorConsumptionStats::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::stats);
+}
+
+OperatorMachineDayBreakdown OperatorMachineDayBreakdown::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::day);
+}
+
+OperatorMachineDetail OperatorMachineDetail::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::machine);
+}
+
+OperatorComparison OperatorComparison::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::comparison);
+}
+
+WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::week);
+}
+
+ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::item);
+}
+
+MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(std::string_view utf8Json) {
+    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::month);
+}

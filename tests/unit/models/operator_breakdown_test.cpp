@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "core/json/json_read_error.h"
+#include "features/consumption/models/operator_breakdown.h"
+#include "json_fixture.h"
+
+namespace {
+
+TEST(MonthlyOperatorBreakdown, ReadsEveryLevel) {
+    const MonthlyOperatorBreakdown month =
+        MonthlyOperatorBreakdown::fromJson(readFixture("models/operator_breakdown.json"));
+    ASSERT_EQ(month.items().size(), 1u);
+
+    // A status written with a capital letter is kept as received and is no anomaly.
+    const ItemOperatorBreakdown& coffee = month.items()[0];
+    EXPECT_EQ(coffee.status(), "Critical");
+    EXPECT_FALSE(coffee.isCritical());
+    EXPECT_FALSE(coffee.hasAnomaly());
+    EXPECT_DOUBLE_EQ(coffee.quantity(), 1500.0);
+
+    ASSERT_EQ(coffee.weeks().size(), 1u);
+    const WeekOperatorBreakdown& week = coffee.weeks()[0];
+    EXPECT_EQ(week.week(), 10);
+    EXPECT_EQ(week.unit(), QStringLiteral("g"));
+    ASSERT_TRUE(week.stats().has_value());
+    EXPECT_DOUBLE_EQ(week.stats()->threshold_elevated(), 0.0);  // absent threshold
+    EXPECT_DOUBLE_EQ(week.stats()->threshold_critical(), 1200.0);
+
+    ASSERT_EQ(week.operators().size(), 5u);
+    const OperatorComparison& elodie = week.operators()[0];
+    EXPECT_EQ(elodie.operator_id(), "op-7");
+    EXPECT_EQ(elodie.operator_name(), QString::fromUtf8("Élodie Marchand"));
+    EXPECT_EQ(elodie.visit_count(), 3);
+    EXPECT_DOUBLE_EQ(elodie.quantity_per_visit(), 300.0);
+    EXPECT_TRUE(elodie.isElevated());
+    ASSERT_EQ(elodie.machines().size(), 2u);
+    const OperatorMachineDetail& machine = elodie.machines()[0];
+    EXPECT_EQ(machine.machine_type(), "Espresso Pro");
+    EXPECT_EQ(machine.serial_number(), "SN-1");
+    EXPECT_EQ(machine.client_name(), QString::fromUtf8("Hôtel du Parc"));
+    EXPECT_TRUE(machine.isCritical());
+    const OperatorMachineDetail& bare = elodie.machines()[1];
+    EXPECT_EQ(bare.machine_type(), QString());
+    EXPECT_EQ(bare.serial_number(), QString());
+    EXPECT_EQ(bare.client_name(), QString::fromUtf8("Lycée Voltaire"));
+    EXPECT_EQ(bare.status(), "normal");
+
+    // Numeric ids become their decimal text; a missing or empty name falls back to the id.
+    const OperatorComparison& numeric = week.operators()[1];
+    EXPECT_EQ(numeric.operator_id(), "17");
+    EXPECT_EQ(numeric.operator_name(), "17");
+    EXPECT_EQ(numeric.status(), "normal");
+    EXPECT_TRUE(numeric.machines().empty());
+    EXPECT_EQ(week.operators()[2].operator_id(), "18");
+    EXPECT_EQ(week.operators()[2].operator_name(), "18");
+    EXPECT_EQ(week.operators()[3].operator_id(), QString());
+    EXPECT_EQ(week.operators()[3].operator_name(), "42");
+    EXPECT_EQ(week.operators()[4].operator_id(), QString());
+    EXPECT_EQ(week.operators()[4].operator_name(), QString());
+}
+
+TEST(MonthlyOperatorBreakdown, NullOrAbsentItemsGiveAnEmptyMonth) {
+    for (const char* body :
+         {R"({"year": 2025, "month": 3})", R"({"year": 2025, "month": 3, "items": null})"}) {
+        EXPECT_TRUE(MonthlyOperatorBreakdown::fromJson(body).items().empty()) << body;
+    }
+}
+
+TEST(OperatorComparison, OperatorIdentityFromAnyScalar) {
+    struct Row {
+        const char* json;
+        const char* id;
+        const char* name;
+    };
+    const Row rows[] = {
+        {R"({"operator_id": 17})", "17", "17"},
+        {R"({"operator_id": 17, "operator_name": ""})", "17", "17"},
+        {R"({"operator_id": 17, "operator_name": null})", "17", "17"},
+        {R"({"operator_id": "a", "operator_name": "Bob"})", "a", "Bob"},
+        {R"({"operator_name": "Bob", "operator_id": "a"})", "a", "Bob"},  // any key order
+        {R"({"operator_id": null})", "", ""},
+        {R"({"operator_id": -3, "operator_name": 2.5})", "-3", "2.5"},
+        {R"({"operator_id": 3.0})", "3.0", "3.0"},
+        {R"({"operator_id": true})", "true", "true"},
+    };
+    for (const Row& row : rows) {
+        const OperatorComparison comparison = OperatorComparison::fromJson(row.json);
+        EXPECT_EQ(comparison.operator_id(), row.id) << row.json;
+        EXPECT_EQ(comparison.operator_name(), row.name) << row.json;
+    }
+}
+
+TEST(OperatorBreakdownRecords, WeekChecksButDropsItsVisitCountAndStatus) {
+    const WeekOperatorBreakdown week =
+        WeekOperatorBreakdown::fromJson(R"({"week": 3, "visit_count": 4, "status": "critical"})");
+    EXPECT_EQ(week.week(), 3);
+    EXPECT_DOUBLE_EQ(week.quantity(), 0.0);
+    EXPECT_EQ(week.unit(), std::nullopt);
+    EXPECT_FALSE(week.stats().has_value());
+    EXPECT_TRUE(week.operators().empty());
+}
+
+struct OperatorFailure {
+    const char* name;
+    const char* body;
+    const char* message;
+};
+
+class OperatorBreakdownFailures : public testing::TestWithParam<OperatorFailure> {};
+
+TEST_P(OperatorBreakdownFailures, FailTheWholeRead) {
+    const OperatorFailure& row = GetParam();
+    try {
+        MonthlyOperatorBreakdown::fromJson(row.body);
+        FAIL() << "no error for " << row.body;
+    } catch (const JsonReadError& error) {
+        EXPECT_STREQ(error.what(), row.message);
+    }
+}
+
+// A month with one item and one week around `week`.
+#define WEEK_DOC(week) R"({"year": 2025, "month": 3, "items": [{"item_name": "a", "weeks": [)" week R"(]}]})"
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OperatorBreakdownFailures,
+    testing::Values(
+        OperatorFailure{"EmptyObject", "{}", "year: required key missing"},
+        OperatorFailure{"MissingYear", R"({"month": 3})", "year: required key missing"},
+        OperatorFailure{"TopLevelString", R"("x")", "(top level): expected an object, got \"x\""},
+        OperatorFailure{"RealWeek", WEEK_DOC(R"({"week": 1}, {"week": 2}, {"week": 2.0})"),
+                        "items[0].weeks[2].week: expected an integer, got 2.0"},
+        OperatorFailure{"WeekCheckedVisitCount", WEEK_DOC(R"({"week": 1, "visit_count": 3.0})"),
+                        "items[0].weeks[0].visit_count: expected an integer, got 3.0"},
+        OperatorFailure{"WeekCheckedStatus", WEEK_DOC(R"({"week": 1, "status": 2})"),
+                        "items[0].weeks[0].status: expected a string, got 2"},
+        OperatorFailure{
+            "OperatorIdArray", WEEK_DOC(R"({"week": 1, "operators": [{"operator_id": [1]}]})"),
+            "items[0].weeks[0].operators[0].operator_id: expected a string or a number, got an array"},
+        OperatorFailure{"OperatorRealVisitCount",
+                        WEEK_DOC(R"({"week": 1, "operators": [{"visit_count": 3.0}]})"),
+                        "items[0].weeks[0].operators[0].visit_count: expected an integer, got 3.0"},
+        OperatorFailure{"OperatorStringPerVisit",
+                        WEEK_DOC(R"({"week": 1, "operators": [{"quantity_per_visit": "1"}]})"),
+                        "items[0].weeks[0].operators[0].quantity_per_visit: expected a number, got \"1\""},
+        OperatorFailure{"MachineNumericType",
+                        WEEK_DOC(R"({"week": 1, "operators": [{"machines": [{"machine_type": 1}]}]})"),
+                        "items[0].weeks[0].operators[0].machines[0].machine_type: expected a string, got 1"},
+        OperatorFailure{"DayWithoutDate",
+                        WEEK_DOC(R"({"week": 1, "operators": [{"machines": [{"days": [{"totals": []}]}]}]})"),
+                        "items[0].weeks[0].operators[0].machines[0].days[0].date: required key missing"},
+        OperatorFailure{"StatsCheckedMean", WEEK_DOC(R"({"week": 1, "stats": {"mean_per_visit": true}})"),
+                        "items[0].weeks[0].stats.mean_per_visit: expected a number, got true"},
+        OperatorFailure{"BadEscape", R"({"year": 2025, "month": 3, "items": [{"item_name": "\x"}]})",
+                        "(top level): malformed JSON (Problem while parsing a string)"},
+        OperatorFailure{"LoneSurrogate", R"({"year": 2025, "month": 3, "note": "\ud800"})",
+                        "(top level): malformed JSON (Problem while parsing a string)"}),
+    [](const testing::TestParamInfo<OperatorFailure>& info) { return std::string(info.param.name); });
+
+}  // namespace
