@@ -1,0 +1,38 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "features/consumption/models/machine_breakdown.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    readOrReject([&] {
+        const MonthlyMachineBreakdown month = MonthlyMachineBreakdown::fromJson(text);
+        for (const ItemMachineBreakdown& item : month.items()) {
+            checkStatus(item.status());
+            checkQuantity(item.quantity(), item.unit(), item.visit_count());
+            for (const MachineTypeBreakdown& type : item.machine_types()) {
+                checkQuantity(type.quantity(), type.unit(), type.visit_count());
+                FUZZ_CHECK(rowStatusLevel(type.weeks()) != StatusLevel::critical ||
+                           std::any_of(type.weeks().begin(), type.weeks().end(),
+                                       [](const WeekMachineBreakdown& week) { return week.isCritical(); }));
+                for (const WeekMachineBreakdown& week : type.weeks()) {
+                    checkStatus(week.status());
+                    checkQuantity(week.quantity(), week.unit(), week.visit_count());
+                    if (week.stats()) {
+                        const auto chips =
+                            buildThresholdChips(week.stats()->threshold_elevated(),
+                                                week.stats()->threshold_critical(), week.unit());
+                        FUZZ_CHECK(chips.has_value() == (week.stats()->threshold_elevated() > 0));
+                    }
+                    for (const MachineDetail& machine : week.machines()) {
+                        checkStatus(machine.status());
+                        checkQuantity(machine.quantity(), machine.unit(), machine.visit_count());
+                    }
+                }
+            }
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,12 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "features/consumption/models/category.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    readOrReject([&] { Category::listFromJson(text); });
+    readOrReject([&] { ItemWithCategory::listFromJson(text); });
+    return 0;
+}
