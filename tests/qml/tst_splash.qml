@@ -8,6 +8,7 @@ TestCase {
 
     name: "SplashScreen"
     when: windowShown
+    visible: true
     width: 1024
     height: 600
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Fills unfinished French translations in i18n/fr/*.ts from the glossary below.
+
+The glossary is the single place where the French form of each English text is written; run this
+after `lupdate` has added new texts. A text missing from the glossary stays unfinished, and the
+translations test then fails, naming it.
+"""
+import pathlib
+import sys
+import xml.etree.ElementTree as ET
+
+GLOSSARY = {
+    "Refill Accounting": "Comptabilité des rechargements",
+    "Waiting for the system keychain…": "En attente du trousseau du système…",
+    "Dashboard": "Tableau de bord",
+    "Consumption": "Consommation",
+    "By Machine Type": "Par type de machine",
+    "By Operator": "Par opérateur",
+    "Analysis by Machine Type": "Analyse par type de machine",
+    "Analysis by Operator": "Analyse par opérateur",
+    "Overview": "Vue d'ensemble",
+    "About": "À propos",
+    "Logout": "Déconnexion",
+    "Show menu": "Afficher le menu",
+    "Hide menu": "Masquer le menu",
+    "Retry": "Réessayer",
+    "Cancel": "Annuler",
+    "Confirm Logout": "Confirmer la déconnexion",
+    "Are you sure you want to logout?": "Voulez-vous vraiment vous déconnecter ?",
+    "Copy": "Copier",
+    "Send": "Envoyer",
+    "Email copied": "Email copié",
+    "Desktop application for viewing and analyzing ingredient consumption of coffee machines. Track refills by machine, by operator, and export your data to CSV.":
+        "Application desktop pour consulter et analyser les consommations d'ingrédients des machines à café. Suivez les rechargements par machine, par opérateur, et exportez vos données en CSV.",
+    "No network connection": "Pas de connexion réseau",
+    "Server unavailable": "Serveur indisponible",
+    "Check your internet connection and try again.": "Vérifiez votre connexion internet et réessayez.",
+    "We're sorry, the server is temporarily unavailable. It will be back online very soon.":
+        "Nous sommes désolés, le serveur est temporairement indisponible. Il sera de nouveau accessible très bientôt.",
+}
+
+
+def fill(path: pathlib.Path) -> list[str]:
+    tree = ET.parse(path)
+    tree.getroot().set("language", "fr")
+    tree.getroot().set("sourcelanguage", "en")
+    missing = []
+    for message in tree.iter("message"):
+        source = message.findtext("source")
+        translation = message.find("translation")
+        if translation is None or translation.get("type") not in ("unfinished", None):
+            continue
+        if translation.get("type") is None and translation.text:
+            continue
+        if source in GLOSSARY:
+            translation.text = GLOSSARY[source]
+            translation.attrib.pop("type", None)
+        else:
+            missing.append(source)
+    ET.indent(tree, space="    ")
+    with open(path, "wb") as out:
+        out.write(b'<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n')
+        tree.write(out, encoding="utf-8", xml_declaration=False)
+        out.write(b"\n")
+    return missing
+
+
+if __name__ == "__main__":
+    root = pathlib.Path(__file__).resolve().parent.parent / "i18n" / "fr"
+    files = [pathlib.Path(p) for p in sys.argv[1:]] or sorted(root.glob("*.ts"))
+    for ts in files:
+        for source in fill(ts):
+            print(f"{ts.name}: no French text for {source!r}")

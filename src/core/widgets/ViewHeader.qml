@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellmore
+
+// The header row of a content view: the "show menu" button while the sidebar is hidden, then the
+// view's title.
+Item {
+    id: header
+
+    property string title
+    property bool showMenuButton: false
+    property string menuTooltip
+    default property alias trailing: trailingRow.data
+
+    signal menuRequested
+
+    implicitHeight: Math.max(48, row.implicitHeight)
+
+    RowLayout {
+        id: row
+
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 0
+
+        ToolButton {
+            objectName: "showMenuButton"
+            visible: header.showMenuButton
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.menu
+            ToolTip.visible: hovered
+            ToolTip.text: header.menuTooltip
+            onClicked: header.menuRequested()
+        }
+        Item {
+            visible: header.showMenuButton
+            implicitWidth: 8
+        }
+        Label {
+            objectName: "viewTitle"
+            Layout.fillWidth: true
+            text: header.title
+            elide: Text.ElideRight
+            font.pixelSize: Typography.headlineSmall
+            color: AppTheme.onBackground
+        }
+        Row {
+            id: trailingRow
+
+            Layout.alignment: Qt.AlignVCenter
+        }
+    }
+}

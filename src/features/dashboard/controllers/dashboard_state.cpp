@@ -1,0 +1,77 @@
+#include "features/dashboard/controllers/dashboard_state.h"
+
+#include "l10n/language_manager.h"
+
+namespace {
+constexpr int kClockWatchMs = 60 * 1000;
+}
+
+DashboardState::DashboardState(QObject* parent)
+    : QObject(parent), clock_([] { return QDate::currentDate(); }), period_(period::containing(clock_())) {
+    clockWatch_.setInterval(kClockWatchMs);
+    connect(&clockWatch_, &QTimer::timeout, this, &DashboardState::refreshCanGoForward);
+    clockWatch_.start();
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &DashboardState::monthLabelChanged);
+}
+
+void DashboardState::setClock(Clock clock) {
+    clock_ = std::move(clock);
+    setPeriod(period::containing(clock_()));
+}
+
+int DashboardState::contentIndex() const {
+    return selectedIndex_ >= Home && selectedIndex_ <= About ? selectedIndex_ : Home;
+}
+
+QString DashboardState::monthLabel() const {
+    return LanguageManager::instance().monthName(period_.month) + u' ' + QString::number(period_.year);
+}
+
+bool DashboardState::canGoForward() const {
+    return !period::isCurrentOrLater(period_, clock_());
+}
+
+void DashboardState::selectView(int index) {
+    if (selectedIndex_ != index) {
+        selectedIndex_ = index;
+        emit selectedIndexChanged();
+    }
+}
+
+void DashboardState::previousMonth() {
+    setPeriod(period::previous(period_));
+}
+
+void DashboardState::nextMonth() {
+    setPeriod(period::next(period_, clock_()));
+}
+
+void DashboardState::toggleSidebar() {
+    sidebarVisible_ = !sidebarVisible_;
+    emit sidebarVisibleChanged();
+}
+
+void DashboardState::hideSidebar() {
+    if (sidebarVisible_) {
+        sidebarVisible_ = false;
+        emit sidebarVisibleChanged();
+    }
+}
+
+void DashboardState::setPeriod(Period p) {
+    if (!(p == period_)) {
+        period_ = p;
+        emit periodChanged();
+        emit monthLabelChanged();
+    }
+    refreshCanGoForward();
+}
+
+void DashboardState::refreshCanGoForward() {
+    const bool can = canGoForward();
+    if (can != canGoForward_) {
+        canGoForward_ = can;
+        emit canGoForwardChanged();
+    }
+}

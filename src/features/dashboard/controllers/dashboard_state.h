@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/dashboard/controllers/period.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+// The dashboard's state: which view fills the content area, whether the sidebar shows, and the
+// selected period, which never moves past the current month of the local clock.
+class DashboardState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE selectView NOTIFY selectedIndexChanged)
+    Q_PROPERTY(int contentIndex READ contentIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
+    Q_PROPERTY(int selectedYear READ selectedYear NOTIFY periodChanged)
+    Q_PROPERTY(int selectedMonth READ selectedMonth NOTIFY periodChanged)
+    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY canGoForwardChanged)
+    // "March 2025", "Mars 2025": follows the period and the active language.
+    Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthLabelChanged)
+
+public:
+    enum View { Home = 0, Consumption = 1, ByMachineType = 2, ByOperator = 3, About = 4 };
+    Q_ENUM(View)
+
+    using Clock = std::function<QDate()>;
+
+    explicit DashboardState(QObject* parent = nullptr);
+    // For tests: a clock other than the local one. The period restarts at its current month.
+    void setClock(Clock clock);
+
+    int selectedIndex() const { return selectedIndex_; }
+    // The view actually shown: any index without a view shows home.
+    int contentIndex() const;
+    bool sidebarVisible() const { return sidebarVisible_; }
+    int selectedYear() const { return period_.year; }
+    int selectedMonth() const { return period_.month; }
+    bool canGoForward() const;
+    QString monthLabel() const;
+
+    Q_INVOKABLE void selectView(int index);
+    Q_INVOKABLE void previousMonth();
+    Q_INVOKABLE void nextMonth();
+    Q_INVOKABLE void toggleSidebar();
+    Q_INVOKABLE void hideSidebar();
+
+signals:
+    void selectedIndexChanged();
+    void sidebarVisibleChanged();
+    void periodChanged();
+    void canGoForwardChanged();
+    void monthLabelChanged();
+
+private:
+    void setPeriod(Period p);
+    void refreshCanGoForward();
+
+    Clock clock_;
+    int selectedIndex_ = Home;
+    bool sidebarVisible_ = true;
+    Period period_;
+    bool canGoForward_ = false;
+    // The month can turn while the window stays open: the forward button must notice.
+    QTimer clockWatch_;
+};

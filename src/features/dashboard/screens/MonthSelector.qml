@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pellmore
+
+// The selected month with buttons to move it; forward stops at the current month.
+Item {
+    id: selector
+
+    property string label
+    property bool canGoForward: false
+
+    signal previousMonth
+    signal nextMonth
+
+    implicitHeight: box.implicitHeight + 16
+
+    Rectangle {
+        id: box
+
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        implicitHeight: row.implicitHeight + 8
+        radius: 8
+        color: Qt.rgba(1, 1, 1, 0.10)
+
+        RowLayout {
+            id: row
+
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            anchors.topMargin: 4
+            anchors.bottomMargin: 4
+
+            ToolButton {
+                objectName: "previousMonthButton"
+                font.family: Icons.family
+                font.pixelSize: 20
+                text: Icons.chevronLeft
+                Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+                onClicked: selector.previousMonth()
+            }
+            Label {
+                objectName: "monthLabel"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: selector.label
+                color: "white"
+                font.weight: Font.Medium
+            }
+            ToolButton {
+                objectName: "nextMonthButton"
+                enabled: selector.canGoForward
+                font.family: Icons.family
+                font.pixelSize: 20
+                text: Icons.chevronRight
+                Material.foreground: enabled ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(1, 1, 1, 0.24)
+                onClicked: selector.nextMonth()
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// One entry of the sidebar: full white and bold when it is the current view.
+ItemDelegate {
+    id: entry
+
+    property string symbol
+    property string label
+    property int index
+    property bool selected: false
+
+    signal selectView(int index)
+
+    width: parent ? parent.width : implicitWidth
+    leftPadding: 24
+    rightPadding: 16
+    topPadding: 12
+    bottomPadding: 12
+    hoverEnabled: true
+
+    readonly property color foreground: selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        radius: 8
+        color: entry.selected ? Qt.rgba(1, 1, 1, 0.10) : entry.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+    }
+
+    contentItem: Row {
+        spacing: 16
+
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            font.family: Icons.family
+            font.pixelSize: 22
+            text: entry.symbol
+            color: entry.foreground
+        }
+        Label {
+            objectName: "navLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: entry.label
+            font.pixelSize: Typography.bodyLarge
+            font.bold: entry.selected
+            color: entry.foreground
+        }
+    }
+
+    onClicked: entry.selectView(entry.index)
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// A card on the home page that opens one of the analyses.
+Card {
+    id: card
+
+    property string symbol
+    property string title
+    property string subtitle
+    property color accent
+
+    signal clicked
+
+    width: 240
+    padding: 20
+    color: AppTheme.surfaceContainerLow
+
+    Column {
+        width: card.width - 2 * card.padding
+
+        Rectangle {
+            width: symbolLabel.implicitWidth + 16
+            height: symbolLabel.implicitHeight + 16
+            radius: 8
+            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.10)
+
+            Label {
+                id: symbolLabel
+
+                anchors.centerIn: parent
+                font.family: Icons.family
+                font.pixelSize: 28
+                text: card.symbol
+                color: card.accent
+            }
+        }
+        Item { width: 1; height: 16 }
+        Label {
+            objectName: "cardTitle"
+            width: parent.width
+            elide: Text.ElideRight
+            text: card.title
+            font.pixelSize: Typography.titleMedium
+            font.bold: true
+            color: AppTheme.onSurface
+        }
+        Item { width: 1; height: 4 }
+        Label {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: card.subtitle
+            font.pixelSize: Typography.bodyMedium
+            color: AppTheme.grey(600)
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.clicked()
+    }
+}

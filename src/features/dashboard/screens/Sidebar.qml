@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pellmore
+
+// The dashboard's navigation column. It keeps no state: everything comes from the dashboard and the
+// session.
+Rectangle {
+    id: sidebar
+
+    required property DashboardState dashboard
+    readonly property alias logoutDialog: logoutDialog
+
+    implicitWidth: 250
+    color: AppTheme.primaryForAccents
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolButton {
+            objectName: "hideMenuButton"
+            Layout.alignment: Qt.AlignRight
+            font.family: Icons.family
+            font.pixelSize: 20
+            text: Icons.menuOpen
+            Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Hide menu")
+            onClicked: sidebar.dashboard.hideSidebar()
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            font.family: Icons.family
+            font.pixelSize: 48
+            text: Icons.analytics
+            color: Qt.rgba(1, 1, 1, 0.9)
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Pellmore"
+            font.pixelSize: Typography.titleLarge
+            font.bold: true
+            color: "white"
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Refill Accounting")
+            font.pixelSize: Typography.bodySmall
+            color: Qt.rgba(1, 1, 1, 0.7)
+        }
+
+        ScrollView {
+            id: upper
+
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 0
+            contentWidth: availableWidth
+            clip: true
+
+            Column {
+                width: upper.availableWidth
+
+                Item { width: 1; height: 32 }
+                Repeater {
+                    model: [
+                        { symbol: Icons.dashboard, label: qsTr("Dashboard"), index: 0 },
+                        { symbol: Icons.barChart, label: qsTr("Consumption"), index: 1 },
+                        { symbol: Icons.coffeeMaker, label: qsTr("By Machine Type"), index: 2 },
+                        { symbol: Icons.person, label: qsTr("By Operator"), index: 3 }
+                    ]
+
+                    NavItem {
+                        required property var modelData
+
+                        symbol: modelData.symbol
+                        label: modelData.label
+                        index: modelData.index
+                        selected: sidebar.dashboard.selectedIndex === modelData.index
+                        onSelectView: index => sidebar.dashboard.selectView(index)
+                    }
+                }
+            }
+        }
+
+        ScrollView {
+            id: lower
+
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(lowerColumn.implicitHeight, sidebar.height / 2)
+            contentWidth: availableWidth
+            clip: true
+
+            Column {
+                id: lowerColumn
+
+                width: lower.availableWidth
+
+                MonthSelector {
+                    width: parent.width
+                    label: sidebar.dashboard.monthLabel
+                    canGoForward: sidebar.dashboard.canGoForward
+                    onPreviousMonth: sidebar.dashboard.previousMonth()
+                    onNextMonth: sidebar.dashboard.nextMonth()
+                }
+                Item { width: 1; height: 16 }
+                NavItem {
+                    symbol: Icons.info
+                    label: qsTr("About")
+                    index: 4
+                    selected: sidebar.dashboard.selectedIndex === 4
+                    onSelectView: index => sidebar.dashboard.selectView(index)
+                }
+                Item {
+                    objectName: "employeeLine"
+                    visible: AuthController.employee_name !== ""
+                    width: parent.width
+                    height: visible ? employeeRow.implicitHeight + 16 : 0
+
+                    Row {
+                        id: employeeRow
+
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.leftMargin: 24
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+
+                        Label {
+                            id: personSymbol
+
+                            font.family: Icons.family
+                            font.pixelSize: 20
+                            text: Icons.person
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                        }
+                        Label {
+                            objectName: "employeeName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: employeeRow.width - personSymbol.width - employeeRow.spacing
+                            text: AuthController.employee_name
+                            elide: Text.ElideRight
+                            font.pixelSize: 13
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                        }
+                    }
+                }
+                NavItem {
+                    objectName: "logoutEntry"
+                    symbol: Icons.logout
+                    label: qsTr("Logout")
+                    index: -1
+                    onSelectView: logoutDialog.open()
+                }
+                Item { width: 1; height: 16 }
+            }
+        }
+    }
+
+    LogoutDialog {
+        id: logoutDialog
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// The about page as a route of its own: no sidebar, so never a "show menu" button.
+Page {
+    objectName: "aboutScreen"
+    background: Rectangle { color: AppTheme.background }
+
+    AboutContent {
+        anchors.fill: parent
+        sidebarVisible: true
+    }
+}

@@ -1,0 +1,88 @@
+#include "features/dashboard/controllers/dashboard_state.h"
+#include "features/dashboard/controllers/period.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+struct StepCase {
+    const char* name;
+    Period from;
+    QDate today;
+    Period previous;
+    Period next;
+};
+
+class PeriodTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(PeriodTest, MovesOneMonthNeverPastTheCurrentOne) {
+    const StepCase& c = GetParam();
+    EXPECT_EQ(period::previous(c.from), c.previous);
+    EXPECT_EQ(period::next(c.from, c.today), c.next);
+}
+
+const StepCase kCases[] = {
+    {"january_back_to_december", {2025, 1}, QDate(2025, 6, 1), {2024, 12}, {2025, 2}},
+    {"current_month_is_the_limit", {2025, 3}, QDate(2025, 3, 31), {2025, 2}, {2025, 3}},
+    {"december_forward_to_january", {2024, 12}, QDate(2025, 1, 1), {2024, 11}, {2025, 1}},
+    {"later_year_never_moves_forward", {2026, 1}, QDate(2025, 12, 31), {2025, 12}, {2026, 1}},
+    {"later_month_same_year", {2025, 9}, QDate(2025, 3, 2), {2025, 8}, {2025, 9}},
+    {"far_back_moves_freely", {1999, 12}, QDate(2025, 3, 2), {1999, 11}, {2000, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Period, PeriodTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DashboardStateTest, ForwardLimitIsReadFromTheClockAtEachCall) {
+    QDate today(2025, 3, 31);
+    DashboardState state;
+    state.setClock([&today] { return today; });
+    QSignalSpy periodChanges(&state, &DashboardState::periodChanged);
+
+    EXPECT_EQ(state.selectedYear(), 2025);
+    EXPECT_EQ(state.selectedMonth(), 3);
+    EXPECT_FALSE(state.canGoForward());
+    state.nextMonth();
+    EXPECT_EQ(state.selectedMonth(), 3);
+    EXPECT_EQ(periodChanges.count(), 0) << "a blocked move changes nothing";
+
+    today = QDate(2025, 4, 1);  // the window stayed open past midnight
+    EXPECT_TRUE(state.canGoForward());
+    state.nextMonth();
+    EXPECT_EQ(state.selectedMonth(), 4);
+    EXPECT_EQ(periodChanges.count(), 1);
+    EXPECT_FALSE(state.canGoForward());
+
+    state.previousMonth();
+    state.previousMonth();
+    state.previousMonth();
+    state.previousMonth();
+    EXPECT_EQ(state.selectedYear(), 2024);
+    EXPECT_EQ(state.selectedMonth(), 12);
+    EXPECT_TRUE(state.canGoForward());
+}
+
+TEST(DashboardStateTest, ViewsAndSidebar) {
+    DashboardState state;
+    EXPECT_EQ(state.selectedIndex(), 0);
+    EXPECT_TRUE(state.sidebarVisible());
+
+    const std::pair<int, int> shown[] = {{1, 1}, {4, 4}, {0, 0}, {5, 0}, {-1, 0}, {3, 3}};
+    for (const auto& [index, content] : shown) {
+        state.selectView(index);
+        EXPECT_EQ(state.selectedIndex(), index);
+        EXPECT_EQ(state.contentIndex(), content) << "index " << index;
+    }
+
+    state.toggleSidebar();
+    EXPECT_FALSE(state.sidebarVisible());
+    state.hideSidebar();
+    EXPECT_FALSE(state.sidebarVisible());
+    state.toggleSidebar();
+    EXPECT_TRUE(state.sidebarVisible());
+    EXPECT_EQ(state.selectedIndex(), 3) << "the sidebar does not change the view";
+}
+
+}  // namespace
