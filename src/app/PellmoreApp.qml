@@ -56,7 +56,7 @@ Item {
     Component {
         id: dashboardPage
 
-        RoutePlaceholder { route: "/dashboard" }
+        DashboardScreen {}
     }
     Component {
         id: consumptionPage
@@ -76,7 +76,7 @@ Item {
     Component {
         id: aboutPage
 
-        RoutePlaceholder { route: "/about" }
+        AboutScreen {}
     }
     Component {
         id: unknownPage

@@ -5,10 +5,29 @@
 #include "l10n/language_manager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QQmlEngine>
 
 namespace app_engine {
+namespace {
+
+// Where the platform announces a change of the user's languages (not every platform does), the
+// active language follows at once.
+class LocaleChangeWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
+            LanguageManager::instance().setPreferredLanguages(QLocale::system().uiLanguages());
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 QUrl mainWindowUrl() {
     return QUrl(QStringLiteral("qrc:/Pellmore/app/Main.qml"));
@@ -20,6 +39,7 @@ void prepare(QQmlEngine& engine) {
     LanguageManager& language = LanguageManager::instance();
     language.attach(&engine);
     language.setPreferredLanguages(QLocale::system().uiLanguages());
+    QCoreApplication::instance()->installEventFilter(new LocaleChangeWatcher(&engine));
 
     auto* watcher = new ColorSchemeWatcher(&engine);
     QObject::connect(watcher, &ColorSchemeWatcher::darkChanged, &AppTheme::instance(), &AppTheme::setDark);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Pellmore
 
 // Asks before forgetting the session; a click outside the dialog is a "Cancel".
@@ -12,6 +13,13 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: qsTr("Confirm Logout")
+
+    // A popup lives in the window's overlay, outside the screen's item tree: give it the theme itself.
+    Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.background: AppTheme.surfaceContainerHigh
+    Material.foreground: AppTheme.onSurface
 
     Label {
         objectName: "logoutQuestion"

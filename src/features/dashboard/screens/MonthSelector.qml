@@ -39,6 +39,9 @@ Item {
 
             ToolButton {
                 objectName: "previousMonthButton"
+                implicitWidth: 32
+                implicitHeight: 32
+                padding: 4
                 font.family: Icons.family
                 font.pixelSize: 20
                 text: Icons.chevronLeft
@@ -56,6 +59,9 @@ Item {
             }
             ToolButton {
                 objectName: "nextMonthButton"
+                implicitWidth: 32
+                implicitHeight: 32
+                padding: 4
                 enabled: selector.canGoForward
                 font.family: Icons.family
                 font.pixelSize: 20

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellmore
+
+// Pictures of the dashboard's screens for people to look at, in both languages and both themes.
+// Written only when PELLMORE_SCREENSHOT_DIR is set (the test command sets it to the build tree).
+TestCase {
+    id: testCase
+
+    name: "Screenshots"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 800
+
+    Component {
+        id: dashboardComponent
+
+        DashboardScreen { anchors.fill: parent }
+    }
+
+    Component {
+        id: errorComponent
+
+        Page {
+            anchors.fill: parent
+            background: Rectangle { color: AppTheme.background }
+            property alias errorType: page.errorType
+
+            ConnectionErrorWidget {
+                id: page
+
+                anchors.fill: parent
+            }
+        }
+    }
+
+    function save(name) {
+        waitForRendering(testCase);
+        wait(150);  // let transitions and the busy indicator settle
+        const path = testHooks.screenshotDir() + "/" + name + ".png";
+        grabImage(testCase).save(path);
+    }
+
+    function cleanupTestCase() {
+        testHooks.setLanguages(["en-US"]);
+        testHooks.setDark(false);
+    }
+
+    function test_screens_data() {
+        const rows = [];
+        for (const language of ["en", "fr"])
+            for (const scheme of ["light", "dark"])
+                rows.push({ tag: language + "-" + scheme, language: language, dark: scheme === "dark" });
+        return rows;
+    }
+
+    function test_screens(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setEmployeeName("Élodie Marchand");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(data.dark);
+
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        save("dashboard-home-" + data.tag);
+
+        screen.dashboard.previousMonth();
+        screen.dashboard.hideSidebar();
+        save("dashboard-sidebar-hidden-" + data.tag);
+
+        screen.dashboard.toggleSidebar();
+        screen.dashboard.selectView(4);
+        save("dashboard-about-" + data.tag);
+
+        screen.dashboard.selectView(0);
+        const sidebarDialog = findDialog(screen);
+        sidebarDialog.open();
+        tryCompare(sidebarDialog, "opened", true);
+        save("dashboard-logout-dialog-" + data.tag);
+        sidebarDialog.close();
+        tryCompare(sidebarDialog, "visible", false);
+        screen.destroy();
+
+        for (const type of ["noNetwork", "serverUnavailable"]) {
+            const page = createTemporaryObject(errorComponent, testCase, { errorType: type });
+            save("error-" + type + "-" + data.tag);
+            page.destroy();
+        }
+    }
+
+    function findDialog(item) {
+        if (item.logoutDialog !== undefined)
+            return item.logoutDialog;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findDialog(item.children[i]);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+}
