@@ -2,8 +2,11 @@
 
 #include "app/navigator.h"
 #include "core/config/config_store.h"
+#include "core/platform/clipboard.h"
+#include "core/platform/url_opener.h"
 #include "core/services/service_registry.h"
 #include "core/theme/app_theme.h"
+#include "features/auth/controllers/auth_controller.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
@@ -15,36 +18,79 @@
 #include <QQuickStyle>
 #include <QtQuickTest>
 
-// What the QML tests may change about the world behind the screens.
+// What the QML tests may change about the world behind the screens. The services are created once
+// (QML singletons keep pointers to them) and only their contents are reset between tests.
 class TestHooks : public QObject {
     Q_OBJECT
 
 public:
-    // Starts the session afresh: a new ApiService holding `key` (null: none stored), the first route.
-    Q_INVOKABLE void resetSession(const QVariant& key) {
+    void install() {
         auto& registry = ServiceRegistry::instance();
-        registry.clear();
-        preferences_ = std::make_shared<FakePreferencesStore>();
-        secure_ = std::make_shared<FakeSecureStore>();
-        if (!key.isNull()) {
-            secure_->entries.insert(QStringLiteral("api_key"), key.toString());
-        }
         registry.putPermanent<PreferencesStore>(preferences_);
         registry.putPermanent<SecureStore>(secure_);
+        registry.putPermanent<Clipboard>(clipboard_);
+        registry.putPermanent<UrlOpener>(urlOpener_);
         auto api = std::make_shared<ApiService>(ConfigStore::instance(), *preferences_, *secure_);
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
+        registry.putPermanent<AuthController>(
+            std::make_shared<AuthController>(*preferences_, *api, Navigator::instance()));
+    }
+
+    // Starts the session afresh: `key` stored (null: none), no employee name, the first route.
+    Q_INVOKABLE void resetSession(const QVariant& key) {
+        auto& api = ServiceRegistry::instance().find<ApiService>();
+        if (key.isNull()) {
+            runTask(api.clearApiKey());
+        } else {
+            runTask(api.setApiKey(key.toString()));
+        }
+        preferences_->values.clear();
+        clipboard_->text_.clear();
+        urlOpener_->opened.clear();
+        ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
         Navigator::instance().reset();
     }
 
+    Q_INVOKABLE bool hasApiKey() const { return ServiceRegistry::instance().find<ApiService>().hasApiKey(); }
+    Q_INVOKABLE bool storedApiKey() const { return secure_->entries.contains(QStringLiteral("api_key")); }
+    Q_INVOKABLE void setEmployeeName(const QString& name) {
+        preferences_->setString(QStringLiteral("employee_name"), name);
+        ServiceRegistry::instance().find<AuthController>().setEmployeeName(name);
+    }
+    Q_INVOKABLE QString clipboardText() const { return clipboard_->text_; }
+    Q_INVOKABLE QStringList openedUrls() const {
+        QStringList urls;
+        for (const QUrl& url : urlOpener_->opened) {
+            urls << url.toString(QUrl::FullyEncoded);
+        }
+        return urls;
+    }
     Q_INVOKABLE void setLanguages(const QStringList& languages) {
         LanguageManager::instance().setPreferredLanguages(languages);
     }
     Q_INVOKABLE void setDark(bool dark) { AppTheme::instance().setDark(dark); }
+    // Where screenshot tests write their pictures; empty when none are wanted.
+    Q_INVOKABLE QString screenshotDir() const { return qEnvironmentVariable("PELLMORE_SCREENSHOT_DIR"); }
 
 private:
-    std::shared_ptr<FakePreferencesStore> preferences_;
-    std::shared_ptr<FakeSecureStore> secure_;
+    struct RecordingClipboard : Clipboard {
+        void setText(const QString& t) override { text_ = t; }
+        QString text() const override { return text_; }
+        QString text_;
+    };
+    struct RecordingUrlOpener : UrlOpener {
+        bool open(const QUrl& url) override {
+            opened << url;
+            return true;
+        }
+        QList<QUrl> opened;
+    };
+
+    std::shared_ptr<FakePreferencesStore> preferences_ = std::make_shared<FakePreferencesStore>();
+    std::shared_ptr<FakeSecureStore> secure_ = std::make_shared<FakeSecureStore>();
+    std::shared_ptr<RecordingClipboard> clipboard_ = std::make_shared<RecordingClipboard>();
+    std::shared_ptr<RecordingUrlOpener> urlOpener_ = std::make_shared<RecordingUrlOpener>();
 };
 
 class Setup : public QObject {
@@ -54,6 +100,7 @@ public slots:
     void applicationAvailable() {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         ConfigStore::instance().loadFromText(QString());
+        hooks_.install();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine) {
