@@ -1,19 +1,76 @@
 #include "services/api_service.h"
 
 #include "core/config/config_store.h"
+#include "core/http/body_decode_error.h"
+#include "core/http/body_decoding.h"
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_store.h"
+#include "services/api_exception.h"
 
+#include <simdjson.h>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
+
 const QString kDefaultBaseUrl = QStringLiteral("http://localhost:7005/api");
 const QString kApiKeyName = QString::fromLatin1(ApiService::kApiKeyEntry);
+
+bool isSuccess(int statusCode) {
+    return statusCode >= 200 && statusCode <= 299;
+}
+
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+// The message of an error envelope {"error": …} or {"message": …}; nothing when the body is not such an
+// envelope (not JSON, not an object, or the chosen member is not a text).
+std::optional<QString> envelopeMessage(const QByteArray& utf8Body) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    simdjson::dom::object object;
+    if (parser.parse(utf8Body.constData(), static_cast<size_t>(utf8Body.size())).get(root) ||
+        root.get_object().get(object)) {
+        return std::nullopt;
+    }
+    simdjson::dom::element chosen;
+    const auto present = [&](std::string_view key) { return !object[key].get(chosen) && !chosen.is_null(); };
+    if (!present("error") && !present("message")) {
+        return QStringLiteral("Unknown error");
+    }
+    std::string_view text;
+    if (chosen.get_string().get(text)) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The whole body as text, and as UTF-8 bytes when it could be decoded. A body that is not valid in its
+// charset cannot be shown as it is; the status must survive all the same, so the text then says what was
+// wrong with the body.
+struct BodyText {
+    QString text;
+    std::optional<QByteArray> utf8;
+};
+
+BodyText bodyText(const HttpResponse& response) {
+    try {
+        QByteArray decoded = decodeBodyAsUtf8(response);
+        QString text = QString::fromUtf8(decoded);
+        return {std::move(text), std::move(decoded)};
+    } catch (const BodyDecodeError& error) {
+        return {QString::fromUtf8(error.what()), std::nullopt};
+    }
+}
+
 }  // namespace
 
 ApiService::ApiService(const ConfigStore& config, PreferencesStore& preferences, SecureStore& secureStore,
                        QObject* parent)
     : QObject(parent), config_(config), preferences_(preferences), secureStore_(secureStore) {}
+
+ApiService::~ApiService() = default;
 
 void ApiService::setBaseUrl(QString url) {
     if (baseUrlSet_) {
@@ -30,8 +87,9 @@ QCoro::Task<> ApiService::init() {
     if (apiKey_) {
         co_return;
     }
+    // Earlier versions kept the key among the plain preferences; it moves to the secure store once.
     const std::optional<QString> legacy = preferences_.getString(kApiKeyName);
-    if (legacy && !legacy->isEmpty()) {
+    if (legacy) {
         apiKey_ = legacy;
         co_await secureStore_.write(kApiKeyName, *legacy);
         preferences_.remove(kApiKeyName);
@@ -48,4 +106,75 @@ QCoro::Task<> ApiService::clearApiKey() {
     apiKey_.reset();
     co_await secureStore_.remove(kApiKeyName);
     preferences_.remove(kApiKeyName);
+}
+
+HttpHeaders ApiService::headers() const {
+    HttpHeaders headers{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
+    if (apiKey_) {
+        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *apiKey_);
+    }
+    return headers;
+}
+
+QByteArray ApiService::handleResponse(const HttpResponse& response) {
+    if (!isSuccess(response.statusCode)) {
+        BodyText body = bodyText(response);
+        const std::optional<QString> message = body.utf8 ? envelopeMessage(*body.utf8) : std::nullopt;
+        throw ApiException(response.statusCode, message.value_or(body.text));
+    }
+    QByteArray body = decodeBodyAsUtf8(response);
+    return body.isEmpty() ? QByteArrayLiteral("{}") : body;
+}
+
+QByteArray ApiService::handleListResponse(const HttpResponse& response) {
+    if (!isSuccess(response.statusCode)) {
+        throw ApiException(response.statusCode, bodyText(response).text);
+    }
+    return decodeBodyAsUtf8(response);
+}
+
+QUrl ApiService::endpointUrl(const QString& pathAndQuery) const {
+    if (!baseUrlSet_) {
+        throw std::logic_error("baseUrl is not set: init() has not run");
+    }
+    const QString text = baseUrl_ + pathAndQuery;
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) {
+        throw std::invalid_argument("Invalid URL " + text.toStdString() + ": " +
+                                    url.errorString().toStdString());
+    }
+    return url;
+}
+
+QCoro::Task<HttpResponse> ApiService::get(QString pathAndQuery) {
+    const QUrl url = endpointUrl(pathAndQuery);
+    co_return co_await http_.get(url, headers());
+}
+
+QCoro::Task<std::vector<Category>> ApiService::getCategories() {
+    const QByteArray json = handleListResponse(co_await get(QStringLiteral("/enums/categories")));
+    co_return Category::listFromJson(view(json));
+}
+
+QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
+    const QByteArray json = handleListResponse(co_await get(QStringLiteral("/enums/items")));
+    co_return ItemWithCategory::listFromJson(view(json));
+}
+
+QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month) {
+    const QByteArray json = handleResponse(
+        co_await get(QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month)));
+    co_return MonthlyBreakdown::fromJson(view(json));
+}
+
+QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month) {
+    const QByteArray json = handleResponse(co_await get(
+        QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month)));
+    co_return MonthlyMachineBreakdown::fromJson(view(json));
+}
+
+QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
+    const QByteArray json = handleResponse(co_await get(
+        QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month)));
+    co_return MonthlyOperatorBreakdown::fromJson(view(json));
 }

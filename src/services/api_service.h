@@ -1,16 +1,31 @@
 #pragma once
 
+#include "core/http/http_client.h"
+#include "core/http/http_headers.h"
+#include "core/http/http_response.h"
+#include "features/consumption/models/category.h"
+#include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/models/operator_breakdown.h"
+#include "features/consumption/models/tally.h"
+
+#include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <optional>
+#include <vector>
 
 class ConfigStore;
 class PreferencesStore;
 class SecureStore;
 
-// The single client of the back-office REST API: base URL, API key (kept in the secure store) and,
-// later, the endpoint operations.
+// The single client of the back-office REST API: base URL, API key (kept in the secure store), request
+// headers, the turning of answers into JSON text or ApiException, and the endpoint operations.
+//
+// Failures propagate as exceptions: ApiException for an answer outside 200 to 299, TransportError when
+// no answer came, BodyDecodeError for a success body that is not valid text in its charset, and the
+// readers' JsonReadError for JSON that does not fit the records.
 class ApiService : public QObject {
     Q_OBJECT
 
@@ -19,6 +34,7 @@ public:
 
     ApiService(const ConfigStore& config, PreferencesStore& preferences, SecureStore& secureStore,
                QObject* parent = nullptr);
+    ~ApiService() override;
 
     // Sets baseUrl and reads the stored key, moving a key left in the preferences by earlier
     // versions into the secure store.
@@ -32,8 +48,28 @@ public:
     QCoro::Task<> setApiKey(QString key);
     QCoro::Task<> clearApiKey();
 
+    // Built afresh for every request, so that a request sees the key of the moment it starts. An empty
+    // key still goes out ("Bearer "); only an absent key leaves the header out.
+    HttpHeaders headers() const;
+
+    // Object form. A success answer's body as UTF-8 JSON text for a document reader ("{}" for an empty
+    // body); any other status throws ApiException with the envelope's "error", else its "message",
+    // else "Unknown error", or the whole body text when the body is no such envelope.
+    static QByteArray handleResponse(const HttpResponse& response);
+    // List form: a success answer's body as UTF-8 JSON text for a list reader; any other status throws
+    // ApiException with the whole body text.
+    static QByteArray handleListResponse(const HttpResponse& response);
+
+    QCoro::Task<std::vector<Category>> getCategories();
+    QCoro::Task<std::vector<ItemWithCategory>> getItems();
+    QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month);
+    QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month);
+    QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month);
+
 private:
     void setBaseUrl(QString url);
+    QUrl endpointUrl(const QString& pathAndQuery) const;
+    QCoro::Task<HttpResponse> get(QString pathAndQuery);
 
     const ConfigStore& config_;
     PreferencesStore& preferences_;
@@ -41,4 +77,5 @@ private:
     QString baseUrl_;
     bool baseUrlSet_ = false;
     std::optional<QString> apiKey_;
+    HttpClient http_;
 };
