@@ -38,7 +38,8 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
     co_await api->init();
     registry.putPermanent<ApiService>(api);
 
-    auto auth = std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api, Navigator::instance());
+    auto auth =
+        std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api, Navigator::instance());
     registry.putPermanent<AuthController>(auth, [](AuthController& controller) {
         controller.loadEmployeeName();  // not awaited: the name arrives while the first frames draw
     });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 // The splash screen's decision: the key is read at once, then after a short pause the splash gives
 // way to the dashboard (a key is stored) or to activation (none is). The back office is not asked.

@@ -25,7 +25,8 @@ int main(int argc, char* argv[]) {
     QQmlApplicationEngine engine;
     app_engine::prepare(engine);
     engine.load(app_engine::mainWindowUrl());
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    auto* window =
+        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) {
         return 1;
     }

@@ -18,7 +18,8 @@ MainWindow::MainWindow(QQuickWindow* window) : QObject(window), window_(window) 
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
     connect(&saveTimer_, &QTimer::timeout, this, &MainWindow::saveFrame);
-    for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
+    for (auto signal :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
         connect(window, signal, this, &MainWindow::scheduleSave);
     }
     connect(window, &QWindow::windowStateChanged, this, &MainWindow::scheduleSave);
@@ -30,8 +31,9 @@ void MainWindow::restoreFrame() {
     const QRect saved = settings.value(kGeometryKey).toRect();
     if (saved.isValid()) {
         // A frame saved on a screen that is gone is moved back onto one that exists.
-        const bool onScreen = std::any_of(QGuiApplication::screens().cbegin(), QGuiApplication::screens().cend(),
-                                          [&](const QScreen* s) { return s->availableGeometry().intersects(saved); });
+        const bool onScreen =
+            std::any_of(QGuiApplication::screens().cbegin(), QGuiApplication::screens().cend(),
+                        [&](const QScreen* s) { return s->availableGeometry().intersects(saved); });
         QRect frame = saved;
         if (!onScreen && window_->screen()) {
             frame.moveCenter(window_->screen()->availableGeometry().center());

@@ -43,8 +43,10 @@ void registerPlatformServices(ServiceRegistry& registry) {
          [](ServiceRegistry& r) {
              r.putPermanent<PreferencesStore>(std::make_shared<SettingsPreferencesStore>());
          }},
-        {"URL opener", [](ServiceRegistry& r) { r.putPermanent<UrlOpener>(std::make_shared<DesktopUrlOpener>()); }},
-        {"clipboard", [](ServiceRegistry& r) { r.putPermanent<Clipboard>(std::make_shared<SystemClipboard>()); }},
+        {"URL opener",
+         [](ServiceRegistry& r) { r.putPermanent<UrlOpener>(std::make_shared<DesktopUrlOpener>()); }},
+        {"clipboard",
+         [](ServiceRegistry& r) { r.putPermanent<Clipboard>(std::make_shared<SystemClipboard>()); }},
     };
     for (const PlatformModule& module : modules) {
         try {

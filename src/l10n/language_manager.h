@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTranslator>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <vector>
 

@@ -20,7 +20,8 @@ protected:
         }
     }
     // A service name of its own, so runs never see each other's entries.
-    KeychainSecureStore store{QStringLiteral("pellmore-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    KeychainSecureStore store{QStringLiteral("pellmore-test-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces)};
 };
 
 TEST_F(KeychainSecureStoreTest, WritesReadsAndDeletesAnEntry) {

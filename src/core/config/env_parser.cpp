@@ -30,8 +30,8 @@ QString expand(QStringView raw, const QHash<QString, QString>& known) {
         if (raw[i + 1] == u'{') {
             const qsizetype close = raw.indexOf(u'}', i + 2);
             const QStringView name = close < 0 ? QStringView() : raw.sliced(i + 2, close - i - 2);
-            const bool valid = !name.isEmpty() && isNameStart(name[0]) &&
-                               std::all_of(name.begin(), name.end(), isNameChar);
+            const bool valid =
+                !name.isEmpty() && isNameStart(name[0]) && std::all_of(name.begin(), name.end(), isNameChar);
             if (!valid) {
                 out += c;
                 continue;

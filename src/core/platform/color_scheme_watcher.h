@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QDBusVariant>
+#include <QObject>
 #include <QVariant>
 
 // Follows the desktop's light or dark preference. On Linux it reads the desktop portal's

@@ -1,7 +1,7 @@
 #include "core/platform/keychain_secure_store.h"
 
-#include <QCoroSignal>
 #include <qt6keychain/keychain.h>
+#include <QCoroSignal>
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 namespace {
 QString statusText(QSettings::Status status) {
-    return status == QSettings::AccessError ? QStringLiteral("access denied") : QStringLiteral("format error");
+    return status == QSettings::AccessError ? QStringLiteral("access denied")
+                                            : QStringLiteral("format error");
 }
 }  // namespace
 
@@ -49,7 +50,7 @@ void SettingsPreferencesStore::remove(const QString& key) {
 void SettingsPreferencesStore::commit() {
     settings_.sync();
     if (settings_.status() != QSettings::NoError) {
-        throw PreferencesError("cannot write the preferences at " + settings_.fileName().toStdString() + ": " +
-                               statusText(settings_.status()).toStdString());
+        throw PreferencesError("cannot write the preferences at " + settings_.fileName().toStdString() +
+                               ": " + statusText(settings_.status()).toStdString());
     }
 }

@@ -85,7 +85,8 @@ TonalPalette::TonalPalette(double hueDegrees, double chroma) : hue_(hueDegrees),
 
 TonalPalette TonalPalette::fromSeed(QColor seed, double minimumChroma, double hueShift, double chromaScale) {
     const colour::Lch lch = colour::toLch(seed);
-    return TonalPalette(std::fmod(lch.h + hueShift + 360.0, 360.0), std::max(lch.c * chromaScale, minimumChroma));
+    return TonalPalette(std::fmod(lch.h + hueShift + 360.0, 360.0),
+                        std::max(lch.c * chromaScale, minimumChroma));
 }
 
 QColor TonalPalette::tone(double tone) const {

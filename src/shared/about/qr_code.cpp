@@ -4,8 +4,9 @@
 
 QrCode QrCode::encode(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    QRcode* raw = QRcode_encodeData(static_cast<int>(bytes.size()),
-                                    reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M);
+    QRcode* raw =
+        QRcode_encodeData(static_cast<int>(bytes.size()),
+                          reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M);
     QrCode code;
     if (!raw) {
         return code;

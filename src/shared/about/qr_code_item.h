@@ -2,9 +2,9 @@
 
 #include "shared/about/qr_code.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 
 // Draws the QR code of `text`, crisp at any size, with the quiet zone the standard asks for.
 class QrCodeItem : public QQuickPaintedItem {

@@ -1,7 +1,7 @@
+#include "shared/about/contact.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/url_opener.h"
 #include "core/services/service_registry.h"
-#include "shared/about/contact.h"
 #include "shared/about/qr_code.h"
 
 #include <gtest/gtest.h>

@@ -78,7 +78,8 @@ TEST_F(SplashTest, WaitsBeforeLeaving) {
     SplashController splash;
     splash.setDelayMs(30);
     auto task = splash.checkAuth();
-    EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/")) << "the splash left before its pause";
+    EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/"))
+        << "the splash left before its pause";
     runTask(std::move(task));
     EXPECT_EQ(Navigator::instance().currentRoute(), QStringLiteral("/dashboard"));
 }

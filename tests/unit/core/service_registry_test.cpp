@@ -34,7 +34,8 @@ TEST(ServiceRegistryTest, UnregisteredLookupNamesTheClass) {
 TEST(ServiceRegistryTest, PermanentStartHookRunsAtRegistration) {
     Journal journal;
     ServiceRegistry registry;
-    registry.putPermanent<Api>(std::make_shared<Api>(journal), [](Api& api) { api.journal.events << "start"; });
+    registry.putPermanent<Api>(std::make_shared<Api>(journal),
+                               [](Api& api) { api.journal.events << "start"; });
     EXPECT_EQ(journal.events, (QStringList{"api created", "start"}));
     EXPECT_EQ(&registry.find<Api>(), &registry.find<Api>());
     registry.closeScope(QStringLiteral("/pairing"));
@@ -46,7 +47,8 @@ TEST(ServiceRegistryTest, LazyServiceLivesFromFirstLookupUntilItsScopeCloses) {
     ServiceRegistry registry;
     registry.putLazy<Controller>(
         QStringLiteral("/pairing"), [&journal] { return std::make_shared<Controller>(journal); },
-        [](Controller& c) { c.journal.events << "start"; }, [](Controller& c) { c.journal.events << "close"; });
+        [](Controller& c) { c.journal.events << "start"; },
+        [](Controller& c) { c.journal.events << "close"; });
     EXPECT_TRUE(journal.events.isEmpty()) << "nothing is created before the first lookup";
 
     Controller* first = &registry.find<Controller>();

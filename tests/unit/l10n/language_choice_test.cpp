@@ -36,10 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Choice, LanguageChoiceTest, ::testing::ValuesIn(kCases)
 
 TEST(CanonicalLanguageCodeTest, DeprecatedCodesTakeTheirCurrentForm) {
     const std::pair<const char*, const char*> cases[] = {
-        {"iw", "he"}, {"in-ID", "id"}, {"ji", "yi"}, {"jw", "jv"}, {"mo_MD", "ro"}, {"fr", "fr"}, {"de-AT", "de"},
+        {"iw", "he"},    {"in-ID", "id"}, {"ji", "yi"},    {"jw", "jv"},
+        {"mo_MD", "ro"}, {"fr", "fr"},    {"de-AT", "de"},
     };
     for (const auto& [locale, code] : cases) {
-        EXPECT_EQ(l10n::canonicalLanguageCode(QString::fromLatin1(locale)), QString::fromLatin1(code)) << locale;
+        EXPECT_EQ(l10n::canonicalLanguageCode(QString::fromLatin1(locale)), QString::fromLatin1(code))
+            << locale;
     }
 }
 
@@ -68,7 +70,8 @@ TEST(LanguageManagerTest, MonthNamesAndWeekLabelsFollowTheLanguage) {
     EXPECT_EQ(manager.language(), QStringLiteral("en"));
     EXPECT_EQ(manager.monthName(1), QStringLiteral("January"));
     EXPECT_EQ(manager.weekPrefix(), QStringLiteral("W"));
-    EXPECT_EQ(QCoreApplication::translate("SplashScreen", "Refill Accounting"), QStringLiteral("Refill Accounting"));
+    EXPECT_EQ(QCoreApplication::translate("SplashScreen", "Refill Accounting"),
+              QStringLiteral("Refill Accounting"));
 }
 
 }  // namespace

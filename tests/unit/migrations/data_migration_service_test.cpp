@@ -1,5 +1,5 @@
-#include "app/migrations.h"
 #include "shared/utils/data_migration_service.h"
+#include "app/migrations.h"
 #include "support/diagnostics_capture.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_secure_store.h"
@@ -77,22 +77,23 @@ TEST(DataMigrationServiceTest, FailingStepKeepsEarlierVersionsAndStopsThere) {
         };
     };
     DiagnosticsCapture capture;
-    EXPECT_THROW(runTask(DataMigrationService::run(QStringLiteral("app"),
-                                                   {step("a", false), step("b", true), step("c", false)},
-                                                   preferences)),
-                 std::runtime_error);
+    EXPECT_THROW(
+        runTask(DataMigrationService::run(
+            QStringLiteral("app"), {step("a", false), step("b", true), step("c", false)}, preferences)),
+        std::runtime_error);
     EXPECT_EQ(ran, (QStringList{"a", "b"}));
     EXPECT_EQ(preferences.getInt(QStringLiteral("app_data_schema_version")), 1);
     EXPECT_FALSE(capture.lines.last().contains(QStringLiteral("terminé")));
 
     // The next start resumes at the failed step.
     ran.clear();
-    runTask(DataMigrationService::run(QStringLiteral("app"), {step("a", false), step("b", false), step("c", false)},
-                                      preferences));
+    runTask(DataMigrationService::run(QStringLiteral("app"),
+                                      {step("a", false), step("b", false), step("c", false)}, preferences));
     EXPECT_EQ(ran, (QStringList{"b", "c"}));
-    EXPECT_EQ(capture.lines.mid(capture.lines.size() - 4),
-              (QStringList{"📦 [Migration] app: v1 → v3 (2 migration(s))", "📦 [Migration] app: exécution v1 → v2",
-                           "📦 [Migration] app: exécution v2 → v3", "📦 [Migration] app: terminé (v3)"}));
+    EXPECT_EQ(
+        capture.lines.mid(capture.lines.size() - 4),
+        (QStringList{"📦 [Migration] app: v1 → v3 (2 migration(s))", "📦 [Migration] app: exécution v1 → v2",
+                     "📦 [Migration] app: exécution v2 → v3", "📦 [Migration] app: terminé (v3)"}));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "features/dashboard/controllers/period.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 // The dashboard's state: which view fills the content area, whether the sidebar shows, and the
