@@ -51,7 +51,7 @@ Item {
     Component {
         id: pairingPage
 
-        RoutePlaceholder { route: "/pairing" }
+        PairingScreen {}
     }
     Component {
         id: dashboardPage

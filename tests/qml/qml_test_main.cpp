@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "l10n/language_manager.h"
+#include "pairing_test_hooks.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_secure_store.h"
@@ -107,11 +108,13 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         LanguageManager::instance().attach(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("testHooks"), &hooks_);
+        engine->rootContext()->setContextProperty(QStringLiteral("pairingHooks"), &pairingHooks_);
         hooks_.resetSession(QVariant());
     }
 
 private:
     TestHooks hooks_;
+    PairingTestHooks pairingHooks_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pellmore_qml, Setup)

@@ -1,0 +1,186 @@
+#include "features/auth/controllers/pairing_controller.h"
+
+#include "app/navigator.h"
+#include "core/config/config_store.h"
+#include "core/platform/preferences_store.h"
+#include "core/utils/diagnostics.h"
+#include "features/auth/controllers/auth_controller.h"
+#include "services/api_service.h"
+
+#include <QPointer>
+#include <utility>
+
+namespace {
+
+bool isFinal(PairingState state) {
+    return state == PairingState::completed || state == PairingState::rejected ||
+           state == PairingState::expired || state == PairingState::error;
+}
+
+QString vornBaseUrl(const ConfigStore& config) {
+    return config.get(QStringLiteral("VORN_BASE_URL")).value_or(QStringLiteral("http://127.0.0.1:7001"));
+}
+
+}  // namespace
+
+PairingController::PairingController(Dependencies dependencies, QObject* parent)
+    : QObject(parent),
+      config_(dependencies.config),
+      api_(dependencies.api),
+      preferences_(dependencies.preferences),
+      auth_(dependencies.auth),
+      navigator_(dependencies.navigator),
+      options_(std::move(dependencies.options)) {}
+
+PairingController::~PairingController() {
+    if (service_) {
+        service_->onStateChanged = nullptr;
+    }
+}
+
+QString PairingController::view() const {
+    switch (state_) {
+        case PairingState::waitingApproval:
+            return QStringLiteral("waiting");
+        case PairingState::completed:
+            return QStringLiteral("success");
+        case PairingState::rejected:
+        case PairingState::expired:
+        case PairingState::error:
+            return QStringLiteral("failure");
+        case PairingState::idle:
+        case PairingState::starting:
+        case PairingState::claiming:
+            break;
+    }
+    return QStringLiteral("progress");
+}
+
+QString PairingController::formatCode(const QString& code) {
+    if (code.size() != 6) {
+        return code;
+    }
+    return code.left(3) + u' ' + code.right(3);
+}
+
+void PairingController::setErrorMessage(const QString& message) {
+    if (errorMessage_ != message) {
+        errorMessage_ = message;
+        emit errorMessageChanged();
+    }
+}
+
+void PairingController::setStoringFailed(bool failed) {
+    if (storingFailed_ != failed) {
+        storingFailed_ = failed;
+        emit storingFailedChanged();
+    }
+}
+
+void PairingController::mirror(const PairingService& service) {
+    const auto& start = service.startResult();
+    const QString code = start ? start->pairing_code : QString();
+    const QDateTime expiry = start ? start->expires_at : QDateTime();
+    const bool stateChanges = state_ != service.state();
+    state_ = service.state();
+    if (stateChanges) {
+        emit stateChanged();
+    }
+    if (code != pairingCode_) {
+        pairingCode_ = code;
+        emit pairingCodeChanged();
+    }
+    if (expiry != expiresAt_ || expiry.isValid() != expiresAt_.isValid()) {
+        expiresAt_ = expiry;
+        emit expiresAtChanged();
+    }
+}
+
+QCoro::Task<> PairingController::startPairing() {
+    QPointer<PairingController> self(this);
+    setErrorMessage(QString());
+    setStoringFailed(false);
+
+    std::shared_ptr<PairingService> service;
+    try {
+        service =
+            std::make_shared<PairingService>(vornBaseUrl(config_), QString::fromLatin1(kAppSlug), options_);
+    } catch (const std::exception& error) {
+        // Only an unloaded configuration gets here; it must not escape a task nobody awaits.
+        setErrorMessage(QString::fromUtf8(error.what()));
+        diagnostics::write(QStringLiteral("[Pairing] Unexpected error: ") + errorMessage_);
+        co_return;
+    }
+    // The previous service normally has reached a final state (the screen offers a new attempt only
+    // then) and is simply dropped; one still running is cancelled so that it stops polling. Either
+    // way it no longer speaks to this controller.
+    const std::shared_ptr<PairingService> previous = std::exchange(service_, service);
+    if (previous) {
+        previous->onStateChanged = nullptr;
+        if (!isFinal(previous->state())) {
+            previous->cancel();
+        }
+    }
+    PairingService* raw = service.get();
+    service->onStateChanged = [this, raw](PairingState) { mirror(*raw); };
+
+    std::exception_ptr failure;
+    try {
+        PairingClaimResult claim = co_await service->performFullPairing();
+        if (!self || disposed_ || service_ != service) {
+            co_return;
+        }
+        co_await storeCredentials(std::move(claim));
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A disposed controller, or a superseded attempt, shows nothing.
+    if (!self || disposed_ || service_ != service) {
+        co_return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PairingException& error) {
+        setErrorMessage(error.message());
+        diagnostics::write(QStringLiteral("[Pairing] Error: ") + error.message());
+    } catch (const std::exception& error) {
+        setErrorMessage(QString::fromUtf8(error.what()));
+        diagnostics::write(QStringLiteral("[Pairing] Unexpected error: ") + errorMessage_);
+    }
+}
+
+QCoro::Task<> PairingController::storeCredentials(PairingClaimResult claim) {
+    QPointer<PairingController> self(this);
+    // The service stays `completed` when storing fails: the screen keeps the success text and says
+    // what went wrong instead of opening a dashboard that would forget the key at the next start.
+    try {
+        co_await api_.setApiKey(claim.api_key);
+        if (!self || disposed_) {
+            co_return;
+        }
+        preferences_.setString(QString::fromLatin1(kEmployeeNameKey), claim.employee_name);
+        auth_.setEmployeeName(claim.employee_name);
+        navigator_.replaceAll(QStringLiteral("/dashboard"));
+    } catch (const std::exception& error) {
+        if (!self || disposed_) {
+            co_return;
+        }
+        setErrorMessage(QString::fromUtf8(error.what()));
+        setStoringFailed(true);
+        diagnostics::write(QStringLiteral("[Pairing] Unexpected error: ") + errorMessage_);
+    }
+}
+
+void PairingController::requestStartPairing() {
+    startPairing();
+}
+
+void PairingController::dispose() {
+    disposed_ = true;
+    if (service_) {
+        // The route is going away: the screen must not flash back to "starting" while it fades out.
+        service_->onStateChanged = nullptr;
+        service_->cancel();
+    }
+}

@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pellmore
+
+// Device activation: the code to give to an administrator, a countdown to its expiry, and what
+// became of the request.
+Page {
+    id: page
+
+    objectName: "pairingScreen"
+
+    // The route's controller, looked up once when the screen starts.
+    property PairingController controller: null
+    readonly property string view: controller ? controller.view : "progress"
+    readonly property string pairingState: controller ? controller.state : "idle"
+
+    background: Rectangle { color: AppTheme.background }
+
+    header: ToolBar {
+        Label {
+            objectName: "pairingTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 16
+            text: qsTr("Device Activation")
+            font.pixelSize: Typography.titleLarge
+        }
+    }
+
+    Component.onCompleted: {
+        page.controller = PairingControllerLookup.find();
+        if (page.controller)
+            page.controller.requestStartPairing();
+    }
+
+    PairingCountdown {
+        id: countdown
+
+        controller: page.controller
+    }
+
+    Flickable {
+        id: flickable
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(content.height, height)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        // Centred vertically; each view keeps its own side margins inside the full width.
+        Item {
+            id: content
+
+            objectName: "pairingContent"
+            y: Math.max(0, (flickable.height - height) / 2)
+            width: flickable.width
+            height: {
+                switch (page.view) {
+                case "waiting":
+                    return waitingViewColumn.implicitHeight;
+                case "success":
+                    return successViewColumn.implicitHeight;
+                case "failure":
+                    return failureViewColumn.implicitHeight;
+                default:
+                    return progressViewColumn.implicitHeight;
+                }
+            }
+
+            Column {
+                id: progressViewColumn
+
+                objectName: "progressView"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.view === "progress"
+                spacing: 16
+
+                BusyIndicator {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    running: true
+                }
+                Label {
+                    objectName: "progressText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: page.pairingState === "claiming" ? qsTr("Retrieving credentials...") : qsTr("Starting activation...")
+                    font.pixelSize: Typography.bodyLarge
+                    color: AppTheme.onBackground
+                }
+            }
+
+            Column {
+                id: waitingViewColumn
+
+                objectName: "waitingView"
+                visible: page.view === "waiting"
+                x: 32
+                width: parent.width - 64
+
+                Label {
+                    objectName: "instruction"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Give this code to your administrator to activate this device.")
+                    font.pixelSize: 16
+                    color: AppTheme.onBackground
+                }
+                Item { width: 1; height: 32 }
+                Rectangle {
+                    objectName: "codeBox"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: code.implicitWidth + 64
+                    height: code.implicitHeight + 48
+                    radius: 16
+                    color: Qt.alpha(AppTheme.primary, 0.1)
+                    border.color: Qt.alpha(AppTheme.primary, 0.3)
+
+                    Label {
+                        id: code
+
+                        objectName: "pairingCode"
+                        anchors.centerIn: parent
+                        text: page.controller ? page.controller.formattedCode : ""
+                        font.pixelSize: 48
+                        font.bold: true
+                        font.letterSpacing: 12
+                        color: AppTheme.primary
+                    }
+                }
+                Item { width: 1; height: 24 }
+                Label {
+                    objectName: "countdown"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: countdown.text
+                    font.pixelSize: 14
+                    color: countdown.urgent ? Material.color(Material.Red) : AppTheme.grey(600)
+                }
+                Item { width: 1; height: 16 }
+                ProgressBar {
+                    objectName: "waitingProgress"
+                    width: parent.width
+                    indeterminate: true
+                }
+            }
+            Column {
+                id: successViewColumn
+
+                objectName: "successView"
+                visible: page.view === "success"
+                x: 32
+                width: parent.width - 64
+
+                Label {
+                    objectName: "successSymbol"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    font.family: Icons.family
+                    font.pixelSize: 64
+                    text: Icons.checkCircle
+                    color: Material.color(Material.Green)
+                }
+                Item { width: 1; height: 16 }
+                Label {
+                    objectName: "successText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Activation successful!")
+                    font.pixelSize: Typography.bodyLarge
+                    color: AppTheme.onBackground
+                }
+                // Activated, but the credentials could not be kept: say so, and offer a new attempt
+                // rather than a dashboard that would ask for activation again at the next start.
+                Column {
+                    objectName: "storingFailure"
+                    width: parent.width
+                    visible: page.controller ? page.controller.storingFailed : false
+
+                    Item { width: 1; height: 24 }
+                    Label {
+                        objectName: "storingFailureText"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: qsTr("The credentials could not be saved on this computer: %1")
+                            .arg(page.controller ? page.controller.errorMessage : "")
+                        font.pixelSize: 16
+                        color: Material.color(Material.Red)
+                    }
+                    Item { width: 1; height: 24 }
+                    Button {
+                        objectName: "storingRetryButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Retry")
+                        onClicked: page.controller.requestStartPairing()
+                    }
+                }
+            }
+            Column {
+                id: failureViewColumn
+
+                objectName: "failureView"
+                visible: page.view === "failure"
+                x: 32
+                width: parent.width - 64
+
+                Label {
+                    objectName: "failureSymbol"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    font.family: Icons.family
+                    font.pixelSize: 64
+                    text: Icons.error
+                    color: Material.color(Material.Red)
+                }
+                Item { width: 1; height: 16 }
+                Label {
+                    objectName: "failureText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: {
+                        switch (page.pairingState) {
+                        case "rejected":
+                            return qsTr("Activation rejected by administrator.");
+                        case "expired":
+                            return qsTr("Activation code expired.");
+                        default:
+                            return page.controller ? page.controller.errorMessage : "";
+                        }
+                    }
+                    font.pixelSize: 16
+                    color: AppTheme.onBackground
+                }
+                Item { width: 1; height: 24 }
+                Button {
+                    objectName: "retryButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Retry")
+                    onClicked: page.controller.requestStartPairing()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,250 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtTest
+import Pellmore
+
+TestCase {
+    id: testCase
+
+    name: "PairingScreen"
+    when: windowShown
+    // A test case is hidden by default; the screen must be shown to take clicks.
+    visible: true
+    width: 1024
+    height: 700
+
+    readonly property color red: Material.color(Material.Red)
+    readonly property color green: Material.color(Material.Green)
+
+    Component {
+        id: screenComponent
+
+        PairingScreen { anchors.fill: parent }
+    }
+
+    function findByName(item, objectName) {
+        if (!item)
+            return null;
+        if (item.objectName === objectName)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findByName(item.children[i], objectName);
+            if (found)
+                return found;
+        }
+        if (item.contentItem && item.contentItem !== item) {
+            const found = findByName(item.contentItem, objectName);
+            if (found)
+                return found;
+        }
+        if (item.header) {
+            const found = findByName(item.header, objectName);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    // A screen on the "/pairing" route, as the route table shows it.
+    function openScreen() {
+        Navigator.replaceAll("/pairing");
+        return createTemporaryObject(screenComponent, testCase);
+    }
+
+    function waitForView(screen, view) {
+        tryCompare(screen, "view", view, 5000);
+        return findByName(screen, view + "View");
+    }
+
+    function init() {
+        testHooks.resetSession(null);
+        pairingHooks.preparePairing();
+        testHooks.setLanguages(["en-US"]);
+    }
+
+    function cleanup() {
+        pairingHooks.closePairingRoute();
+    }
+
+    function cleanupTestCase() {
+        testHooks.setLanguages(["en-US"]);
+    }
+
+    function test_states_data() {
+        const en = ["en-US"], fr = ["fr-FR"];
+        return [
+            { tag: "starting, english", languages: en, view: "progress", delays: [2000, 0],
+                title: "Device Activation", text: "Starting activation..." },
+            { tag: "starting, french", languages: fr, view: "progress", delays: [2000, 0],
+                title: "Activation appareil", text: "Activation en cours..." },
+            { tag: "claiming, english", languages: en, view: "progress", decide: "APPROVED", delays: [0, 2000],
+                state: "claiming", text: "Retrieving credentials..." },
+            { tag: "claiming, french", languages: fr, view: "progress", decide: "APPROVED", delays: [0, 2000],
+                state: "claiming", text: "Récupération des identifiants..." },
+            { tag: "waiting, english", languages: en, view: "waiting",
+                text: "Give this code to your administrator to activate this device." },
+            { tag: "waiting, french", languages: fr, view: "waiting",
+                text: "Communiquez ce code à votre administrateur pour activer cet appareil." },
+            { tag: "rejected, english", languages: en, view: "failure", decide: "REJECTED",
+                text: "Activation rejected by administrator.", retry: "Retry" },
+            { tag: "rejected, french", languages: fr, view: "failure", decide: "REJECTED",
+                text: "Activation refusée par l'administrateur.", retry: "Réessayer" },
+            { tag: "expired, english", languages: en, view: "failure", decide: "EXPIRED",
+                text: "Activation code expired.", retry: "Retry" },
+            { tag: "expired, french", languages: fr, view: "failure", decide: "EXPIRED",
+                text: "Code d'activation expiré.", retry: "Réessayer" },
+            { tag: "error, french shows the message unchanged", languages: fr, view: "failure",
+                failStart: [503, "maintenance"], text: "Failed to start pairing session: 503 maintenance",
+                retry: "Réessayer" },
+            // The keychain refuses the key: the success stays, with the reason and a new attempt.
+            { tag: "completed, keychain refuses, english", languages: en, view: "success", decide: "APPROVED",
+                keychainFails: true, text: "Activation successful!",
+                storing: "The credentials could not be saved on this computer: fake keychain: write refused",
+                retry: "Retry" },
+            { tag: "completed, keychain refuses, french", languages: fr, view: "success", decide: "APPROVED",
+                keychainFails: true, text: "Activation réussie !",
+                storing: "Les identifiants n'ont pas pu être enregistrés sur cet ordinateur : fake keychain: write refused",
+                retry: "Réessayer" }
+        ];
+    }
+
+    function test_states(data) {
+        testHooks.setLanguages(data.languages);
+        if (data.delays)
+            pairingHooks.setPairingDelays(data.delays[0], data.delays[1]);
+        if (data.decide)
+            pairingHooks.decidePairing(data.decide);
+        if (data.failStart)
+            pairingHooks.failPairingStart(data.failStart[0], data.failStart[1]);
+        pairingHooks.failKeychainWrites(!!data.keychainFails);
+        const screen = openScreen();
+        if (data.state)
+            tryCompare(screen, "pairingState", data.state, 5000);
+        const view = waitForView(screen, data.view);
+        verify(view, "view " + data.view);
+        if (data.title)
+            compare(findByName(screen, "pairingTitle").text, data.title);
+
+        switch (data.view) {
+        case "progress":
+            compare(findByName(view, "progressText").text, data.text);
+            break;
+        case "waiting":
+            compare(findByName(view, "instruction").text, data.text);
+            compare(findByName(view, "pairingCode").text, "ABC 123");
+            verify(/^\d+:\d\d$/.test(findByName(view, "countdown").text));
+            break;
+        case "failure":
+            compare(findByName(view, "failureText").text, data.text);
+            compare(findByName(view, "retryButton").text, data.retry);
+            verify(Qt.colorEqual(findByName(view, "failureSymbol").color, red));
+            break;
+        case "success":
+            compare(findByName(view, "successText").text, data.text);
+            verify(Qt.colorEqual(findByName(view, "successSymbol").color, green));
+            const storing = findByName(view, "storingFailure");
+            tryCompare(storing, "visible", true);
+            compare(findByName(view, "storingFailureText").text, data.storing);
+            compare(findByName(view, "storingRetryButton").text, data.retry);
+            compare(Navigator.currentRoute, "/pairing", "the dashboard stays closed");
+            compare(pairingHooks.storedPreference("employee_name"), undefined);
+            break;
+        }
+    }
+
+    function test_waiting_layout() {
+        const screen = openScreen();
+        const view = waitForView(screen, "waiting");
+        const instruction = findByName(view, "instruction");
+        const box = findByName(view, "codeBox");
+        const code = findByName(view, "pairingCode");
+        const countdown = findByName(view, "countdown");
+        const bar = findByName(view, "waitingProgress");
+        compare(instruction.font.pixelSize, 16);
+        compare(instruction.horizontalAlignment, Text.AlignHCenter);
+        compare(code.font.pixelSize, 48);
+        verify(code.font.bold);
+        compare(code.font.letterSpacing, 12);
+        verify(Qt.colorEqual(code.color, AppTheme.primary));
+        compare(box.radius, 16);
+        compare(box.width - code.implicitWidth, 64);
+        compare(box.height - code.implicitHeight, 48);
+        verify(Qt.colorEqual(box.color, Qt.alpha(AppTheme.primary, 0.1)));
+        verify(Qt.colorEqual(box.border.color, Qt.alpha(AppTheme.primary, 0.3)));
+        compare(countdown.font.pixelSize, 14);
+        verify(bar.indeterminate);
+        // Gaps of 32, 24 and 16; 32 units of margin on each side.
+        compare(box.y - (instruction.y + instruction.height), 32);
+        compare(countdown.y - (box.y + box.height), 24);
+        compare(bar.y - (countdown.y + countdown.height), 16);
+        compare(view.x, 32);
+        compare(view.width, screen.width - 64);
+    }
+
+    function test_failure_layout() {
+        pairingHooks.decidePairing("REJECTED");
+        const screen = openScreen();
+        const view = waitForView(screen, "failure");
+        const symbol = findByName(view, "failureSymbol");
+        const text = findByName(view, "failureText");
+        const retry = findByName(view, "retryButton");
+        compare(symbol.font.pixelSize, 64);
+        compare(text.font.pixelSize, 16);
+        compare(text.y - (symbol.y + symbol.height), 16);
+        compare(retry.y - (text.y + text.height), 24);
+        verify(retry.enabled);
+    }
+
+    // The countdown at the edges of its colour change and of its minutes.
+    function test_countdown_data() {
+        return [
+            { tag: "29 s left is red", expiresInMs: 29900, text: "0:29", urgent: true },
+            { tag: "30 s left is grey", expiresInMs: 30900, text: "0:30", urgent: false },
+            { tag: "65 s left", expiresInMs: 65900, text: "1:05", urgent: false }
+        ];
+    }
+
+    function test_countdown(data) {
+        pairingHooks.setPairingExpiresIn(data.expiresInMs);
+        const screen = openScreen();
+        const view = waitForView(screen, "waiting");
+        const countdown = findByName(view, "countdown");
+        compare(countdown.text, data.text);
+        verify(Qt.colorEqual(countdown.color, data.urgent ? red : AppTheme.grey(600)),
+               "colour " + countdown.color);
+    }
+
+    function test_retry_after_rejection_starts_a_new_attempt_with_a_new_code() {
+        pairingHooks.setPairingCodes(["ABC123", "XYZ789"]);
+        pairingHooks.decidePairing("REJECTED");
+        const screen = openScreen();
+        let view = waitForView(screen, "failure");
+        pairingHooks.decidePairing("PENDING");
+        pairingHooks.setPairingDelays(300, 0);
+        mouseClick(findByName(view, "retryButton"));
+        view = waitForView(screen, "progress");
+        compare(findByName(view, "progressText").text, "Starting activation...");
+        view = waitForView(screen, "waiting");
+        compare(findByName(view, "pairingCode").text, "XYZ 789");
+    }
+
+    // From the first start to the dashboard: splash, activation, approval.
+    function test_activation_opens_the_dashboard() {
+        // Loaded by URL so that the screen's own tests run even while another route's screen is broken.
+        const appComponent = Qt.createComponent("qrc:/Pellmore/app/PellmoreApp.qml");
+        verify(appComponent.status === Component.Ready, appComponent.errorString());
+        const app = createTemporaryObject(appComponent, testCase, { width: testCase.width, height: testCase.height });
+        const stack = findByName(app, "routeStack");
+        tryCompare(Navigator, "currentRoute", "/pairing", 3000);
+        tryVerify(() => stack.currentItem && stack.currentItem.objectName === "pairingScreen", 3000);
+        const screen = stack.currentItem;
+        waitForView(screen, "waiting");
+        compare(findByName(screen, "pairingCode").text, "ABC 123");
+        pairingHooks.decidePairing("APPROVED");
+        tryCompare(Navigator, "currentRoute", "/dashboard", 5000);
+        compare(pairingHooks.storedSecret("api_key"), "key-1");
+        compare(pairingHooks.storedPreference("employee_name"), "Ada Lovelace");
+        compare(AuthController.employee_name, "Ada Lovelace");
+    }
+}
