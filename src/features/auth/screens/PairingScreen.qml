@@ -188,6 +188,7 @@ Page {
                     Item { width: 1; height: 24 }
                     Button {
                         objectName: "storingRetryButton"
+                        font.capitalization: Font.MixedCase  // the catalogue text, as written
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("Retry")
                         onClicked: page.controller.requestStartPairing()
@@ -232,6 +233,7 @@ Page {
                 Item { width: 1; height: 24 }
                 Button {
                     objectName: "retryButton"
+                    font.capitalization: Font.MixedCase  // the catalogue text, as written
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Retry")
                     onClicked: page.controller.requestStartPairing()

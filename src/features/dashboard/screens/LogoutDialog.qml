@@ -30,6 +30,7 @@ Dialog {
         Button {
             objectName: "logoutCancelButton"
             flat: true
+            font.capitalization: Font.MixedCase  // the catalogue text, as written
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }

@@ -1,0 +1,46 @@
+// The demo back office's documents pass the application's own strict readers: what the app would
+// receive from the demo server, it can read.
+
+#include "company.h"
+#include "documents.h"
+#include "features/consumption/models/category.h"
+#include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/models/operator_breakdown.h"
+#include "features/consumption/models/tally.h"
+#include "month_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+namespace {
+
+TEST(DemoDocumentsTest, EveryDocumentPassesTheAppsStrictReaders) {
+    for (const uint64_t seed : {1u, 7u, 42u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const demo::Company company = demo::generateCompany(seed, demo::Scale::small);
+        EXPECT_FALSE(Category::listFromJson(demo::categoriesDocument(company)).empty());
+        EXPECT_FALSE(ItemWithCategory::listFromJson(demo::itemsDocument(company)).empty());
+        for (const QDate month : {QDate(2026, 2, 1), QDate(2026, 11, 1)}) {
+            SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
+            const demo::MonthData data =
+                demo::generateMonth(company, month.year(), month.month(), month.daysInMonth());
+            try {
+                EXPECT_FALSE(MonthlyBreakdown::fromJson(demo::consumptionDocument(company, data)).weeks().empty());
+                EXPECT_FALSE(
+                    MonthlyMachineBreakdown::fromJson(demo::machineTypeDocument(company, data)).items().empty());
+                EXPECT_FALSE(
+                    MonthlyOperatorBreakdown::fromJson(demo::operatorDocument(company, data)).items().empty());
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
