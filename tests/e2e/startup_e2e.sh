@@ -33,11 +33,14 @@ run_once() {
     cat "$log"
 }
 
-first=$(run_once)
+# Only the start-up's own lines: the activation screen that follows may report on its pairing server.
+startup_lines() { grep -E '^(\[Env\]|📦)' || true; }
+
+first=$(run_once | startup_lines)
 expected=$'[Env] Chargé: .env.prod\n📦 [Migration] pellmore: v0 → v1 (1 migration(s))\n📦 [Migration] pellmore: exécution v0 → v1\n📦 [Migration] pellmore: terminé (v1)'
 [ "$first" = "$expected" ] || fail "first start printed:"$'\n'"$first"
 grep -q 'pellmore_data_schema_version=1' "$XDG_CONFIG_HOME/Pellmore/Pellmore.conf" || fail "schema version not stored"
 
-second=$(run_once)
+second=$(run_once | startup_lines)
 [ "$second" = "[Env] Chargé: .env.prod" ] || fail "second start printed:"$'\n'"$second"
 echo "1 passed, 0 failed"

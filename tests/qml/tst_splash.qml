@@ -94,7 +94,7 @@ TestCase {
         tryCompare(Navigator, "currentRoute", data.route, 2000);
         tryCompare(stack, "busy", false);
         compare(stack.depth, 1, "replace-all navigation leaves one page");
-        compare(stack.currentItem.route, data.route);
+        compare(stack.currentItem.objectName, data.route === "/pairing" ? "pairingScreen" : "dashboardScreen");
     }
 
     function test_language_change_keeps_the_screen() {

@@ -34,7 +34,8 @@ const char* causeText(Kind kind) {
 
 std::string textForm(Kind kind, const QString& platformText) {
     std::string text = causeText(kind);
-    if (!platformText.isEmpty()) {
+    // Qt's text sometimes is the cause itself ("Connection refused"): saying it twice helps nobody.
+    if (!platformText.isEmpty() && platformText.toStdString() != text) {
         text += ": ";
         text += platformText.toStdString();
     }

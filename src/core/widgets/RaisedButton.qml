@@ -7,6 +7,9 @@ Button {
     id: control
 
     property string symbol: ""
+    readonly property color foreground: enabled ? AppTheme.onPrimary
+                                                : Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g,
+                                                          AppTheme.onSurface.b, 0.38)
 
     leftPadding: AppTheme.buttonPaddingHorizontal
     rightPadding: AppTheme.buttonPaddingHorizontal
@@ -22,17 +25,14 @@ Button {
             font.family: Icons.family
             font.pixelSize: 18
             text: control.symbol
-            color: label.color
+            color: control.foreground
         }
         Label {
-            id: label
-
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font.pixelSize: Typography.labelLarge
             font.weight: Font.Medium
-            color: control.enabled ? AppTheme.onPrimary : Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g,
-                                                                    AppTheme.onSurface.b, 0.38)
+            color: control.foreground
         }
     }
 

@@ -6,11 +6,11 @@ import Pellmore
 Popup {
     id: snackbar
 
-    property alias text: message.text
+    property string text
     property int duration: 2000
 
     function show(text: string) {
-        message.text = text;
+        snackbar.text = text;
         open();
         timer.restart();
     }
@@ -29,9 +29,8 @@ Popup {
     }
 
     contentItem: Label {
-        id: message
-
         objectName: "snackbarText"
+        text: snackbar.text
         leftPadding: 16
         rightPadding: 16
         topPadding: 14

@@ -12,8 +12,12 @@ Item {
     property string description
     property string symbol
     property string emailSubject
+    property int year
+    property int month
     property bool sidebarVisible: true
-    property var onToggleSidebar: null
+    property bool canToggleSidebar: false
+
+    signal toggleSidebar
 
     Contact {
         id: contact
@@ -25,9 +29,9 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         title: qsTr("About")
-        showMenuButton: !about.sidebarVisible && about.onToggleSidebar !== null
+        showMenuButton: !about.sidebarVisible && about.canToggleSidebar
         menuTooltip: qsTr("Show menu")
-        onMenuRequested: about.onToggleSidebar()
+        onMenuRequested: about.toggleSidebar()
     }
 
     ScrollView {

@@ -6,9 +6,13 @@ import Pellmore
 Item {
     id: home
 
+    property int year
+    property int month
     property bool sidebarVisible: true
-    property var onToggleSidebar: null
+    // Whether whoever shows this view can show the sidebar again (its toggleSidebar is handled).
+    property bool canToggleSidebar: false
 
+    signal toggleSidebar
     signal navigate(int index)
 
     ViewHeader {
@@ -17,9 +21,9 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         title: qsTr("Dashboard")
-        showMenuButton: !home.sidebarVisible && home.onToggleSidebar !== null
+        showMenuButton: !home.sidebarVisible && home.canToggleSidebar
         menuTooltip: qsTr("Show menu")
-        onMenuRequested: home.onToggleSidebar()
+        onMenuRequested: home.toggleSidebar()
     }
 
     ScrollView {

@@ -45,58 +45,69 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             // A new view each time the index changes; the sidebar flag only rebinds the same one.
-            sourceComponent: [homeView, consumptionView, machineTypeView, operatorView, aboutView][dashboardState.contentIndex]
+            sourceComponent: [homeView, consumptionView, machineTypeView, operatorView,
+                aboutView][dashboardState.contentIndex]
+        }
+    }
+
+    // The view inputs, given to whichever view is loaded.
+    Binding {
+        target: content.item
+        property: "sidebarVisible"
+        value: dashboardState.sidebarVisible
+        when: content.item !== null
+    }
+    Binding {
+        target: content.item
+        property: "canToggleSidebar"
+        value: true
+        when: content.item !== null
+    }
+    Binding {
+        target: content.item
+        property: "year"
+        value: dashboardState.selectedYear
+    }
+    Binding {
+        target: content.item
+        property: "month"
+        value: dashboardState.selectedMonth
+    }
+    Connections {
+        target: content.item
+        ignoreUnknownSignals: true
+
+        function onToggleSidebar() {
+            dashboardState.toggleSidebar();
+        }
+        function onNavigate(index: int) {
+            dashboardState.selectView(index);
         }
     }
 
     Component {
         id: homeView
 
-        DashboardContent {
-            sidebarVisible: dashboardState.sidebarVisible
-            onToggleSidebar: dashboardState.toggleSidebar
-            onNavigate: index => dashboardState.selectView(index)
-        }
+        DashboardContent {}
     }
     Component {
         id: consumptionView
 
-        ViewPlaceholder {
-            title: qsTr("Consumption")
-            year: dashboardState.selectedYear
-            month: dashboardState.selectedMonth
-            sidebarVisible: dashboardState.sidebarVisible
-            onToggleSidebar: dashboardState.toggleSidebar
-        }
+        ViewPlaceholder { title: qsTr("Consumption") }
     }
     Component {
         id: machineTypeView
 
-        ViewPlaceholder {
-            title: qsTr("Analysis by Machine Type")
-            year: dashboardState.selectedYear
-            month: dashboardState.selectedMonth
-            sidebarVisible: dashboardState.sidebarVisible
-            onToggleSidebar: dashboardState.toggleSidebar
-        }
+        ViewPlaceholder { title: qsTr("Analysis by Machine Type") }
     }
     Component {
         id: operatorView
 
-        ViewPlaceholder {
-            title: qsTr("Analysis by Operator")
-            year: dashboardState.selectedYear
-            month: dashboardState.selectedMonth
-            sidebarVisible: dashboardState.sidebarVisible
-            onToggleSidebar: dashboardState.toggleSidebar
-        }
+        ViewPlaceholder { title: qsTr("Analysis by Operator") }
     }
     Component {
         id: aboutView
 
-        AboutContent {
-            sidebarVisible: dashboardState.sidebarVisible
-            onToggleSidebar: dashboardState.toggleSidebar
-        }
+        AboutContent {}
     }
 }

@@ -10,6 +10,7 @@ Dialog {
     objectName: "logoutDialog"
     parent: Overlay.overlay
     anchors.centerIn: parent
+    width: Math.min(440, parent ? parent.width - 48 : 440)
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: qsTr("Confirm Logout")
@@ -26,18 +27,31 @@ Dialog {
         text: qsTr("Are you sure you want to logout?")
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "logoutCancelButton"
-            flat: true
-            font.capitalization: Font.MixedCase  // the catalogue text, as written
-            text: qsTr("Cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        RaisedButton {
-            objectName: "logoutConfirmButton"
-            text: qsTr("Logout")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    footer: Item {
+        implicitWidth: buttons.implicitWidth + 32
+        implicitHeight: buttons.implicitHeight + 24
+
+        Row {
+            id: buttons
+
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            anchors.topMargin: 8
+            spacing: 8
+
+            Button {
+                objectName: "logoutCancelButton"
+                flat: true
+                font.capitalization: Font.MixedCase  // the catalogue text, as written
+                text: qsTr("Cancel")
+                onClicked: dialog.reject()
+            }
+            RaisedButton {
+                objectName: "logoutConfirmButton"
+                text: qsTr("Logout")
+                onClicked: dialog.accept()
+            }
         }
     }
 

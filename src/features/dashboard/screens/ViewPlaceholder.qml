@@ -11,7 +11,9 @@ Item {
     property int year
     property int month
     property bool sidebarVisible: true
-    property var onToggleSidebar: null
+    property bool canToggleSidebar: false
+
+    signal toggleSidebar
 
     ViewHeader {
         id: header
@@ -19,9 +21,9 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         title: view.title
-        showMenuButton: !view.sidebarVisible && view.onToggleSidebar !== null
+        showMenuButton: !view.sidebarVisible && view.canToggleSidebar
         menuTooltip: qsTr("Show menu")
-        onMenuRequested: view.onToggleSidebar()
+        onMenuRequested: view.toggleSidebar()
     }
 
     Label {
