@@ -7,6 +7,7 @@
 #include "host/first_frame_probe.h"
 #include "host/main_window.h"
 #include "host/platform_registration.h"
+#include "host/quit_on_signal.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Pellmore"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellmore"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    quitOnTerminationSignals();
 
     registerPlatformServices(ServiceRegistry::instance());
 

@@ -2,7 +2,8 @@
 # End to end: the real pellmore on a fresh installation, in a real window with a real keyring.
 # - the first start prints the configuration line and the three migration lines, exactly;
 # - the window tells the window manager its 1024×600 minimum size;
-# - a second start prints no migration line.
+# - a second start prints no migration line;
+# - the window comes back with the frame saved under "MainWindow".
 # Needs a display and a keyring session (scripts/test.sh provides both). Usage: startup_e2e.sh PELLMORE
 set -euo pipefail
 app="$1"
@@ -25,6 +26,7 @@ run_once() {
         sleep 0.1
     done
     [ -n "$window" ] || fail "no window titled Pellmore"
+    xwininfo -id "$window" >"$HOME/window.txt"
     hints=$(xprop -id "$window" WM_NORMAL_HINTS)
     grep -q "program specified minimum size: 1024 by 600" <<<"$hints" || fail "minimum size not 1024x600: $hints"
     sleep 1.5
@@ -41,6 +43,15 @@ expected=$'[Env] Chargé: .env.prod\n📦 [Migration] pellmore: v0 → v1 (1 mig
 [ "$first" = "$expected" ] || fail "first start printed:"$'\n'"$first"
 grep -q 'pellmore_data_schema_version=1' "$XDG_CONFIG_HOME/Pellmore/Pellmore.conf" || fail "schema version not stored"
 
+conf="$XDG_CONFIG_HOME/Pellmore/Pellmore.conf"
+# Ended by SIGTERM (as at a session logout), the app still saved its window's frame on the way out.
+grep -q '^geometry=@Rect(' "$conf" || fail "the window's frame was not saved"
+# As if the user had moved and resized the window before quitting.
+sed -i 's/^geometry=.*/geometry=@Rect(120 90 1100 700)/' "$conf"
+
 second=$(run_once | startup_lines)
 [ "$second" = "[Env] Chargé: .env.prod" ] || fail "second start printed:"$'\n'"$second"
+for expected in "Absolute upper-left X:  120" "Absolute upper-left Y:  90" "Width: 1100" "Height: 700"; do
+    grep -q "$expected" "$HOME/window.txt" || fail "saved frame not restored ($expected):"$'\n'"$(cat "$HOME/window.txt")"
+done
 echo "1 passed, 0 failed"
