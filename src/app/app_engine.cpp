@@ -48,7 +48,6 @@ void prepare(QQmlEngine& engine) {
     auto* watcher = new ColorSchemeWatcher(&engine);
     QObject::connect(watcher, &ColorSchemeWatcher::darkChanged, &AppTheme::instance(), &AppTheme::setDark);
     watcher->start();
-    AppTheme::instance().setDark(watcher->dark());
 }
 
 }  // namespace app_engine

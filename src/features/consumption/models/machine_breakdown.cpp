@@ -1,7 +1,9 @@
 #include "features/consumption/models/machine_breakdown.h"
 
 #include "core/json/json_reader.h"
+#include "features/consumption/models/consumption_stats_json.h"
 #include "features/consumption/models/machine_day_json.h"
+#include "features/consumption/models/machine_detail_json.h"
 
 using json::keyIs;
 using json::Object;
@@ -10,19 +12,10 @@ using json::Value;
 
 struct MachineBreakdownJson {
     static ConsumptionStats stats(Reader& r, const Object& object) {
+        const ConsumptionStatsJson figures = ConsumptionStatsJson::read(r, object);
         ConsumptionStats stats;
-        r.forEachField(object, [&](std::string_view key, const Value& field) {
-            if (keyIs(key, "threshold_elevated")) {
-                stats.threshold_elevated_ = r.numberOr(field, key, 0.0);
-            } else if (keyIs(key, "threshold_critical")) {
-                stats.threshold_critical_ = r.numberOr(field, key, 0.0);
-            } else if (keyIs(key, "mean_per_visit") || keyIs(key, "median_per_visit") ||
-                       keyIs(key, "std_dev")) {
-                r.numberOr(field, key, 0.0);  // checked only
-            } else {
-                r.skip(field, key);
-            }
-        });
+        stats.threshold_elevated_ = figures.threshold_elevated;
+        stats.threshold_critical_ = figures.threshold_critical;
         return stats;
     }
 
@@ -37,32 +30,15 @@ struct MachineBreakdownJson {
     }
 
     static MachineDetail machine(Reader& r, const Object& object) {
+        MachineDetailJson figures = MachineDetailJson::read(r, object, false);
         MachineDetail machine;
-        r.forEachField(object, [&](std::string_view key, const Value& field) {
-            if (keyIs(key, "serial_number")) {
-                machine.serial_number_ = r.stringOr(field, key, QString());
-            } else if (keyIs(key, "client_name")) {
-                machine.client_name_ = r.sharedStringOr(field, key, QString());
-            } else if (keyIs(key, "location_name")) {
-                machine.location_name_ = r.sharedStringOr(field, key, QString());
-            } else if (keyIs(key, "quantity")) {
-                machine.quantity_ = r.numberOr(field, key, 0.0);
-            } else if (keyIs(key, "unit")) {
-                machine.unit_ = r.unit(field, key);
-            } else if (keyIs(key, "visit_count")) {
-                machine.visit_count_ = r.integerOr(field, key, 0);
-            } else if (keyIs(key, "status")) {
-                machine.status_ = r.status(field, key);
-            } else if (keyIs(key, "days")) {
-                // Checked and dropped: nothing shows machine-days.
-                r.forEachElement(field, key, [&](const Value& element) {
-                    const Object dayObject = r.object(element, {});
-                    MachineDayJson::read(r, dayObject, false);
-                });
-            } else {
-                r.skip(field, key);
-            }
-        });
+        machine.serial_number_ = std::move(figures.serial_number);
+        machine.client_name_ = std::move(figures.client_name);
+        machine.location_name_ = std::move(figures.location_name);
+        machine.quantity_ = figures.quantity;
+        machine.unit_ = std::move(figures.unit);
+        machine.visit_count_ = figures.visit_count;
+        machine.status_ = std::move(figures.status);
         return machine;
     }
 
