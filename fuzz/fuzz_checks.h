@@ -11,7 +11,7 @@
 
 #include "core/json/json_read_error.h"
 #include "core/utils/quantity_formatter.h"
-#include "core/utils/status_level.h"
+#include "features/consumption/grids/status_presentation.h"
 
 #define FUZZ_CHECK(condition) \
     do {                      \

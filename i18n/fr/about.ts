@@ -8,10 +8,6 @@
             <translation>À propos</translation>
         </message>
         <message>
-            <source>Show menu</source>
-            <translation>Afficher le menu</translation>
-        </message>
-        <message>
             <source>Copy</source>
             <translation>Copier</translation>
         </message>

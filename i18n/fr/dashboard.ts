@@ -13,38 +13,17 @@
         </message>
     </context>
     <context>
-        <name>DashboardContent</name>
-        <message>
-            <source>Dashboard</source>
-            <translation>Tableau de bord</translation>
-        </message>
+        <name>ContentView</name>
         <message>
             <source>Show menu</source>
             <translation>Afficher le menu</translation>
         </message>
+    </context>
+    <context>
+        <name>DashboardContent</name>
         <message>
-            <source>Consumption</source>
-            <translation>Consommation</translation>
-        </message>
-        <message>
-            <source>Overview</source>
-            <translation>Vue d'ensemble</translation>
-        </message>
-        <message>
-            <source>By Machine Type</source>
-            <translation>Par type de machine</translation>
-        </message>
-        <message>
-            <source>Analysis by Machine Type</source>
-            <translation>Analyse par type de machine</translation>
-        </message>
-        <message>
-            <source>By Operator</source>
-            <translation>Par opérateur</translation>
-        </message>
-        <message>
-            <source>Analysis by Operator</source>
-            <translation>Analyse par opérateur</translation>
+            <source>Dashboard</source>
+            <translation>Tableau de bord</translation>
         </message>
     </context>
     <context>
@@ -60,6 +39,26 @@
         <message>
             <source>Analysis by Operator</source>
             <translation>Analyse par opérateur</translation>
+        </message>
+        <message>
+            <source>Dashboard</source>
+            <translation>Tableau de bord</translation>
+        </message>
+        <message>
+            <source>Overview</source>
+            <translation>Vue d'ensemble</translation>
+        </message>
+        <message>
+            <source>By Machine Type</source>
+            <translation>Par type de machine</translation>
+        </message>
+        <message>
+            <source>By Operator</source>
+            <translation>Par opérateur</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>À propos</translation>
         </message>
     </context>
     <context>
@@ -92,35 +91,8 @@
             <translation>Comptabilité des rechargements</translation>
         </message>
         <message>
-            <source>Dashboard</source>
-            <translation>Tableau de bord</translation>
-        </message>
-        <message>
-            <source>Consumption</source>
-            <translation>Consommation</translation>
-        </message>
-        <message>
-            <source>By Machine Type</source>
-            <translation>Par type de machine</translation>
-        </message>
-        <message>
-            <source>By Operator</source>
-            <translation>Par opérateur</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>À propos</translation>
-        </message>
-        <message>
             <source>Logout</source>
             <translation>Déconnexion</translation>
-        </message>
-    </context>
-    <context>
-        <name>ViewPlaceholder</name>
-        <message>
-            <source>Show menu</source>
-            <translation>Afficher le menu</translation>
         </message>
     </context>
 </TS>

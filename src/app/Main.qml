@@ -11,7 +11,8 @@ ApplicationWindow {
     title: "Pellmore"
     width: 1280
     height: 800
-    visible: true
+    // Shown once there is something to show: a start-up that fails opens no window at all.
+    visible: AppStartup.ready || AppStartup.slow
     color: AppTheme.background
 
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light

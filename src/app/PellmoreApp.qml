@@ -7,13 +7,13 @@ Item {
     id: root
 
     readonly property var routes: ({
-            "/": splashPage,
-            "/pairing": pairingPage,
-            "/dashboard": dashboardPage,
-            "/consumption": consumptionPage,
-            "/by-machine-type": byMachineTypePage,
-            "/by-operator": byOperatorPage,
-            "/about": aboutPage
+            [Routes.splash]: splashPage,
+            [Routes.pairing]: pairingPage,
+            [Routes.dashboard]: dashboardPage,
+            [Routes.consumption]: consumptionPage,
+            [Routes.byMachineType]: byMachineTypePage,
+            [Routes.byOperator]: byOperatorPage,
+            [Routes.about]: aboutPage
         })
 
     function pageFor(route: string): Component {
@@ -61,17 +61,17 @@ Item {
     Component {
         id: consumptionPage
 
-        RoutePlaceholder { route: "/consumption" }
+        RoutePlaceholder { route: Routes.consumption }
     }
     Component {
         id: byMachineTypePage
 
-        RoutePlaceholder { route: "/by-machine-type" }
+        RoutePlaceholder { route: Routes.byMachineType }
     }
     Component {
         id: byOperatorPage
 
-        RoutePlaceholder { route: "/by-operator" }
+        RoutePlaceholder { route: Routes.byOperator }
     }
     Component {
         id: aboutPage

@@ -13,7 +13,7 @@ Page {
         id: controller
     }
 
-    Component.onCompleted: controller.start()
+    Component.onCompleted: controller.requestCheckAuth()
 
     Flickable {
         anchors.fill: parent

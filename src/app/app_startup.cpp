@@ -65,14 +65,19 @@ QCoro::Task<> AppStartup::run(ServiceRegistry& registry, QString configPath) {
     emit readyChanged();
 }
 
-void AppStartup::start(ServiceRegistry& registry) {
+void AppStartup::requestRun(ServiceRegistry& registry) {
+    // The registry is a parameter, not a capture: a temporary lambda's captures die at its first
+    // suspension, its coroutine's parameters live as long as the coroutine.
     [](AppStartup* self, ServiceRegistry& registry) -> QCoro::Task<> {
         try {
             co_await self->run(registry);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "Pellmore cannot start: %s\n", error.what());
             std::fflush(stderr);
-            QCoreApplication::exit(1);
+            // Queued: a step that fails before its first suspension gets here before the event loop
+            // runs, when a direct exit() would be ignored and the process would live on.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         }
     }(this, registry);
 }

@@ -29,8 +29,9 @@ public:
     // platform services must already be registered in `registry`.
     QCoro::Task<> run(ServiceRegistry& registry, QString configPath = QStringLiteral(":/.env.prod"));
 
-    // Starts `run`; a failure is reported on stderr and ends the event loop with exit code 1.
-    void start(ServiceRegistry& registry);
+    // Starts `run` and returns at once. A failure, however early, is reported on stderr and ends the
+    // event loop with exit code 1, also when the loop has not started yet.
+    void requestRun(ServiceRegistry& registry);
 
     // The window's content goes back to "starting"; for tests.
     void reset();

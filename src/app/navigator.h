@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/routes.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QObject>
@@ -37,6 +39,6 @@ signals:
 private:
     explicit Navigator(QObject* parent = nullptr);
 
-    QString currentRoute_ = QStringLiteral("/");
+    QString currentRoute_ = routes::splash;
     QHash<QString, Binding> bindings_;
 };

@@ -1,6 +1,7 @@
 #include "app/route_bindings.h"
 
 #include "app/navigator.h"
+#include "app/routes.h"
 #include "core/config/config_store.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/service_registry.h"
@@ -10,16 +11,14 @@
 
 void registerRouteBindings(Navigator& navigator, ServiceRegistry& registry,
                            PairingService::Options pairingOptions) {
-    const QString pairing = QStringLiteral("/pairing");
-    navigator.setBinding(pairing, [pairing, &navigator, &registry, pairingOptions] {
+    navigator.setBinding(routes::pairing, [&registry, pairingOptions] {
         registry.putLazy<PairingController>(
-            pairing,
-            [&navigator, &registry, pairingOptions] {
+            routes::pairing,
+            [&registry, pairingOptions] {
                 // Deleted later: the screen may still read it while the route fades out.
                 return std::shared_ptr<PairingController>(
-                    new PairingController({ConfigStore::instance(), registry.find<ApiService>(),
-                                           registry.find<PreferencesStore>(), registry.find<AuthController>(),
-                                           navigator, pairingOptions}),
+                    new PairingController(
+                        {ConfigStore::instance(), registry.find<AuthController>(), pairingOptions}),
                     [](PairingController* controller) { controller->deleteLater(); });
             },
             {}, [](PairingController& controller) { controller.dispose(); });

@@ -1,6 +1,7 @@
 #include "app/splash_controller.h"
 
 #include "app/navigator.h"
+#include "app/routes.h"
 #include "core/services/service_registry.h"
 #include "services/api_service.h"
 
@@ -29,9 +30,9 @@ QCoro::Task<> SplashController::checkAuth() {
     if (!self) {
         co_return;  // the splash went away during the pause
     }
-    Navigator::instance().replaceAll(hasKey ? QStringLiteral("/dashboard") : QStringLiteral("/pairing"));
+    Navigator::instance().replaceAll(hasKey ? routes::dashboard : routes::pairing);
 }
 
-void SplashController::start() {
+void SplashController::requestCheckAuth() {
     checkAuth();
 }

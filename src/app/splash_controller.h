@@ -20,7 +20,8 @@ public:
     void setDelayMs(int delayMs);
 
     QCoro::Task<> checkAuth();
-    Q_INVOKABLE void start();
+    // Starts checkAuth and returns at once.
+    Q_INVOKABLE void requestCheckAuth();
 
 signals:
     void delayMsChanged();

@@ -37,6 +37,6 @@ int main(int argc, char* argv[]) {
         first_frame_probe::install(window, [] { return AppStartup::instance().ready(); });
     }
 
-    AppStartup::instance().start(ServiceRegistry::instance());
+    AppStartup::instance().requestRun(ServiceRegistry::instance());
     return QGuiApplication::exec();
 }

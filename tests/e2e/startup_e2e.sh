@@ -3,10 +3,13 @@
 # - the first start prints the configuration line and the three migration lines, exactly;
 # - the window tells the window manager its 1024×600 minimum size;
 # - a second start prints no migration line;
-# - the window comes back with the frame saved under "MainWindow".
-# Needs a display and a keyring session (scripts/test.sh provides both). Usage: startup_e2e.sh PELLMORE
+# - the window comes back with the frame saved under "MainWindow";
+# - a start-up that fails (an empty packaged configuration) says why, exits with code 1 and maps no
+#   window.
+# Needs a display and a keyring session (scripts/test.sh provides both).
+# Usage: startup_e2e.sh PELLMORE PELLMORE_WITH_EMPTY_CONFIGURATION
 set -euo pipefail
-app="$1"
+app="$1" broken_app="$2"
 export HOME="$(mktemp -d)"
 export XDG_CONFIG_HOME="$HOME/.config"
 trap 'rm -rf "$HOME"' EXIT
@@ -54,4 +57,21 @@ second=$(run_once | startup_lines)
 for expected in "Absolute upper-left X:  120" "Absolute upper-left Y:  90" "Width: 1100" "Height: 700"; do
     grep -q "$expected" "$HOME/window.txt" || fail "saved frame not restored ($expected):"$'\n'"$(cat "$HOME/window.txt")"
 done
+# A start-up that fails: the reason on the console, exit code 1, and never a window.
+"$broken_app" >"$HOME/broken.out" 2>"$HOME/broken.err" &
+pid=$!
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    xwininfo -root -tree 2>/dev/null | grep -q '"Pellmore": ("pellmore' && { kill "$pid"; fail "a window was mapped"; }
+    sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "a start-up with an empty configuration did not exit within 5 s"
+fi
+status=0
+wait "$pid" || status=$?
+[ "$status" = 1 ] || fail "exit code $status instead of 1"
+grep -q '^Pellmore cannot start: .*empty' "$HOME/broken.err" ||
+    fail "no reason on the console:"$'\n'"$(cat "$HOME/broken.err")"
 echo "1 passed, 0 failed"

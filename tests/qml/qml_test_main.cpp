@@ -14,6 +14,7 @@
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
 
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -55,9 +56,9 @@ public:
 
     Q_INVOKABLE bool hasApiKey() const { return ServiceRegistry::instance().find<ApiService>().hasApiKey(); }
     Q_INVOKABLE bool storedApiKey() const { return secure_->entries.contains(QStringLiteral("api_key")); }
-    Q_INVOKABLE void setEmployeeName(const QString& name) {
-        preferences_->setString(QStringLiteral("employee_name"), name);
-        ServiceRegistry::instance().find<AuthController>().setEmployeeName(name);
+    // A session as an approved activation starts it: the key, the employee's name, the dashboard route.
+    Q_INVOKABLE void startSession(const QString& key, const QString& name) {
+        runTask(ServiceRegistry::instance().find<AuthController>().startSession(key, name));
     }
     Q_INVOKABLE QString clipboardText() const { return clipboard_->text_; }
     Q_INVOKABLE QStringList openedUrls() const {
@@ -71,6 +72,12 @@ public:
         LanguageManager::instance().setPreferredLanguages(languages);
     }
     Q_INVOKABLE void setDark(bool dark) { AppTheme::instance().setDark(dark); }
+    Q_INVOKABLE void removeFile(const QString& path) { QFile::remove(path); }
+    // A file that starts with the PNG signature and holds more than it.
+    Q_INVOKABLE bool isPng(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.size() > 8 && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
+    }
     // Where screenshot tests write their pictures; empty when none are wanted.
     Q_INVOKABLE QString screenshotDir() const { return qEnvironmentVariable("PELLMORE_SCREENSHOT_DIR"); }
 

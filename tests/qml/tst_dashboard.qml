@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Pellmore
+import "TestUtils.js" as TestUtils
 
 TestCase {
     id: testCase
@@ -24,27 +25,8 @@ TestCase {
         PellmoreApp { anchors.fill: parent }
     }
 
-    function findByName(item, objectName) {
-        if (!item)
-            return null;
-        if (item.objectName === objectName)
-            return item;
-        const kids = item.children ? item.children : [];
-        for (let i = 0; i < kids.length; ++i) {
-            const found = findByName(kids[i], objectName);
-            if (found)
-                return found;
-        }
-        if (item.contentItem && item.contentItem !== item) {
-            const found = findByName(item.contentItem, objectName);
-            if (found)
-                return found;
-        }
-        return null;
-    }
-
     function visibleByName(root, objectName) {
-        const item = findByName(root, objectName);
+        const item = TestUtils.findByName(root, objectName);
         return item !== null && item.visible && item.width > 0;
     }
 
@@ -66,7 +48,7 @@ TestCase {
 
     function test_control_b_toggles_the_sidebar_and_show_menu_brings_it_back() {
         const screen = createScreen();
-        const sidebar = findByName(screen, "sidebar");
+        const sidebar = TestUtils.findByName(screen, "sidebar");
         verify(sidebar.visible);
         verify(!visibleByName(screen.currentView, "showMenuButton"));
 
@@ -77,10 +59,10 @@ TestCase {
         keyClick(Qt.Key_B, Qt.ControlModifier | Qt.ShiftModifier);
         verify(!sidebar.visible, "another modifier is another shortcut");
 
-        mouseClick(findByName(screen.currentView, "showMenuButton"));
+        mouseClick(TestUtils.findByName(screen.currentView, "showMenuButton"));
         verify(sidebar.visible);
 
-        mouseClick(findByName(sidebar, "hideMenuButton"));
+        mouseClick(TestUtils.findByName(sidebar, "hideMenuButton"));
         verify(!sidebar.visible);
         keyClick(Qt.Key_B, Qt.ControlModifier);
         verify(sidebar.visible);
@@ -89,39 +71,103 @@ TestCase {
     function test_each_view_offers_show_menu_when_the_sidebar_is_hidden() {
         const screen = createScreen();
         screen.dashboard.hideSidebar();
-        for (let index = 0; index <= 4; ++index) {
-            screen.dashboard.selectView(index);
-            verify(visibleByName(screen.currentView, "showMenuButton"), "view " + index);
+        for (let i = 0; i < screen.views.length; ++i) {
+            screen.dashboard.selectView(screen.views[i].view);
+            verify(visibleByName(screen.currentView, "showMenuButton"), screen.views[i].name);
         }
     }
 
     function test_cards_switch_the_view_and_select_the_sidebar_entry() {
         const screen = createScreen();
-        mouseClick(findByName(screen.currentView, "machineTypeCard"));
-        compare(screen.dashboard.selectedIndex, 2);
-        compare(findByName(screen.currentView, "viewTitle").text, "Analysis by Machine Type");
-        const placeholder = findByName(screen.currentView, "placeholderInputs");
+        const sidebar = TestUtils.findByName(screen, "sidebar");
+        const entry = TestUtils.findByName(sidebar, "machineTypeEntry");
+        const home = TestUtils.findByName(sidebar, "homeEntry");
+        verify(home.selected);
+        verify(!entry.selected);
+        mouseClick(TestUtils.findByName(screen.currentView, "machineTypeCard"));
+        compare(screen.dashboard.selectedIndex, DashboardState.ByMachineType);
+        compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Machine Type");
+        const placeholder = TestUtils.findByName(screen.currentView, "placeholderInputs");
         verify(placeholder.text.indexOf("month " + screen.dashboard.selectedMonth) >= 0);
+
+        // The entry shows it: full white and bold on a lighter background; the others do not.
+        verify(entry.selected);
+        verify(!home.selected);
+        const label = TestUtils.findByName(entry, "navLabel");
+        verify(label.font.bold);
+        verify(Qt.colorEqual(label.color, "white"));
+        verify(Qt.colorEqual(entry.background.color, Qt.rgba(1, 1, 1, 0.10)));
+        const homeLabel = TestUtils.findByName(home, "navLabel");
+        verify(!homeLabel.font.bold);
+        verify(Qt.colorEqual(homeLabel.color, Qt.rgba(1, 1, 1, 0.7)));
+    }
+
+    function test_sidebar_entries_switch_the_view() {
+        const screen = createScreen();
+        const sidebar = TestUtils.findByName(screen, "sidebar");
+        mouseClick(TestUtils.findByName(sidebar, "operatorEntry"));
+        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
+        mouseClick(TestUtils.findByName(sidebar, "aboutEntry"));
+        compare(screen.dashboard.selectedIndex, DashboardState.About);
+        compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "About");
+    }
+
+    function test_a_language_switch_keeps_the_view_and_the_month() {
+        const screen = createScreen();
+        screen.dashboard.selectView(DashboardState.Consumption);
+        screen.dashboard.previousMonth();
+        const view = screen.currentView;
+        const month = screen.dashboard.selectedMonth;
+        testHooks.setLanguages(["fr-FR"]);
+        verify(screen.currentView === view, "the same view");
+        compare(screen.dashboard.selectedIndex, DashboardState.Consumption);
+        compare(screen.dashboard.selectedMonth, month);
+        compare(TestUtils.findByName(view, "viewTitle").text, "Consommation");
+        verify(TestUtils.findByName(view, "placeholderInputs").text.indexOf("month " + month) >= 0);
+    }
+
+    function test_cards_wrap_in_a_narrow_window() {
+        const screen = createScreen();
+        const first = TestUtils.findByName(screen.currentView, "consumptionCard");
+        const last = TestUtils.findByName(screen.currentView, "operatorCard");
+        compare(first.y, last.y, "one row in a wide window");
+        testCase.width = 700;
+        waitForRendering(screen);
+        verify(last.y > first.y, "the last card moves to another row");
+        verify(last.x + last.width <= screen.currentView.width);
+        testCase.width = 1100;
+    }
+
+    function test_the_forward_chevron_is_faint_white_when_disabled() {
+        const screen = createScreen();
+        const next = TestUtils.findByName(screen, "nextMonthButton");
+        const symbol = TestUtils.findByName(next, "nextMonthSymbol");
+        verify(!next.enabled);
+        verify(Qt.colorEqual(symbol.color, Qt.rgba(1, 1, 1, 0.24)));
+        screen.dashboard.previousMonth();
+        verify(next.enabled);
+        verify(Qt.colorEqual(symbol.color, Qt.rgba(1, 1, 1, 0.7)));
     }
 
     function test_hiding_the_sidebar_keeps_the_view_switching_recreates_it() {
         const screen = createScreen();
-        screen.dashboard.selectView(1);
+        screen.dashboard.selectView(DashboardState.Consumption);
         const view = screen.currentView;
         screen.dashboard.toggleSidebar();
         verify(screen.currentView === view, "the same view, rebound");
-        compare(view.sidebarVisible, false);
-        screen.dashboard.selectView(4);
-        screen.dashboard.selectView(1);
+        compare(view.inputs.sidebarVisible, false);
+        screen.dashboard.selectView(DashboardState.About);
+        screen.dashboard.selectView(DashboardState.Consumption);
         verify(screen.currentView !== view, "a new view after switching away and back");
     }
 
     function test_month_selector() {
         const screen = createScreen();
-        const next = findByName(screen, "nextMonthButton");
-        const label = findByName(screen, "monthLabel");
+        const next = TestUtils.findByName(screen, "nextMonthButton");
+        const label = TestUtils.findByName(screen, "monthLabel");
         verify(!next.enabled, "the current month is the limit");
-        mouseClick(findByName(screen, "previousMonthButton"));
+        mouseClick(TestUtils.findByName(screen, "previousMonthButton"));
         verify(next.enabled);
         mouseClick(next);
         verify(!next.enabled);
@@ -136,26 +182,26 @@ TestCase {
 
     function test_employee_line() {
         const screen = createScreen();
-        const line = findByName(screen, "employeeLine");
+        const line = TestUtils.findByName(screen, "employeeLine");
         verify(!line.visible);
         compare(line.height, 0);
-        testHooks.setEmployeeName("Élodie Marchand");
+        testHooks.startSession("k-1", "Élodie Marchand");
         verify(line.visible);
-        compare(findByName(screen, "employeeName").text, "Élodie Marchand");
+        compare(TestUtils.findByName(screen, "employeeName").text, "Élodie Marchand");
     }
 
     function test_logout_dialog_cancel_and_outside_click_keep_the_session() {
         const screen = createScreen();
-        const dialog = findByName(screen, "sidebar").logoutDialog;
+        const dialog = TestUtils.findByName(screen, "sidebar").logoutDialog;
 
-        mouseClick(findByName(screen, "logoutEntry"));
+        mouseClick(TestUtils.findByName(screen, "logoutEntry"));
         tryCompare(dialog, "opened", true);
         compare(dialog.title, "Confirm Logout");
-        mouseClick(findByName(dialog.footer, "logoutCancelButton"));
+        mouseClick(TestUtils.findByName(dialog.footer, "logoutCancelButton"));
         tryCompare(dialog, "visible", false);
         verify(testHooks.hasApiKey());
 
-        mouseClick(findByName(screen, "logoutEntry"));
+        mouseClick(TestUtils.findByName(screen, "logoutEntry"));
         tryCompare(dialog, "opened", true);
         mouseClick(testCase, 5, testCase.height - 5);
         tryCompare(dialog, "visible", false);
@@ -163,45 +209,51 @@ TestCase {
         compare(Navigator.currentRoute, "/");
     }
 
-    function test_logout_returns_to_pairing_with_the_key_gone() {
-        testHooks.setEmployeeName("Zoé");
+    function test_logout_returns_to_pairing_with_the_key_gone_then_a_new_activation_shows_its_name() {
+        testHooks.startSession("k-1", "Zoé");
         const app = createTemporaryObject(appComponent, testCase);
         Navigator.replaceAll("/dashboard");
-        const stack = findByName(app, "routeStack");
+        const stack = TestUtils.findByName(app, "routeStack");
         tryCompare(stack, "busy", false);
         const screen = stack.currentItem;
         compare(screen.objectName, "dashboardScreen");
-        const dialog = findByName(screen, "sidebar").logoutDialog;
+        const dialog = TestUtils.findByName(screen, "sidebar").logoutDialog;
 
-        mouseClick(findByName(screen, "logoutEntry"));
+        mouseClick(TestUtils.findByName(screen, "logoutEntry"));
         tryCompare(dialog, "opened", true);
-        mouseClick(findByName(dialog.footer, "logoutConfirmButton"));
+        mouseClick(TestUtils.findByName(dialog.footer, "logoutConfirmButton"));
         tryCompare(Navigator, "currentRoute", "/pairing");
         verify(!testHooks.hasApiKey());
         verify(!testHooks.storedApiKey());
         compare(AuthController.employee_name, "");
+
+        // Another employee activates the device: the new dashboard shows the new name.
+        testHooks.startSession("k-2", "Ada Lovelace");
+        tryCompare(Navigator, "currentRoute", "/dashboard");
+        tryCompare(stack, "busy", false);
+        compare(TestUtils.findByName(stack.currentItem, "employeeName").text, "Ada Lovelace");
     }
 
     function test_about_copy_and_mail_link() {
         const screen = createScreen();
-        screen.dashboard.selectView(4);
+        screen.dashboard.selectView(DashboardState.About);
         const about = screen.currentView;
-        compare(findByName(about, "viewTitle").text, "About");
-        mouseClick(findByName(about, "copyButton"));
+        compare(TestUtils.findByName(about, "viewTitle").text, "About");
+        mouseClick(TestUtils.findByName(about, "copyButton"));
         compare(testHooks.clipboardText(), "contact@pellmore.example");
-        const snackbarText = findByName(Overlay.overlay, "snackbarText");
+        const snackbarText = TestUtils.findByName(Overlay.overlay, "snackbarText");
         verify(snackbarText !== null);
         compare(snackbarText.text, "Email copied");
         tryVerify(() => !snackbarText.visible, 3000, "the message goes away after 2 seconds");
 
-        mouseClick(findByName(about, "sendButton"));
+        mouseClick(TestUtils.findByName(about, "sendButton"));
         compare(testHooks.openedUrls(), ["mailto:contact@pellmore.example?subject=Pellmore"]);
     }
 
     function test_about_cards_are_at_most_600_wide_and_centred() {
         const screen = createScreen();
-        screen.dashboard.selectView(4);
-        const cards = findByName(screen.currentView, "aboutCards");
+        screen.dashboard.selectView(DashboardState.About);
+        const cards = TestUtils.findByName(screen.currentView, "aboutCards");
         compare(cards.width, 600);
         screen.dashboard.hideSidebar();
         compare(cards.width, 600);
@@ -210,16 +262,47 @@ TestCase {
 
     function test_texts_data() {
         return [
-            { tag: "en", languages: ["en-US"], title: "Dashboard", card: "Consumption", logout: "Logout" },
-            { tag: "fr", languages: ["fr-FR"], title: "Tableau de bord", card: "Consommation", logout: "Déconnexion" }
+            { tag: "en", languages: ["en-US"], title: "Dashboard", card: "Consumption",
+              entries: { home: "Dashboard", consumption: "Consumption", machineType: "By Machine Type",
+                         operator: "By Operator", about: "About" },
+              logout: "Logout", dialogTitle: "Confirm Logout", question: "Are you sure you want to logout?",
+              cancel: "Cancel", aboutTitle: "About", copy: "Copy", send: "Send",
+              description: "Desktop application for viewing and analyzing ingredient consumption of coffee machines. Track refills by machine, by operator, and export your data to CSV." },
+            { tag: "fr", languages: ["fr-FR"], title: "Tableau de bord", card: "Consommation",
+              entries: { home: "Tableau de bord", consumption: "Consommation", machineType: "Par type de machine",
+                         operator: "Par opérateur", about: "À propos" },
+              logout: "Déconnexion", dialogTitle: "Confirmer la déconnexion",
+              question: "Voulez-vous vraiment vous déconnecter ?", cancel: "Annuler", aboutTitle: "À propos",
+              copy: "Copier", send: "Envoyer",
+              description: "Application desktop pour consulter et analyser les consommations d'ingrédients des machines à café. Suivez les rechargements par machine, par opérateur, et exportez vos données en CSV." }
         ];
     }
 
     function test_texts(data) {
         testHooks.setLanguages(data.languages);
         const screen = createScreen();
-        compare(findByName(screen.currentView, "viewTitle").text, data.title);
-        compare(findByName(findByName(screen.currentView, "consumptionCard"), "cardTitle").text, data.card);
-        compare(findByName(findByName(screen, "logoutEntry"), "navLabel").text, data.logout);
+        compare(TestUtils.findByName(screen.currentView, "viewTitle").text, data.title);
+        compare(TestUtils.findByName(TestUtils.findByName(screen.currentView, "consumptionCard"), "cardTitle").text, data.card);
+        const sidebar = TestUtils.findByName(screen, "sidebar");
+        for (const name in data.entries)
+            compare(TestUtils.findByName(TestUtils.findByName(sidebar, name + "Entry"), "navLabel").text, data.entries[name]);
+        compare(TestUtils.findByName(TestUtils.findByName(sidebar, "logoutEntry"), "navLabel").text, data.logout);
+
+        const dialog = sidebar.logoutDialog;
+        dialog.open();
+        tryCompare(dialog, "opened", true);
+        compare(dialog.title, data.dialogTitle);
+        compare(TestUtils.findByName(dialog.contentItem, "logoutQuestion").text, data.question);
+        compare(TestUtils.findByName(dialog.footer, "logoutCancelButton").text, data.cancel);
+        compare(TestUtils.findByName(dialog.footer, "logoutConfirmButton").text, data.logout);
+        dialog.close();
+        tryCompare(dialog, "visible", false);
+
+        screen.dashboard.selectView(DashboardState.About);
+        const about = screen.currentView;
+        compare(TestUtils.findByName(about, "viewTitle").text, data.aboutTitle);
+        compare(TestUtils.findByName(about, "aboutDescription").text, data.description);
+        compare(TestUtils.findByName(about, "copyButton").text, data.copy);
+        compare(TestUtils.findByName(about, "sendButton").text, data.send);
     }
 }

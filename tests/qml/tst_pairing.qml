@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import Pellmore
+import "TestUtils.js" as TestUtils
 
 TestCase {
     id: testCase
@@ -23,38 +24,33 @@ TestCase {
         PairingScreen { anchors.fill: parent }
     }
 
-    function findByName(item, objectName) {
-        if (!item)
-            return null;
-        if (item.objectName === objectName)
-            return item;
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findByName(item.children[i], objectName);
-            if (found)
-                return found;
-        }
-        if (item.contentItem && item.contentItem !== item) {
-            const found = findByName(item.contentItem, objectName);
-            if (found)
-                return found;
-        }
-        if (item.header) {
-            const found = findByName(item.header, objectName);
-            if (found)
-                return found;
-        }
-        return null;
-    }
-
     // A screen on the "/pairing" route, as the route table shows it.
     function openScreen() {
         Navigator.replaceAll("/pairing");
         return createTemporaryObject(screenComponent, testCase);
     }
 
+    // The screen's views by the names of their items ("<name>View").
+    readonly property var views: ({
+            progress: PairingController.Progress,
+            waiting: PairingController.Waiting,
+            success: PairingController.Success,
+            failure: PairingController.Failure
+        })
+
     function waitForView(screen, view) {
-        tryCompare(screen, "view", view, 5000);
-        return findByName(screen, view + "View");
+        tryCompare(screen, "view", testCase.views[view], 5000);
+        return TestUtils.findByName(screen, view + "View");
+    }
+
+    // The house's raised button, as the error page has it: primary fill, 24/12 padding, radius 8.
+    function verifyRaisedButton(button) {
+        compare(button.leftPadding, 24);
+        compare(button.rightPadding, 24);
+        compare(button.topPadding, 12);
+        compare(button.bottomPadding, 12);
+        compare(button.background.radius, 8);
+        verify(Qt.colorEqual(button.background.color, AppTheme.primary));
     }
 
     function init() {
@@ -79,9 +75,9 @@ TestCase {
             { tag: "starting, french", languages: fr, view: "progress", delays: [2000, 0],
                 title: "Activation appareil", text: "Activation en cours..." },
             { tag: "claiming, english", languages: en, view: "progress", decide: "APPROVED", delays: [0, 2000],
-                state: "claiming", text: "Retrieving credentials..." },
+                state: PairingController.Claiming, text: "Retrieving credentials..." },
             { tag: "claiming, french", languages: fr, view: "progress", decide: "APPROVED", delays: [0, 2000],
-                state: "claiming", text: "Récupération des identifiants..." },
+                state: PairingController.Claiming, text: "Récupération des identifiants..." },
             { tag: "waiting, english", languages: en, view: "waiting",
                 text: "Give this code to your administrator to activate this device." },
             { tag: "waiting, french", languages: fr, view: "waiting",
@@ -123,30 +119,34 @@ TestCase {
             tryCompare(screen, "pairingState", data.state, 5000);
         const view = waitForView(screen, data.view);
         verify(view, "view " + data.view);
-        if (data.title)
-            compare(findByName(screen, "pairingTitle").text, data.title);
+        if (data.title) {
+            compare(TestUtils.findByName(screen, "pairingTitle").text, data.title);
+            compare(screen.header.Material.elevation, 0, "a title bar casts no shadow");
+        }
 
         switch (data.view) {
         case "progress":
-            compare(findByName(view, "progressText").text, data.text);
+            compare(TestUtils.findByName(view, "progressText").text, data.text);
             break;
         case "waiting":
-            compare(findByName(view, "instruction").text, data.text);
-            compare(findByName(view, "pairingCode").text, "ABC 123");
-            verify(/^\d+:\d\d$/.test(findByName(view, "countdown").text));
+            compare(TestUtils.findByName(view, "instruction").text, data.text);
+            compare(TestUtils.findByName(view, "pairingCode").text, "ABC 123");
+            verify(/^\d+:\d\d$/.test(TestUtils.findByName(view, "countdown").text));
             break;
         case "failure":
-            compare(findByName(view, "failureText").text, data.text);
-            compare(findByName(view, "retryButton").text, data.retry);
-            verify(Qt.colorEqual(findByName(view, "failureSymbol").color, red));
+            compare(TestUtils.findByName(view, "failureText").text, data.text);
+            compare(TestUtils.findByName(view, "retryButton").text, data.retry);
+            verifyRaisedButton(TestUtils.findByName(view, "retryButton"));
+            verify(Qt.colorEqual(TestUtils.findByName(view, "failureSymbol").color, red));
             break;
         case "success":
-            compare(findByName(view, "successText").text, data.text);
-            verify(Qt.colorEqual(findByName(view, "successSymbol").color, green));
-            const storing = findByName(view, "storingFailure");
+            compare(TestUtils.findByName(view, "successText").text, data.text);
+            verify(Qt.colorEqual(TestUtils.findByName(view, "successSymbol").color, green));
+            const storing = TestUtils.findByName(view, "storingFailure");
             tryCompare(storing, "visible", true);
-            compare(findByName(view, "storingFailureText").text, data.storing);
-            compare(findByName(view, "storingRetryButton").text, data.retry);
+            compare(TestUtils.findByName(view, "storingFailureText").text, data.storing);
+            compare(TestUtils.findByName(view, "storingRetryButton").text, data.retry);
+            verifyRaisedButton(TestUtils.findByName(view, "storingRetryButton"));
             compare(Navigator.currentRoute, "/pairing", "the dashboard stays closed");
             compare(pairingHooks.storedPreference("employee_name"), undefined);
             break;
@@ -156,11 +156,11 @@ TestCase {
     function test_waiting_layout() {
         const screen = openScreen();
         const view = waitForView(screen, "waiting");
-        const instruction = findByName(view, "instruction");
-        const box = findByName(view, "codeBox");
-        const code = findByName(view, "pairingCode");
-        const countdown = findByName(view, "countdown");
-        const bar = findByName(view, "waitingProgress");
+        const instruction = TestUtils.findByName(view, "instruction");
+        const box = TestUtils.findByName(view, "codeBox");
+        const code = TestUtils.findByName(view, "pairingCode");
+        const countdown = TestUtils.findByName(view, "countdown");
+        const bar = TestUtils.findByName(view, "waitingProgress");
         compare(instruction.font.pixelSize, 16);
         compare(instruction.horizontalAlignment, Text.AlignHCenter);
         compare(code.font.pixelSize, 48);
@@ -186,9 +186,9 @@ TestCase {
         pairingHooks.decidePairing("REJECTED");
         const screen = openScreen();
         const view = waitForView(screen, "failure");
-        const symbol = findByName(view, "failureSymbol");
-        const text = findByName(view, "failureText");
-        const retry = findByName(view, "retryButton");
+        const symbol = TestUtils.findByName(view, "failureSymbol");
+        const text = TestUtils.findByName(view, "failureText");
+        const retry = TestUtils.findByName(view, "retryButton");
         compare(symbol.font.pixelSize, 64);
         compare(text.font.pixelSize, 16);
         compare(text.y - (symbol.y + symbol.height), 16);
@@ -209,7 +209,7 @@ TestCase {
         pairingHooks.setPairingExpiresIn(data.expiresInMs);
         const screen = openScreen();
         const view = waitForView(screen, "waiting");
-        const countdown = findByName(view, "countdown");
+        const countdown = TestUtils.findByName(view, "countdown");
         compare(countdown.text, data.text);
         verify(Qt.colorEqual(countdown.color, data.urgent ? red : AppTheme.grey(600)),
                "colour " + countdown.color);
@@ -222,11 +222,11 @@ TestCase {
         let view = waitForView(screen, "failure");
         pairingHooks.decidePairing("PENDING");
         pairingHooks.setPairingDelays(300, 0);
-        mouseClick(findByName(view, "retryButton"));
+        mouseClick(TestUtils.findByName(view, "retryButton"));
         view = waitForView(screen, "progress");
-        compare(findByName(view, "progressText").text, "Starting activation...");
+        compare(TestUtils.findByName(view, "progressText").text, "Starting activation...");
         view = waitForView(screen, "waiting");
-        compare(findByName(view, "pairingCode").text, "XYZ 789");
+        compare(TestUtils.findByName(view, "pairingCode").text, "XYZ 789");
     }
 
     // From the first start to the dashboard: splash, activation, approval.
@@ -235,12 +235,12 @@ TestCase {
         const appComponent = Qt.createComponent("qrc:/Pellmore/app/PellmoreApp.qml");
         verify(appComponent.status === Component.Ready, appComponent.errorString());
         const app = createTemporaryObject(appComponent, testCase, { width: testCase.width, height: testCase.height });
-        const stack = findByName(app, "routeStack");
+        const stack = TestUtils.findByName(app, "routeStack");
         tryCompare(Navigator, "currentRoute", "/pairing", 3000);
         tryVerify(() => stack.currentItem && stack.currentItem.objectName === "pairingScreen", 3000);
         const screen = stack.currentItem;
         waitForView(screen, "waiting");
-        compare(findByName(screen, "pairingCode").text, "ABC 123");
+        compare(TestUtils.findByName(screen, "pairingCode").text, "ABC 123");
         pairingHooks.decidePairing("APPROVED");
         tryCompare(Navigator, "currentRoute", "/dashboard", 5000);
         compare(pairingHooks.storedSecret("api_key"), "key-1");

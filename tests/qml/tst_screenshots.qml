@@ -36,11 +36,17 @@ TestCase {
         }
     }
 
+    // Writes the picture, and checks that it was written whole: the window's size, a PNG on disk.
     function save(name) {
         waitForRendering(testCase);
         wait(150);  // let transitions and the busy indicator settle
         const path = testHooks.screenshotDir() + "/" + name + ".png";
-        grabImage(testCase).save(path);
+        const image = grabImage(testCase);
+        compare(image.width, testCase.width, name);
+        compare(image.height, testCase.height, name);
+        testHooks.removeFile(path);
+        image.save(path);
+        verify(testHooks.isPng(path), name + " was not written as a PNG");
     }
 
     function cleanupTestCase() {
@@ -60,7 +66,7 @@ TestCase {
         if (testHooks.screenshotDir() === "")
             skip("PELLMORE_SCREENSHOT_DIR is not set");
         testHooks.resetSession("k-1");
-        testHooks.setEmployeeName("Élodie Marchand");
+        testHooks.startSession("k-1", "Élodie Marchand");
         testHooks.setLanguages([data.language]);
         testHooks.setDark(data.dark);
 
@@ -72,10 +78,10 @@ TestCase {
         save("dashboard-sidebar-hidden-" + data.tag);
 
         screen.dashboard.toggleSidebar();
-        screen.dashboard.selectView(4);
+        screen.dashboard.selectView(DashboardState.About);
         save("dashboard-about-" + data.tag);
 
-        screen.dashboard.selectView(0);
+        screen.dashboard.selectView(DashboardState.Home);
         const sidebarDialog = findDialog(screen);
         sidebarDialog.open();
         tryCompare(sidebarDialog, "opened", true);
@@ -84,9 +90,10 @@ TestCase {
         tryCompare(sidebarDialog, "visible", false);
         screen.destroy();
 
-        for (const type of ["noNetwork", "serverUnavailable"]) {
-            const page = createTemporaryObject(errorComponent, testCase, { errorType: type });
-            save("error-" + type + "-" + data.tag);
+        const errors = { noNetwork: ConnectionError.NoNetwork, serverUnavailable: ConnectionError.ServerUnavailable };
+        for (const name in errors) {
+            const page = createTemporaryObject(errorComponent, testCase, { errorType: errors[name] });
+            save("error-" + name + "-" + data.tag);
             page.destroy();
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Pellmore
+import "TestUtils.js" as TestUtils
 
 TestCase {
     id: testCase
@@ -24,22 +25,6 @@ TestCase {
         PellmoreApp { anchors.fill: parent }
     }
 
-    function findByName(item, objectName) {
-        if (item.objectName === objectName)
-            return item;
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findByName(item.children[i], objectName);
-            if (found)
-                return found;
-        }
-        if (item.contentItem && item.contentItem !== item) {
-            const found = findByName(item.contentItem, objectName);
-            if (found)
-                return found;
-        }
-        return null;
-    }
-
     function init() {
         testHooks.resetSession(null);
         testHooks.setLanguages(["en-US"]);
@@ -60,9 +45,9 @@ TestCase {
     function test_content(data) {
         testHooks.setLanguages(data.languages);
         const splash = createTemporaryObject(splashComponent, testCase);
-        const icon = findByName(splash, "splashIcon");
-        const title = findByName(splash, "splashTitle");
-        const subtitle = findByName(splash, "splashSubtitle");
+        const icon = TestUtils.findByName(splash, "splashIcon");
+        const title = TestUtils.findByName(splash, "splashTitle");
+        const subtitle = TestUtils.findByName(splash, "splashSubtitle");
         compare(title.text, "Pellmore");
         compare(subtitle.text, data.subtitle);
         compare(icon.font.pixelSize, 80);
@@ -87,7 +72,7 @@ TestCase {
     function test_routes(data) {
         testHooks.resetSession(data.key);
         const app = createTemporaryObject(appComponent, testCase);
-        const stack = findByName(app, "routeStack");
+        const stack = TestUtils.findByName(app, "routeStack");
         verify(stack.currentItem.objectName === "splashScreen");
         wait(200);
         compare(Navigator.currentRoute, "/", "the splash stays half a second");
@@ -99,23 +84,26 @@ TestCase {
 
     function test_language_change_keeps_the_screen() {
         const splash = createTemporaryObject(splashComponent, testCase);
-        const subtitle = findByName(splash, "splashSubtitle");
+        const subtitle = TestUtils.findByName(splash, "splashSubtitle");
         compare(subtitle.text, "Refill Accounting");
         testHooks.setLanguages(["es-ES", "fr-FR"]);
         compare(subtitle.text, "Comptabilité des rechargements");
-        verify(findByName(splash, "splashSubtitle") === subtitle, "the same screen, re-rendered");
+        verify(TestUtils.findByName(splash, "splashSubtitle") === subtitle, "the same screen, re-rendered");
         testHooks.setLanguages(["en-US"]);
         compare(subtitle.text, "Refill Accounting");
     }
 
     function test_theme_follows_the_dark_setting() {
         const splash = createTemporaryObject(splashComponent, testCase);
-        const icon = findByName(splash, "splashIcon");
+        const icon = TestUtils.findByName(splash, "splashIcon");
+        const light = Qt.color(icon.color);
         testHooks.setDark(true);
-        verify(Qt.colorEqual(icon.color, AppTheme.primary));
         verify(AppTheme.dark);
+        verify(!Qt.colorEqual(icon.color, light), "the icon changed colour with the theme");
+        verify(Qt.colorEqual(icon.color, AppTheme.primary));
         verify(Qt.colorEqual(AppTheme.primaryForAccents, AppTheme.surface));
         testHooks.setDark(false);
+        verify(Qt.colorEqual(icon.color, light), "and back");
         verify(Qt.colorEqual(AppTheme.primaryForAccents, AppTheme.primary));
     }
 }

@@ -57,6 +57,8 @@ class AppTheme : public QObject {
     Q_PROPERTY(int buttonPaddingHorizontal MEMBER kButtonPaddingHorizontal CONSTANT)
     Q_PROPERTY(int buttonPaddingVertical MEMBER kButtonPaddingVertical CONSTANT)
     Q_PROPERTY(int inputRadius MEMBER kInputRadius CONSTANT)
+    Q_PROPERTY(QColor elevated READ elevated CONSTANT)
+    Q_PROPERTY(QColor critical READ critical CONSTANT)
 
 public:
     static constexpr QRgb kSeed = 0xFF3B1F1C;
@@ -66,6 +68,9 @@ public:
     static constexpr int kButtonPaddingHorizontal = 24;
     static constexpr int kButtonPaddingVertical = 12;
     static constexpr int kInputRadius = 8;
+    // Status levels, the same in both schemes.
+    static constexpr QRgb kElevatedColor = 0xFFFF9800;  // orange
+    static constexpr QRgb kCriticalColor = 0xFFF44336;  // red
 
     static AppTheme& instance();
     static AppTheme* create(QQmlEngine*, QJSEngine*);
@@ -78,6 +83,8 @@ public:
     const ColorScheme& scheme() const { return dark_ ? darkTheme() : lightTheme(); }
 
     QColor primary() const { return scheme().primary; }
+    static QColor elevated() { return QColor::fromRgba(kElevatedColor); }
+    static QColor critical() { return QColor::fromRgba(kCriticalColor); }
     QColor onPrimary() const { return scheme().onPrimary; }
     QColor primaryContainer() const { return scheme().primaryContainer; }
     QColor onPrimaryContainer() const { return scheme().onPrimaryContainer; }

@@ -7,9 +7,9 @@ import Pellmore
 Item {
     id: page
 
-    // "noNetwork" or "serverUnavailable"
-    property string errorType: "serverUnavailable"
-    readonly property bool noNetwork: errorType === "noNetwork"
+    // A ConnectionError.Type
+    property int errorType: ConnectionError.ServerUnavailable
+    readonly property bool noNetwork: errorType === ConnectionError.NoNetwork
 
     signal retry
 

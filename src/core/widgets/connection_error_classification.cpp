@@ -60,19 +60,19 @@ bool isConnectionError(const std::exception_ptr& error) {
 
 ConnectionErrorType detectErrorType(const std::exception& error) {
     return containsAny(textForm(error), kNoNetworkPhrases, Qt::CaseInsensitive)
-               ? ConnectionErrorType::noNetwork
-               : ConnectionErrorType::serverUnavailable;
+               ? ConnectionErrorType::NoNetwork
+               : ConnectionErrorType::ServerUnavailable;
 }
 
 ConnectionErrorType detectErrorType(const std::exception_ptr& error) {
     if (!error) {
-        return ConnectionErrorType::serverUnavailable;
+        return ConnectionErrorType::ServerUnavailable;
     }
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return detectErrorType(e);
     } catch (...) {
-        return ConnectionErrorType::serverUnavailable;
+        return ConnectionErrorType::ServerUnavailable;
     }
 }

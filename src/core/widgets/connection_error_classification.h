@@ -10,7 +10,7 @@
 bool isConnectionError(const std::exception_ptr& error);
 bool isConnectionError(const std::exception& error);
 
-// noNetwork when the text form says (in any case) that the name did not resolve or the network is not
-// reachable; serverUnavailable for anything else, a refused connection and a time-out included.
+// NoNetwork when the text form says (in any case) that the name did not resolve or the network is not
+// reachable; ServerUnavailable for anything else, a refused connection and a time-out included.
 ConnectionErrorType detectErrorType(const std::exception_ptr& error);
 ConnectionErrorType detectErrorType(const std::exception& error);

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Pellmore
 
 // The shared about page: the product, and how to reach its maker.
-Item {
+ContentView {
     id: about
 
     property string applicationName
@@ -12,36 +12,17 @@ Item {
     property string description
     property string symbol
     property string emailSubject
-    property int year
-    property int month
-    property bool sidebarVisible: true
-    property bool canToggleSidebar: false
 
-    signal toggleSidebar
+    title: qsTr("About")
 
     Contact {
         id: contact
     }
 
-    ViewHeader {
-        id: header
-
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: qsTr("About")
-        showMenuButton: !about.sidebarVisible && about.canToggleSidebar
-        menuTooltip: qsTr("Show menu")
-        onMenuRequested: about.toggleSidebar()
-    }
-
     ScrollView {
         id: scroll
 
-        anchors.top: header.bottom
-        anchors.topMargin: 16
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.fill: parent
         contentWidth: availableWidth
 
         Column {

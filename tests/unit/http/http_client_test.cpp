@@ -143,7 +143,7 @@ TEST(HttpClientFailure, RefusedConnectionIsTheServerBeingUnavailable) {
     HttpClient client;
     expectFailure(failureOf(client, QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort))),
                   {TransportError::Kind::connectionRefused, "Connection refused",
-                   ConnectionErrorType::serverUnavailable});
+                   ConnectionErrorType::ServerUnavailable});
 }
 
 TEST(HttpClientFailure, UnresolvableNameIsNoNetwork) {
@@ -152,7 +152,7 @@ TEST(HttpClientFailure, UnresolvableNameIsNoNetwork) {
     }
     HttpClient client;
     expectFailure(failureOf(client, QUrl(QStringLiteral("http://nonexistent.invalid/api"))),
-                  {TransportError::Kind::hostNotFound, "Failed host lookup", ConnectionErrorType::noNetwork});
+                  {TransportError::Kind::hostNotFound, "Failed host lookup", ConnectionErrorType::NoNetwork});
 }
 
 }  // namespace

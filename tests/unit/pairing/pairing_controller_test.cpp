@@ -22,6 +22,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+QString viewName(PairingController::View view) {
+    return QString::fromLatin1(QMetaEnum::fromType<PairingController::View>().valueToKey(static_cast<int>(view)));
+}
+
 class PairingControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +44,7 @@ protected:
 
     std::unique_ptr<PairingController> makeController() {
         return std::make_unique<PairingController>(
-            PairingController::Dependencies{config, *api, preferences, *auth, Navigator::instance(), {20ms}});
+            PairingController::Dependencies{config, *auth, {20ms}});
     }
 
     // Runs one attempt to its end (success, failure or storing failure).
@@ -59,7 +63,7 @@ TEST_F(PairingControllerTest, ApprovalStoresTheCredentialsThenOpensTheDashboard)
     auto controller = makeController();
     QStringList seen;
     QObject::connect(controller.get(), &PairingController::stateChanged,
-                     [&] { seen << controller->stateName() + u'/' + controller->view(); });
+                     [&] { seen << controller->stateName() + u'/' + viewName(controller->view()); });
     // When the dashboard opens, everything it relies on is already in place.
     bool readyAtNavigation = false;
     QObject::connect(&Navigator::instance(), &Navigator::currentRouteChanged, controller.get(), [&] {
@@ -72,8 +76,8 @@ TEST_F(PairingControllerTest, ApprovalStoresTheCredentialsThenOpensTheDashboard)
 
     runAttempt(*controller);
 
-    EXPECT_EQ(seen, (QStringList{"starting/progress", "waitingApproval/waiting", "claiming/progress",
-                                 "completed/success"}));
+    EXPECT_EQ(seen, (QStringList{"starting/Progress", "waitingApproval/Waiting", "claiming/Progress",
+                                 "completed/Success"}));
     EXPECT_EQ(controller->pairingCode(), QStringLiteral("ABC123"));
     EXPECT_EQ(controller->formattedCode(), QStringLiteral("ABC 123"));
     EXPECT_TRUE(controller->expiresAt().isValid());
@@ -129,7 +133,7 @@ TEST_F(PairingControllerTest, FailuresEndInTheServiceStateWithAMessageAndALine) 
         DiagnosticsCapture console;
         runAttempt(*controller);
         EXPECT_EQ(controller->stateName(), c.state);
-        EXPECT_EQ(controller->view(), QStringLiteral("failure"));
+        EXPECT_EQ(controller->view(), PairingController::View::Failure);
         EXPECT_TRUE(controller->errorMessage().startsWith(c.message))
             << controller->errorMessage().toStdString();
         ASSERT_EQ(console.lines.size(), 1);
@@ -163,7 +167,7 @@ TEST_F(PairingControllerTest, AStoreThatRefusesTheCredentialsKeepsTheSuccessAndS
         DiagnosticsCapture console;
         runAttempt(*controller);
         EXPECT_EQ(controller->stateName(), QStringLiteral("completed"));
-        EXPECT_EQ(controller->view(), QStringLiteral("success"));
+        EXPECT_EQ(controller->view(), PairingController::View::Success);
         EXPECT_TRUE(controller->storingFailed());
         EXPECT_FALSE(controller->errorMessage().isEmpty());
         EXPECT_TRUE(controller->errorMessage().startsWith(c.message))

@@ -1,6 +1,7 @@
 #include "features/auth/controllers/auth_controller.h"
 
 #include "app/navigator.h"
+#include "app/routes.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/service_registry.h"
 #include "services/api_service.h"
@@ -31,11 +32,22 @@ QCoro::Task<> AuthController::loadEmployeeName() {
     co_return;
 }
 
+QCoro::Task<> AuthController::startSession(QString apiKey, QString employeeName) {
+    QPointer<AuthController> self(this);
+    co_await api_.setApiKey(apiKey);
+    if (!self) {
+        co_return;
+    }
+    preferences_.setString(QString::fromLatin1(kEmployeeNameKey), employeeName);
+    setEmployeeName(employeeName);
+    navigator_.replaceAll(routes::dashboard);
+}
+
 QCoro::Task<> AuthController::logout() {
     preferences_.remove(QString::fromLatin1(kEmployeeNameKey));
     co_await api_.clearApiKey();
     setEmployeeName(QString());
-    navigator_.replaceAll(QStringLiteral("/pairing"));
+    navigator_.replaceAll(routes::pairing);
 }
 
 void AuthController::requestLogout() {

@@ -30,6 +30,9 @@ public:
     void setEmployeeName(const QString& name);
 
     QCoro::Task<> loadEmployeeName();
+    // A device was just activated: keeps the key and the employee's name, then opens the dashboard.
+    // A store failure stops at that step and propagates, with the dashboard still closed.
+    QCoro::Task<> startSession(QString apiKey, QString employeeName);
     // Forgets the employee and the API key, then returns to activation. A store failure stops at
     // that step and propagates.
     QCoro::Task<> logout();

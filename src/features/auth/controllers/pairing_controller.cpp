@@ -1,13 +1,9 @@
 #include "features/auth/controllers/pairing_controller.h"
 
-#include "app/navigator.h"
 #include "core/config/config_store.h"
-#include "core/platform/preferences_store.h"
 #include "core/utils/diagnostics.h"
 #include "features/auth/controllers/auth_controller.h"
-#include "services/api_service.h"
 
-#include <QPointer>
 #include <utility>
 
 namespace {
@@ -26,10 +22,7 @@ QString vornBaseUrl(const ConfigStore& config) {
 PairingController::PairingController(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       config_(dependencies.config),
-      api_(dependencies.api),
-      preferences_(dependencies.preferences),
       auth_(dependencies.auth),
-      navigator_(dependencies.navigator),
       options_(std::move(dependencies.options)) {}
 
 PairingController::~PairingController() {
@@ -38,22 +31,22 @@ PairingController::~PairingController() {
     }
 }
 
-QString PairingController::view() const {
+PairingController::View PairingController::view() const {
     switch (state_) {
         case PairingState::waitingApproval:
-            return QStringLiteral("waiting");
+            return View::Waiting;
         case PairingState::completed:
-            return QStringLiteral("success");
+            return View::Success;
         case PairingState::rejected:
         case PairingState::expired:
         case PairingState::error:
-            return QStringLiteral("failure");
+            return View::Failure;
         case PairingState::idle:
         case PairingState::starting:
         case PairingState::claiming:
             break;
     }
-    return QStringLiteral("progress");
+    return View::Progress;
 }
 
 QString PairingController::formatCode(const QString& code) {
@@ -97,7 +90,7 @@ void PairingController::mirror(const PairingService& service) {
 }
 
 QCoro::Task<> PairingController::startPairing() {
-    QPointer<PairingController> self(this);
+    const LoadGuard::Ticket attempt = attempts_.begin();
     setErrorMessage(QString());
     setStoringFailed(false);
 
@@ -127,16 +120,14 @@ QCoro::Task<> PairingController::startPairing() {
     std::exception_ptr failure;
     try {
         PairingClaimResult claim = co_await service->performFullPairing();
-        if (!self || disposed_ || service_ != service) {
-            co_return;
+        if (attempt.current()) {
+            co_await storeCredentials(std::move(claim), attempt);
         }
-        co_await storeCredentials(std::move(claim));
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    // A disposed controller, or a superseded attempt, shows nothing.
-    if (!self || disposed_ || service_ != service) {
+    if (!attempt.current()) {
         co_return;
     }
     try {
@@ -150,20 +141,13 @@ QCoro::Task<> PairingController::startPairing() {
     }
 }
 
-QCoro::Task<> PairingController::storeCredentials(PairingClaimResult claim) {
-    QPointer<PairingController> self(this);
+QCoro::Task<> PairingController::storeCredentials(PairingClaimResult claim, LoadGuard::Ticket attempt) {
     // The service stays `completed` when storing fails: the screen keeps the success text and says
     // what went wrong instead of opening a dashboard that would forget the key at the next start.
     try {
-        co_await api_.setApiKey(claim.api_key);
-        if (!self || disposed_) {
-            co_return;
-        }
-        preferences_.setString(QString::fromLatin1(kEmployeeNameKey), claim.employee_name);
-        auth_.setEmployeeName(claim.employee_name);
-        navigator_.replaceAll(QStringLiteral("/dashboard"));
+        co_await auth_.startSession(claim.api_key, claim.employee_name);
     } catch (const std::exception& error) {
-        if (!self || disposed_) {
+        if (!attempt.current()) {
             co_return;
         }
         setErrorMessage(QString::fromUtf8(error.what()));
@@ -177,7 +161,7 @@ void PairingController::requestStartPairing() {
 }
 
 void PairingController::dispose() {
-    disposed_ = true;
+    attempts_.invalidate();
     if (service_) {
         // The route is going away: the screen must not flash back to "starting" while it fades out.
         service_->onStateChanged = nullptr;

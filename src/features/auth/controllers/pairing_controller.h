@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/load_guard.h"
 #include "shared/auth/models/pairing_models.h"
 #include "shared/auth/pairing_service.h"
 
@@ -10,11 +11,8 @@
 #include <QString>
 #include <memory>
 
-class ApiService;
 class AuthController;
 class ConfigStore;
-class Navigator;
-class PreferencesStore;
 
 // The activation screen's state: runs one pairing per attempt, mirrors its state, and once the
 // administrator has approved the device stores the credentials and opens the dashboard. Lives as long
@@ -23,11 +21,9 @@ class PairingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the /pairing route")
-    // The PairingState's name: "idle", "starting", "waitingApproval", "claiming", "completed",
-    // "rejected", "expired" or "error".
-    Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
-    // What the screen shows for the state: "progress", "waiting", "success" or "failure".
-    Q_PROPERTY(QString view READ view NOTIFY stateChanged)
+    Q_PROPERTY(State state READ qmlState NOTIFY stateChanged)
+    // What the screen shows for the state.
+    Q_PROPERTY(View view READ view NOTIFY stateChanged)
     Q_PROPERTY(QString pairing_code READ pairingCode NOTIFY pairingCodeChanged)
     Q_PROPERTY(QString formattedCode READ formattedCode NOTIFY pairingCodeChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
@@ -38,14 +34,25 @@ class PairingController : public QObject {
 
 public:
     static constexpr auto kAppSlug = "pellmore";
-    static constexpr auto kEmployeeNameKey = "employee_name";
+
+    // PairingState as QML can name it (its values must be capitalised there).
+    enum class State {
+        Idle = static_cast<int>(PairingState::idle),
+        Starting = static_cast<int>(PairingState::starting),
+        WaitingApproval = static_cast<int>(PairingState::waitingApproval),
+        Claiming = static_cast<int>(PairingState::claiming),
+        Completed = static_cast<int>(PairingState::completed),
+        Rejected = static_cast<int>(PairingState::rejected),
+        Expired = static_cast<int>(PairingState::expired),
+        Error = static_cast<int>(PairingState::error),
+    };
+    Q_ENUM(State)
+    enum class View { Progress, Waiting, Success, Failure };
+    Q_ENUM(View)
 
     struct Dependencies {
         const ConfigStore& config;
-        ApiService& api;
-        PreferencesStore& preferences;
         AuthController& auth;
-        Navigator& navigator;
         PairingService::Options options = {};
     };
 
@@ -53,8 +60,9 @@ public:
     ~PairingController() override;
 
     PairingState state() const { return state_; }
+    State qmlState() const { return static_cast<State>(state_); }
     QString stateName() const { return pairingStateName(state_); }
-    QString view() const;
+    View view() const;
     const QString& pairingCode() const { return pairingCode_; }
     QString formattedCode() const { return formatCode(pairingCode_); }
     const QString& errorMessage() const { return errorMessage_; }
@@ -68,6 +76,7 @@ public:
 
     // Never fails: every outcome ends in the observable state.
     QCoro::Task<> startPairing();
+    // Starts startPairing and returns at once.
     Q_INVOKABLE void requestStartPairing();
     // The route's close hook: cancels the current pairing. The controller shows nothing afterwards.
     void dispose();
@@ -83,13 +92,10 @@ private:
     void mirror(const PairingService& service);
     void setErrorMessage(const QString& message);
     void setStoringFailed(bool failed);
-    QCoro::Task<> storeCredentials(PairingClaimResult claim);
+    QCoro::Task<> storeCredentials(PairingClaimResult claim, LoadGuard::Ticket attempt);
 
     const ConfigStore& config_;
-    ApiService& api_;
-    PreferencesStore& preferences_;
     AuthController& auth_;
-    Navigator& navigator_;
     PairingService::Options options_;
 
     PairingState state_ = PairingState::idle;
@@ -97,6 +103,7 @@ private:
     QString errorMessage_;
     QDateTime expiresAt_;
     bool storingFailed_ = false;
-    bool disposed_ = false;
+    // One ticket per attempt: a superseded attempt, or any attempt once disposed, shows nothing.
+    LoadGuard attempts_;
     std::shared_ptr<PairingService> service_;
 };

@@ -12,12 +12,14 @@ Page {
 
     // The route's controller, looked up once when the screen starts.
     property PairingController controller: null
-    readonly property string view: controller ? controller.view : "progress"
-    readonly property string pairingState: controller ? controller.state : "idle"
+    readonly property int view: controller ? controller.view : PairingController.Progress
+    readonly property int pairingState: controller ? controller.state : PairingController.Idle
 
     background: Rectangle { color: AppTheme.background }
 
     header: ToolBar {
+        Material.elevation: 0
+
         Label {
             objectName: "pairingTitle"
             anchors.verticalCenter: parent.verticalCenter
@@ -57,11 +59,11 @@ Page {
             width: flickable.width
             height: {
                 switch (page.view) {
-                case "waiting":
+                case PairingController.Waiting:
                     return waitingViewColumn.implicitHeight;
-                case "success":
+                case PairingController.Success:
                     return successViewColumn.implicitHeight;
-                case "failure":
+                case PairingController.Failure:
                     return failureViewColumn.implicitHeight;
                 default:
                     return progressViewColumn.implicitHeight;
@@ -73,7 +75,7 @@ Page {
 
                 objectName: "progressView"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: page.view === "progress"
+                visible: page.view === PairingController.Progress
                 spacing: 16
 
                 BusyIndicator {
@@ -83,7 +85,7 @@ Page {
                 Label {
                     objectName: "progressText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: page.pairingState === "claiming" ? qsTr("Retrieving credentials...") : qsTr("Starting activation...")
+                    text: page.pairingState === PairingController.Claiming ? qsTr("Retrieving credentials...") : qsTr("Starting activation...")
                     font.pixelSize: Typography.bodyLarge
                     color: AppTheme.onBackground
                 }
@@ -93,7 +95,7 @@ Page {
                 id: waitingViewColumn
 
                 objectName: "waitingView"
-                visible: page.view === "waiting"
+                visible: page.view === PairingController.Waiting
                 x: 32
                 width: parent.width - 64
 
@@ -147,7 +149,7 @@ Page {
                 id: successViewColumn
 
                 objectName: "successView"
-                visible: page.view === "success"
+                visible: page.view === PairingController.Success
                 x: 32
                 width: parent.width - 64
 
@@ -186,9 +188,8 @@ Page {
                         color: Material.color(Material.Red)
                     }
                     Item { width: 1; height: 24 }
-                    Button {
+                    RaisedButton {
                         objectName: "storingRetryButton"
-                        font.capitalization: Font.MixedCase  // the catalogue text, as written
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("Retry")
                         onClicked: page.controller.requestStartPairing()
@@ -199,7 +200,7 @@ Page {
                 id: failureViewColumn
 
                 objectName: "failureView"
-                visible: page.view === "failure"
+                visible: page.view === PairingController.Failure
                 x: 32
                 width: parent.width - 64
 
@@ -219,9 +220,9 @@ Page {
                     wrapMode: Text.WordWrap
                     text: {
                         switch (page.pairingState) {
-                        case "rejected":
+                        case PairingController.Rejected:
                             return qsTr("Activation rejected by administrator.");
-                        case "expired":
+                        case PairingController.Expired:
                             return qsTr("Activation code expired.");
                         default:
                             return page.controller ? page.controller.errorMessage : "";
@@ -231,9 +232,8 @@ Page {
                     color: AppTheme.onBackground
                 }
                 Item { width: 1; height: 24 }
-                Button {
+                RaisedButton {
                     objectName: "retryButton"
-                    font.capitalization: Font.MixedCase  // the catalogue text, as written
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Retry")
                     onClicked: page.controller.requestStartPairing()

@@ -36,6 +36,7 @@ Page {
             Layout.fillHeight: true
             Layout.preferredWidth: 250
             dashboard: dashboardState
+            views: screen.views
         }
 
         Loader {
@@ -44,70 +45,98 @@ Page {
             objectName: "dashboardContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            // A new view each time the index changes; the sidebar flag only rebinds the same one.
-            sourceComponent: [homeView, consumptionView, machineTypeView, operatorView,
-                aboutView][dashboardState.contentIndex]
+            // A new view each time the view changes; the sidebar flag only rebinds the same one.
+            sourceComponent: screen.entryFor(dashboardState.contentIndex).component
         }
     }
 
-    // The view inputs, given to whichever view is loaded.
-    Binding {
-        target: content.item
-        property: "sidebarVisible"
-        value: dashboardState.sidebarVisible
-        when: content.item !== null
-    }
-    Binding {
-        target: content.item
-        property: "canToggleSidebar"
-        value: true
-        when: content.item !== null
-    }
-    Binding {
-        target: content.item
-        property: "year"
-        value: dashboardState.selectedYear
-    }
-    Binding {
-        target: content.item
-        property: "month"
-        value: dashboardState.selectedMonth
-    }
-    Connections {
-        target: content.item
-        ignoreUnknownSignals: true
+    ViewInputs {
+        id: viewInputs
 
-        function onToggleSidebar() {
-            dashboardState.toggleSidebar();
+        year: dashboardState.selectedYear
+        month: dashboardState.selectedMonth
+        sidebarVisible: dashboardState.sidebarVisible
+        canToggleSidebar: true
+        onToggleSidebar: dashboardState.toggleSidebar()
+    }
+
+    function entryFor(view: int): DashboardViewEntry {
+        for (let i = 0; i < screen.views.length; ++i) {
+            if (screen.views[i].view === view)
+                return screen.views[i];
         }
-        function onNavigate(index: int) {
-            dashboardState.selectView(index);
+        return screen.views[0];
+    }
+
+    // Every view of the dashboard. Adding one takes a DashboardState.View value, an entry here and
+    // the view's own file.
+    readonly property list<DashboardViewEntry> views: [
+        DashboardViewEntry {
+            view: DashboardState.Home
+            name: "home"
+            symbol: Icons.dashboard
+            label: qsTr("Dashboard")
+            component: Component {
+                DashboardContent {
+                    inputs: viewInputs
+                    views: screen.views
+                    onNavigate: view => dashboardState.selectView(view)
+                }
+            }
+        },
+        DashboardViewEntry {
+            view: DashboardState.Consumption
+            name: "consumption"
+            symbol: Icons.barChart
+            label: qsTr("Consumption")
+            cardSubtitle: qsTr("Overview")
+            cardAccent: "#2196F3"
+            component: Component {
+                ViewPlaceholder {
+                    inputs: viewInputs
+                    title: qsTr("Consumption")
+                }
+            }
+        },
+        DashboardViewEntry {
+            view: DashboardState.ByMachineType
+            name: "machineType"
+            symbol: Icons.coffeeMaker
+            label: qsTr("By Machine Type")
+            cardSubtitle: qsTr("Analysis by Machine Type")
+            cardAccent: "#795548"
+            component: Component {
+                ViewPlaceholder {
+                    inputs: viewInputs
+                    title: qsTr("Analysis by Machine Type")
+                }
+            }
+        },
+        DashboardViewEntry {
+            view: DashboardState.ByOperator
+            name: "operator"
+            symbol: Icons.person
+            label: qsTr("By Operator")
+            cardSubtitle: qsTr("Analysis by Operator")
+            cardAccent: "#009688"
+            component: Component {
+                ViewPlaceholder {
+                    inputs: viewInputs
+                    title: qsTr("Analysis by Operator")
+                }
+            }
+        },
+        DashboardViewEntry {
+            view: DashboardState.About
+            name: "about"
+            symbol: Icons.info
+            label: qsTr("About")
+            inFooter: true
+            component: Component {
+                AboutContent {
+                    inputs: viewInputs
+                }
+            }
         }
-    }
-
-    Component {
-        id: homeView
-
-        DashboardContent {}
-    }
-    Component {
-        id: consumptionView
-
-        ViewPlaceholder { title: qsTr("Consumption") }
-    }
-    Component {
-        id: machineTypeView
-
-        ViewPlaceholder { title: qsTr("Analysis by Machine Type") }
-    }
-    Component {
-        id: operatorView
-
-        ViewPlaceholder { title: qsTr("Analysis by Operator") }
-    }
-    Component {
-        id: aboutView
-
-        AboutContent {}
-    }
+    ]
 }

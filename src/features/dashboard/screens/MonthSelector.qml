@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pellmore
 
@@ -42,10 +41,9 @@ Item {
                 implicitWidth: 32
                 implicitHeight: 32
                 padding: 4
-                font.family: Icons.family
-                font.pixelSize: 20
-                text: Icons.chevronLeft
-                Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+                contentItem: ChevronSymbol {
+                    text: Icons.chevronLeft
+                }
                 onClicked: selector.previousMonth()
             }
             Label {
@@ -63,12 +61,22 @@ Item {
                 implicitHeight: 32
                 padding: 4
                 enabled: selector.canGoForward
-                font.family: Icons.family
-                font.pixelSize: 20
-                text: Icons.chevronRight
-                Material.foreground: enabled ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(1, 1, 1, 0.24)
+                contentItem: ChevronSymbol {
+                    objectName: "nextMonthSymbol"
+                    text: Icons.chevronRight
+                }
                 onClicked: selector.nextMonth()
             }
         }
+    }
+
+    // Drawn here rather than by the ToolButton: Material paints a disabled button's text in its own
+    // hint colour, which is dark on the sidebar's brown.
+    component ChevronSymbol: Label {
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: Icons.family
+        font.pixelSize: 20
+        color: enabled ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(1, 1, 1, 0.24)
     }
 }

@@ -11,6 +11,8 @@ Rectangle {
     id: sidebar
 
     required property DashboardState dashboard
+    // Analyses first; the entries in the footer sit below the month selector.
+    property list<DashboardViewEntry> views
     readonly property alias logoutDialog: logoutDialog
 
     implicitWidth: 250
@@ -65,23 +67,9 @@ Rectangle {
                 width: upper.availableWidth
 
                 Item { width: 1; height: 32 }
-                Repeater {
-                    model: [
-                        { symbol: Icons.dashboard, label: qsTr("Dashboard"), index: 0 },
-                        { symbol: Icons.barChart, label: qsTr("Consumption"), index: 1 },
-                        { symbol: Icons.coffeeMaker, label: qsTr("By Machine Type"), index: 2 },
-                        { symbol: Icons.person, label: qsTr("By Operator"), index: 3 }
-                    ]
-
-                    NavItem {
-                        required property var modelData
-
-                        symbol: modelData.symbol
-                        label: modelData.label
-                        index: modelData.index
-                        selected: sidebar.dashboard.selectedIndex === modelData.index
-                        onSelectView: index => sidebar.dashboard.selectView(index)
-                    }
+                Entries {
+                    model: sidebar.views
+                    dashboard: sidebar.dashboard
                 }
             }
         }
@@ -107,12 +95,10 @@ Rectangle {
                     onNextMonth: sidebar.dashboard.nextMonth()
                 }
                 Item { width: 1; height: 16 }
-                NavItem {
-                    symbol: Icons.info
-                    label: qsTr("About")
-                    index: 4
-                    selected: sidebar.dashboard.selectedIndex === 4
-                    onSelectView: index => sidebar.dashboard.selectView(index)
+                Entries {
+                    inFooter: true
+                    model: sidebar.views
+                    dashboard: sidebar.dashboard
                 }
                 Item {
                     objectName: "employeeLine"
@@ -163,5 +149,25 @@ Rectangle {
 
     LogoutDialog {
         id: logoutDialog
+    }
+
+    // The entries of the analyses' part of the sidebar, or of its footer.
+    component Entries: Repeater {
+        id: entries
+
+        required property DashboardState dashboard
+        property bool inFooter: false
+
+        NavItem {
+            required property DashboardViewEntry modelData
+
+            objectName: modelData.name + "Entry"
+            visible: modelData.inFooter === entries.inFooter
+            symbol: modelData.symbol
+            label: modelData.label
+            index: modelData.view
+            selected: entries.dashboard.selectedIndex === modelData.view
+            onSelectView: index => entries.dashboard.selectView(index)
+        }
     }
 }

@@ -2,35 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Pellmore
 
-// Stands in for an analysis view that is not built yet: it receives the four view inputs and shows
-// them, so the period and sidebar flow can be followed.
-Item {
+// Stands in for an analysis view that is not built yet: it shows the view inputs it receives, so
+// the period and sidebar flow can be followed.
+ContentView {
     id: view
-
-    property string title
-    property int year
-    property int month
-    property bool sidebarVisible: true
-    property bool canToggleSidebar: false
-
-    signal toggleSidebar
-
-    ViewHeader {
-        id: header
-
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: view.title
-        showMenuButton: !view.sidebarVisible && view.canToggleSidebar
-        menuTooltip: qsTr("Show menu")
-        onMenuRequested: view.toggleSidebar()
-    }
 
     Label {
         objectName: "placeholderInputs"
         anchors.centerIn: parent
         horizontalAlignment: Text.AlignHCenter
-        text: "year " + view.year + " · month " + view.month + " · sidebarVisible " + view.sidebarVisible
+        text: "year " + view.inputs.year + " · month " + view.inputs.month + " · sidebarVisible "
+            + view.inputs.sidebarVisible
         color: AppTheme.onSurfaceVariant
     }
 }

@@ -9,6 +9,6 @@ Page {
 
     AboutContent {
         anchors.fill: parent
-        sidebarVisible: true
+        inputs: ViewInputs {}
     }
 }

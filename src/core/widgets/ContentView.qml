@@ -1,0 +1,35 @@
+import QtQuick
+import Pellmore
+
+// The base of every view of the dashboard's content area: the view inputs, and the header whose
+// "Show menu" button appears while the sidebar is hidden and the view can bring it back. A view's
+// own children fill the body, 16 pixels below the header; its header buttons go to `actions`.
+Item {
+    id: view
+
+    required property ViewInputs inputs
+    property string title
+    default property alias body: bodyArea.data
+    property alias actions: header.trailing
+
+    ViewHeader {
+        id: header
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: view.title
+        showMenuButton: !view.inputs.sidebarVisible && view.inputs.canToggleSidebar
+        menuTooltip: qsTr("Show menu")
+        onMenuRequested: view.inputs.toggleSidebar()
+    }
+
+    Item {
+        id: bodyArea
+
+        anchors.top: header.bottom
+        anchors.topMargin: 16
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/widgets/connection_error_type.h"
+
+#include <QString>
+#include <exception>
+
+// What a failed load leaves for its view to show, kept as a value: the panel it calls for and the
+// failure's text form ("ApiException: 500 - …" for a back-office answer).
+struct LoadError {
+    enum class Kind {
+        none,
+        // A 404 answer: the month has no data, which is not an error to the user.
+        notFound,
+        // The server could not be reached: the connection-error page, by its type.
+        connection,
+        // Anything else: an error card with the text.
+        other,
+    };
+
+    Kind kind = Kind::none;
+    ConnectionErrorType connectionType = ConnectionErrorType::ServerUnavailable;
+    // The status of a back-office answer; 0 for any other failure.
+    int statusCode = 0;
+    QString text;
+
+    static LoadError from(const std::exception_ptr& error);
+};

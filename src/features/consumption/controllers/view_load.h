@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/async/load_guard.h"
+#include "features/consumption/controllers/load_error.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
+#include <QObject>
+#include <exception>
+#include <utility>
+
+// The loading side of a view's state: whether a load runs, and what the last one failed with. Only
+// the latest load of a still-living view writes anything; `isLoading` is cleared on every path.
+class ViewLoad : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a view's state")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(ErrorKind errorKind READ errorKind NOTIFY errorChanged)
+    Q_PROPERTY(ConnectionError::Type connectionErrorType READ connectionErrorType NOTIFY errorChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+
+public:
+    enum class ErrorKind {
+        None = static_cast<int>(LoadError::Kind::none),
+        NotFound = static_cast<int>(LoadError::Kind::notFound),
+        Connection = static_cast<int>(LoadError::Kind::connection),
+        Other = static_cast<int>(LoadError::Kind::other),
+    };
+    Q_ENUM(ErrorKind)
+
+    explicit ViewLoad(QObject* parent = nullptr) : QObject(parent) {}
+
+    bool isLoading() const { return isLoading_; }
+    const LoadError& error() const { return error_; }
+    ErrorKind errorKind() const { return static_cast<ErrorKind>(error_.kind); }
+    ConnectionError::Type connectionErrorType() const { return error_.connectionType; }
+    const QString& errorText() const { return error_.text; }
+
+    // Awaits `request` and hands its value to `apply`, unless a newer load began or the view closed
+    // meanwhile. A failure of either becomes `error`.
+    // `request` and `apply` are parameters rather than captures on purpose: they live in this
+    // coroutine's frame, whereas a temporary lambda's captures die at its first suspension.
+    template <typename T, typename Apply>
+    QCoro::Task<> run(QCoro::Task<T> request, Apply apply) {
+        const LoadGuard::Ticket ticket = begin();
+        std::exception_ptr failure;
+        try {
+            T value = co_await std::move(request);
+            if (!ticket.current()) {
+                co_return;
+            }
+            apply(std::move(value));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (ticket.current()) {
+            finish(failure);
+        }
+    }
+
+    // The view is closing: loads still on their way change nothing.
+    void close() { guard_.invalidate(); }
+
+signals:
+    void isLoadingChanged();
+    void errorChanged();
+
+private:
+    LoadGuard::Ticket begin();
+    void finish(const std::exception_ptr& failure);
+    void setLoading(bool loading);
+    void setError(LoadError error);
+
+    LoadGuard guard_;
+    bool isLoading_ = false;
+    LoadError error_;
+};

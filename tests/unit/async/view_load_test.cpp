@@ -1,0 +1,207 @@
+#include "features/consumption/controllers/view_load.h"
+
+#include "core/http/transport_error.h"
+#include "services/api_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroSignal>
+#include <QNetworkReply>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// An answer the test gives when it chooses: a value, or a failure.
+class PendingAnswer : public QObject {
+    Q_OBJECT
+
+public:
+    QCoro::Task<int> answer() {
+        co_await qCoro(this, &PendingAnswer::settled);
+        if (error_) {
+            std::rethrow_exception(error_);
+        }
+        co_return value_;
+    }
+    void resolve(int value) {
+        value_ = value;
+        emit settled();
+    }
+    void fail(std::exception_ptr error) {
+        error_ = std::move(error);
+        emit settled();
+    }
+
+signals:
+    void settled();
+
+private:
+    int value_ = 0;
+    std::exception_ptr error_;
+};
+
+// A view's state reduced to what a load writes: the value shown.
+struct View {
+    ViewLoad load;
+    std::optional<int> shown;
+
+    void start(PendingAnswer& pending) {
+        load.run(pending.answer(), [this](int value) { shown = value; });
+    }
+};
+
+TEST(ViewLoad, OnlyTheLatestLoadIsShownWhateverOrderTheAnswersComeIn) {
+    struct Case {
+        const char* name;
+        bool newerAnswersFirst;
+    };
+    for (const Case c : {Case{"in order", false}, Case{"reverse order", true}}) {
+        SCOPED_TRACE(c.name);
+        View view;
+        PendingAnswer march, april;
+        view.start(march);
+        view.start(april);
+        EXPECT_TRUE(view.load.isLoading());
+
+        if (c.newerAnswersFirst) {
+            april.resolve(4);
+            EXPECT_FALSE(view.load.isLoading());
+            march.resolve(3);
+        } else {
+            march.resolve(3);
+            EXPECT_EQ(view.shown, std::nullopt) << "a superseded answer is dropped";
+            EXPECT_TRUE(view.load.isLoading()) << "the newer load still runs";
+            april.resolve(4);
+        }
+        EXPECT_EQ(view.shown, 4);
+        EXPECT_FALSE(view.load.isLoading());
+        EXPECT_EQ(view.load.errorKind(), ViewLoad::ErrorKind::None);
+    }
+}
+
+TEST(ViewLoad, ALoadWhoseViewClosedMidFlightChangesNothing) {
+    struct Case {
+        const char* name;
+        bool destroyed;  // the view is gone, rather than closed while it still exists
+        bool fails;
+    };
+    for (const Case c : {Case{"destroyed, answer", true, false}, Case{"destroyed, failure", true, true},
+                         Case{"closed, answer", false, false}, Case{"closed, failure", false, true}}) {
+        SCOPED_TRACE(c.name);
+        PendingAnswer pending;
+        auto view = std::make_unique<View>();
+        int loadingChanges = 0;
+        int errorChanges = 0;
+        QObject::connect(&view->load, &ViewLoad::isLoadingChanged, [&] { ++loadingChanges; });
+        QObject::connect(&view->load, &ViewLoad::errorChanged, [&] { ++errorChanges; });
+        view->start(pending);
+        const int loadingChangesBefore = loadingChanges;
+        const int errorChangesBefore = errorChanges;
+        if (c.destroyed) {
+            view.reset();
+        } else {
+            view->load.close();
+        }
+        if (c.fails) {
+            pending.fail(std::make_exception_ptr(ApiException(500, QStringLiteral("boom"))));
+        } else {
+            pending.resolve(7);
+        }
+        EXPECT_EQ(loadingChanges, loadingChangesBefore);
+        EXPECT_EQ(errorChanges, errorChangesBefore);
+        if (view) {
+            EXPECT_EQ(view->shown, std::nullopt);
+            EXPECT_EQ(view->load.errorKind(), ViewLoad::ErrorKind::None);
+        }
+    }
+}
+
+TEST(ViewLoad, EveryEndingClearsIsLoadingAndKeepsTheFailure) {
+    struct Case {
+        const char* name;
+        std::function<void(PendingAnswer&)> settle;
+        std::function<void(int)> apply;
+        ViewLoad::ErrorKind kind;
+        const char* text;
+    };
+    const auto show = [](int) {};
+    const Case cases[] = {
+        {"success", [](PendingAnswer& p) { p.resolve(1); }, show, ViewLoad::ErrorKind::None, ""},
+        {"back-office failure",
+         [](PendingAnswer& p) { p.fail(std::make_exception_ptr(ApiException(500, QStringLiteral("Oops")))); },
+         show, ViewLoad::ErrorKind::Other, "ApiException: 500 - Oops"},
+        {"a month without data",
+         [](PendingAnswer& p) {
+             p.fail(std::make_exception_ptr(ApiException(404, QStringLiteral("Not found"))));
+         },
+         show, ViewLoad::ErrorKind::NotFound, "ApiException: 404 - Not found"},
+        {"exception while showing the answer", [](PendingAnswer& p) { p.resolve(1); },
+         [](int) { throw std::runtime_error("items[0].quantity: expected a number"); },
+         ViewLoad::ErrorKind::Other, "items[0].quantity: expected a number"},
+        {"an exception of no standard type", [](PendingAnswer& p) { p.fail(std::make_exception_ptr(42)); },
+         show, ViewLoad::ErrorKind::Other, "Unknown error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewLoad load;
+        PendingAnswer pending;
+        load.run(pending.answer(), c.apply);
+        EXPECT_TRUE(load.isLoading());
+        c.settle(pending);
+        EXPECT_FALSE(load.isLoading());
+        EXPECT_EQ(load.errorKind(), c.kind);
+        EXPECT_EQ(load.errorText(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(ViewLoad, ALoadStartedAfterAFailureClearsTheOldError) {
+    ViewLoad load;
+    PendingAnswer failing, next;
+    load.run(failing.answer(), [](int) {});
+    failing.fail(std::make_exception_ptr(ApiException(500, QStringLiteral("Oops"))));
+    ASSERT_EQ(load.errorKind(), ViewLoad::ErrorKind::Other);
+
+    load.run(next.answer(), [](int) {});
+    EXPECT_EQ(load.errorKind(), ViewLoad::ErrorKind::None) << "cleared as soon as the new load starts";
+    EXPECT_EQ(load.errorText(), QString());
+    EXPECT_TRUE(load.isLoading());
+    next.resolve(2);
+    EXPECT_EQ(load.errorKind(), ViewLoad::ErrorKind::None);
+}
+
+TEST(LoadError, ConnectionFailuresCallForTheirPage) {
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        LoadError::Kind kind;
+        ConnectionErrorType type;
+        int status;
+    };
+    const Case cases[] = {
+        {"refused",
+         std::make_exception_ptr(TransportError::fromReply(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"))),
+         LoadError::Kind::connection, ConnectionErrorType::ServerUnavailable, 0},
+        {"no network",
+         std::make_exception_ptr(TransportError::fromReply(QNetworkReply::HostNotFoundError, QStringLiteral("Host nowhere not found"))),
+         LoadError::Kind::connection, ConnectionErrorType::NoNetwork, 0},
+        {"server error", std::make_exception_ptr(ApiException(503, QStringLiteral("down"))),
+         LoadError::Kind::other, ConnectionErrorType::ServerUnavailable, 503},
+        {"404 is no data, even with a socket phrase in its message",
+         std::make_exception_ptr(ApiException(404, QStringLiteral("Connection refused"))),
+         LoadError::Kind::notFound, ConnectionErrorType::ServerUnavailable, 404},
+        {"none", std::exception_ptr(), LoadError::Kind::none, ConnectionErrorType::ServerUnavailable, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadError error = LoadError::from(c.error);
+        EXPECT_EQ(error.kind, c.kind);
+        EXPECT_EQ(error.connectionType, c.type);
+        EXPECT_EQ(error.statusCode, c.status);
+    }
+}
+
+}  // namespace
+
+#include "view_load_test.moc"
