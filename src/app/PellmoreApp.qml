@@ -61,7 +61,7 @@ Item {
     Component {
         id: consumptionPage
 
-        RoutePlaceholder { route: Routes.consumption }
+        ConsumptionOverviewScreen {}
     }
     Component {
         id: byMachineTypePage

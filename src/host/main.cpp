@@ -3,7 +3,9 @@
 
 #include "app/app_engine.h"
 #include "app/app_startup.h"
+#include "app/export_command.h"
 #include "core/services/service_registry.h"
+#include "host/command_line.h"
 #include "host/first_frame_probe.h"
 #include "host/main_window.h"
 #include "host/platform_registration.h"
@@ -15,6 +17,14 @@
 #include <QQuickWindow>
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (export_command::wanted(arguments)) {
+        return runCommandLine(argc, argv);
+    }
+
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Pellmore"));
     QGuiApplication::setApplicationName(QStringLiteral("Pellmore"));
@@ -26,6 +36,7 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
     app_engine::prepare(engine);
+    registerSaveFileDialog(ServiceRegistry::instance(), engine);
     engine.load(app_engine::mainWindowUrl());
     auto* window =
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());

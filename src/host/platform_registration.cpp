@@ -2,6 +2,7 @@
 
 #include "core/platform/clipboard.h"
 #include "core/platform/keychain_secure_store.h"
+#include "core/platform/quick_save_file_dialog.h"
 #include "core/platform/settings_preferences_store.h"
 #include "core/platform/url_opener.h"
 #include "core/services/service_registry.h"
@@ -56,4 +57,8 @@ void registerPlatformServices(ServiceRegistry& registry) {
                          module.name, error.what());
         }
     }
+}
+
+void registerSaveFileDialog(ServiceRegistry& registry, QQmlEngine& engine) {
+    registry.putPermanent<SaveFileDialog>(std::make_shared<QuickSaveFileDialog>(&engine));
 }

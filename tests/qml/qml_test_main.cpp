@@ -11,8 +11,10 @@
 #include "pairing_test_hooks.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
+#include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
+#include "support/test_http_server.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -32,6 +34,7 @@ public:
         registry.putPermanent<SecureStore>(secure_);
         registry.putPermanent<Clipboard>(clipboard_);
         registry.putPermanent<UrlOpener>(urlOpener_);
+        registry.putPermanent<SaveFileDialog>(saveDialog_);
         auto api = std::make_shared<ApiService>(ConfigStore::instance(), *preferences_, *secure_);
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
@@ -50,6 +53,8 @@ public:
         preferences_->values.clear();
         clipboard_->text_.clear();
         urlOpener_->opened.clear();
+        saveDialog_->asked.clear();
+        saveDialog_->answer.reset();
         ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
         Navigator::instance().reset();
     }
@@ -72,6 +77,37 @@ public:
         LanguageManager::instance().setPreferredLanguages(languages);
     }
     Q_INVOKABLE void setDark(bool dark) { AppTheme::instance().setDark(dark); }
+    // The back office the views talk to: a fresh loopback server answering 599 until told otherwise.
+    Q_INVOKABLE void serveBackOffice() {
+        backOffice_ = std::make_unique<TestHttpServer>();
+        pointBackOfficeAt(backOffice_->baseUrl() + QStringLiteral("/api"));
+    }
+    // For connection failures: a URL where nothing listens.
+    Q_INVOKABLE void pointBackOfficeAt(const QString& baseUrl) {
+        ConfigStore::instance().loadFromText(QStringLiteral("PELLMORE_API_URL=") + baseUrl);
+        runTask(ServiceRegistry::instance().find<ApiService>().init());
+    }
+    Q_INVOKABLE void answerBackOffice(const QString& path, int status, const QString& body) {
+        backOffice_->answer(QStringLiteral("/api").append(path).toStdString(),
+                            {status, std::string("application/json"), body.toStdString()});
+    }
+    // The requests' paths with their queries, in order.
+    Q_INVOKABLE QStringList backOfficeRequests() const {
+        QStringList targets;
+        for (const auto& request : backOffice_->requests()) {
+            targets << QString::fromStdString(request.target);
+        }
+        return targets;
+    }
+    // What the save dialog answers: a path, or null for a cancelled dialog.
+    Q_INVOKABLE void setSaveAnswer(const QVariant& path) {
+        saveDialog_->answer = path.isNull() ? std::nullopt : std::optional<QString>(path.toString());
+    }
+    Q_INVOKABLE QStringList saveRequests() const { return saveDialog_->asked; }
+    Q_INVOKABLE QString readFile(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
     Q_INVOKABLE void removeFile(const QString& path) { QFile::remove(path); }
     // A file that starts with the PNG signature and holds more than it.
     Q_INVOKABLE bool isPng(const QString& path) const {
@@ -99,6 +135,8 @@ private:
     std::shared_ptr<FakeSecureStore> secure_ = std::make_shared<FakeSecureStore>();
     std::shared_ptr<RecordingClipboard> clipboard_ = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingUrlOpener> urlOpener_ = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<FakeSaveFileDialog> saveDialog_ = std::make_shared<FakeSaveFileDialog>();
+    std::unique_ptr<TestHttpServer> backOffice_;
 };
 
 class Setup : public QObject {

@@ -115,15 +115,15 @@ TestCase {
 
     function test_a_language_switch_keeps_the_view_and_the_month() {
         const screen = createScreen();
-        screen.dashboard.selectView(DashboardState.Consumption);
+        screen.dashboard.selectView(DashboardState.ByMachineType);
         screen.dashboard.previousMonth();
         const view = screen.currentView;
         const month = screen.dashboard.selectedMonth;
         testHooks.setLanguages(["fr-FR"]);
         verify(screen.currentView === view, "the same view");
-        compare(screen.dashboard.selectedIndex, DashboardState.Consumption);
+        compare(screen.dashboard.selectedIndex, DashboardState.ByMachineType);
         compare(screen.dashboard.selectedMonth, month);
-        compare(TestUtils.findByName(view, "viewTitle").text, "Consommation");
+        compare(TestUtils.findByName(view, "viewTitle").text, "Analyse par type de machine");
         verify(TestUtils.findByName(view, "placeholderInputs").text.indexOf("month " + month) >= 0);
     }
 

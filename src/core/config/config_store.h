@@ -21,6 +21,8 @@ public:
     // Loads from text already read (tests, and the loader above).
     void loadFromText(const QString& text);
     bool isLoaded() const { return loaded_; }
+    // For a run whose command line says otherwise than the packaged file.
+    void setValue(const QString& key, const QString& value) { values_.insert(key, value); }
 
     // The value of `key`, or nothing when the file does not define it. Throws ConfigError when the
     // store has not been loaded yet.

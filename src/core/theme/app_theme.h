@@ -43,6 +43,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor surfaceContainerLow READ surfaceContainerLow NOTIFY schemeChanged)
     Q_PROPERTY(QColor surfaceContainer READ surfaceContainer NOTIFY schemeChanged)
     Q_PROPERTY(QColor surfaceContainerHigh READ surfaceContainerHigh NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surfaceContainerHighest READ surfaceContainerHighest NOTIFY schemeChanged)
     Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY schemeChanged)
     Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY schemeChanged)
     Q_PROPERTY(QColor shadow READ shadow NOTIFY schemeChanged)
@@ -111,6 +112,7 @@ public:
     QColor surfaceContainerLow() const { return scheme().surfaceContainerLow; }
     QColor surfaceContainer() const { return scheme().surfaceContainer; }
     QColor surfaceContainerHigh() const { return scheme().surfaceContainerHigh; }
+    QColor surfaceContainerHighest() const { return scheme().surfaceContainerHighest; }
     QColor inverseSurface() const { return scheme().inverseSurface; }
     QColor inverseOnSurface() const { return scheme().inverseOnSurface; }
     QColor shadow() const { return scheme().shadow; }

@@ -58,6 +58,7 @@ ColorScheme ColorScheme::fromSeed(QColor seed, bool dark) {
     s.surfaceContainerLow = palettes.neutral.tone(dark ? 10 : 96);
     s.surfaceContainer = palettes.neutral.tone(dark ? 12 : 94);
     s.surfaceContainerHigh = palettes.neutral.tone(dark ? 17 : 92);
+    s.surfaceContainerHighest = palettes.neutral.tone(dark ? 22 : 90);
     s.inverseSurface = palettes.neutral.tone(dark ? 90 : 20);
     s.inverseOnSurface = palettes.neutral.tone(dark ? 20 : 95);
     s.shadow = palettes.neutral.tone(dark ? 0 : 0);

@@ -31,6 +31,7 @@ struct ColorScheme {
     QColor surfaceContainerLow;
     QColor surfaceContainer;
     QColor surfaceContainerHigh;
+    QColor surfaceContainerHighest;
     QColor inverseSurface;
     QColor inverseOnSurface;
     QColor shadow;

@@ -92,9 +92,8 @@ Page {
             cardSubtitle: qsTr("Overview")
             cardAccent: "#2196F3"
             component: Component {
-                ViewPlaceholder {
+                ConsumptionOverviewContent {
                     inputs: viewInputs
-                    title: qsTr("Consumption")
                 }
             }
         },

@@ -1,0 +1,117 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+    <context>
+        <name>AnalysisView</name>
+        <message>
+            <source>Download CSV</source>
+            <translation>Télécharger CSV</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Actualiser</translation>
+        </message>
+        <message>
+            <source>Select an ingredient to view details</source>
+            <translation>Sélectionner un ingrédient pour voir le détail</translation>
+        </message>
+        <message>
+            <source>Export completed</source>
+            <translation>Export terminé</translation>
+        </message>
+        <message>
+            <source>Export cancelled</source>
+            <translation>Export annulé</translation>
+        </message>
+        <message>
+            <source>Export failed: %1</source>
+            <translation>Échec de l'export : %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConsumptionOverviewContent</name>
+        <message>
+            <source>Consumption</source>
+            <translation>Consommation</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConsumptionOverviewDetail</name>
+        <message>
+            <source>No data for this period</source>
+            <translation>Aucune donnée pour cette période</translation>
+        </message>
+    </context>
+    <context>
+        <name>IngredientPanel</name>
+        <message>
+            <source>Ingredients</source>
+            <translation>Ingrédients</translation>
+        </message>
+        <message>
+            <source>Visits</source>
+            <translation>Visites</translation>
+        </message>
+        <message>
+            <source>avg/vis</source>
+            <translation>moy/vis</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoadErrorCard</name>
+        <message>
+            <source>Loading Error</source>
+            <translation>Erreur de chargement</translation>
+        </message>
+        <message>
+            <source>Retry</source>
+            <translation>Réessayer</translation>
+        </message>
+    </context>
+    <context>
+        <name>NoDataCard</name>
+        <message>
+            <source>No data for this period</source>
+            <translation>Aucune donnée pour cette période</translation>
+        </message>
+    </context>
+    <context>
+        <name>WeekDayGrid</name>
+        <message>
+            <source>Mon</source>
+            <translation>Lun</translation>
+        </message>
+        <message>
+            <source>Tue</source>
+            <translation>Mar</translation>
+        </message>
+        <message>
+            <source>Wed</source>
+            <translation>Mer</translation>
+        </message>
+        <message>
+            <source>Thu</source>
+            <translation>Jeu</translation>
+        </message>
+        <message>
+            <source>Fri</source>
+            <translation>Ven</translation>
+        </message>
+        <message>
+            <source>Sat</source>
+            <translation>Sam</translation>
+        </message>
+        <message>
+            <source>Sun</source>
+            <translation>Dim</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>Total</translation>
+        </message>
+        <message>
+            <source>Visits</source>
+            <translation>Visites</translation>
+        </message>
+    </context>
+</TS>

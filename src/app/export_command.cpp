@@ -1,0 +1,162 @@
+#include "app/export_command.h"
+
+#include "core/config/config_store.h"
+#include "core/csv/csv_table.h"
+#include "core/platform/secure_store.h"
+#include "core/services/csv_export_service.h"
+#include "features/consumption/models/tally.h"
+#include "services/api_service.h"
+
+#include <QCommandLineParser>
+#include <functional>
+#include <stdexcept>
+
+namespace export_command {
+namespace {
+
+// What can be exported: the view's name on the command line and how its table is made.
+struct ExportKind {
+    QString name;
+    QString description;
+    std::function<QCoro::Task<CsvTable>(ApiService&, int year, int month)> table;
+};
+
+const std::vector<ExportKind>& kinds() {
+    static const std::vector<ExportKind> all{
+        {QStringLiteral("consumption"), QStringLiteral("the consumption overview (consumption_YYYY-MM.csv)"),
+         [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
+             co_return CsvExportService::consumptionOverviewTable(co_await api.getMonthlyBreakdown(year, month));
+         }},
+    };
+    return all;
+}
+
+// A credential store holding only the key given in the environment.
+class EnvironmentKeyStore final : public SecureStore {
+public:
+    explicit EnvironmentKeyStore(QString key) : key_(std::move(key)) {}
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return key_; }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+
+private:
+    QString key_;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QString helpText() {
+    QString text = QStringLiteral(
+        "Usage: pellmore [export VIEW --year YEAR --month MONTH [--output FILE] [--api-url URL]]\n"
+        "\n"
+        "Without arguments, opens Pellmore. With \"export\", writes the CSV file of one view's month\n"
+        "without opening a window: the same bytes as the view's Download CSV button.\n"
+        "\n"
+        "Views:\n");
+    for (const ExportKind& kind : kinds()) {
+        text += QStringLiteral("  %1  %2\n").arg(kind.name, -12).arg(kind.description);
+    }
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  --year YEAR     the year, for example 2025\n"
+        "  --month MONTH   the month, 1 to 12\n"
+        "  --output FILE   where to write the file (replaced only once complete); standard output\n"
+        "                  when absent\n"
+        "  --api-url URL   the back office to ask instead of the configured PELLMORE_API_URL\n"
+        "  -h, --help      this help\n"
+        "\n"
+        "The API key is the one stored when this computer was activated, or PELLMORE_API_KEY when that\n"
+        "environment variable is set. Exit status: 0 written, 1 failed (nothing written), 2 usage error.\n");
+    return text;
+}
+
+int number(const QCommandLineParser& parser, const QString& option, int low, int high) {
+    if (!parser.isSet(option)) {
+        throw UsageError("--" + option.toStdString() + " is required");
+    }
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < low || value > high) {
+        throw UsageError("--" + option.toStdString() + " must be a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", not \"" + parser.value(option).toStdString() + "\"");
+    }
+    return value;
+}
+
+}  // namespace
+
+bool wanted(const QStringList& arguments) {
+    const QString first = arguments.value(1);
+    return first == QLatin1String("export") || first == QLatin1String("--help") || first == QLatin1String("-h");
+}
+
+QCoro::Task<int> run(QStringList arguments, Context context) {
+    QTextStream& err = context.standardError;
+    QCommandLineParser parser;
+    const QString year = QStringLiteral("year"), month = QStringLiteral("month"),
+                  output = QStringLiteral("output"), apiUrl = QStringLiteral("api-url"),
+                  help = QStringLiteral("help");
+    parser.addOptions({{year, QString(), year},
+                       {month, QString(), month},
+                       {output, QString(), QStringLiteral("file")},
+                       {apiUrl, QString(), QStringLiteral("url")},
+                       {{QStringLiteral("h"), help}, QString()}});
+    try {
+        if (!parser.parse(arguments)) {
+            throw UsageError(parser.errorText().toStdString());
+        }
+        const QStringList positional = parser.positionalArguments();
+        if (parser.isSet(help) || positional.isEmpty()) {
+            context.standardOutput.write(helpText().toUtf8());
+            co_return parser.isSet(help) ? success : usageError;
+        }
+        if (positional.size() != 2 || positional.first() != QLatin1String("export")) {
+            throw UsageError("expected: export VIEW, got \"" + positional.join(u' ').toStdString() + "\"");
+        }
+        const auto kind = std::find_if(kinds().begin(), kinds().end(),
+                                       [&](const ExportKind& k) { return k.name == positional.at(1); });
+        if (kind == kinds().end()) {
+            throw UsageError("unknown view \"" + positional.at(1).toStdString() + "\"");
+        }
+        const int y = number(parser, year, 1, 9999);
+        const int m = number(parser, month, 1, 12);
+
+        ConfigStore config;
+        config.load(context.configPath);
+        if (parser.isSet(apiUrl)) {
+            config.setValue(QStringLiteral("PELLMORE_API_URL"), parser.value(apiUrl));
+        }
+        std::optional<EnvironmentKeyStore> environmentKey;
+        if (context.environmentKey) {
+            environmentKey.emplace(*context.environmentKey);
+        }
+        SecureStore& keys = environmentKey ? static_cast<SecureStore&>(*environmentKey) : context.keychain;
+        ApiService api(config, context.preferences, keys);
+        co_await api.init();
+        if (!api.hasApiKey()) {
+            throw std::runtime_error(
+                "no API key: activate Pellmore on this computer first, or set PELLMORE_API_KEY");
+        }
+        const QByteArray bytes = csvText(co_await kind->table(api, y, m));
+        if (parser.isSet(output)) {
+            CsvExportService::writeFile(parser.value(output), bytes);
+        } else {
+            context.standardOutput.write(bytes);
+        }
+        co_return success;
+    } catch (const UsageError& error) {
+        err << "pellmore: " << error.what() << "\n" << "Try 'pellmore --help'.\n";
+        err.flush();
+        co_return usageError;
+    } catch (const std::exception& error) {
+        err << "pellmore export: " << error.what() << "\n";
+        err.flush();
+        co_return failure;
+    }
+}
+
+}  // namespace export_command

@@ -1,0 +1,59 @@
+#include "core/platform/quick_save_file_dialog.h"
+
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QUrl>
+#include <QWindow>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Turns the dialog's two outcomes into one signal that can be awaited.
+class DialogOutcome : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DialogOutcome(QObject* dialog) {
+        connect(dialog, SIGNAL(accepted()), this, SLOT(accept()));
+        connect(dialog, SIGNAL(rejected()), this, SLOT(reject()));
+    }
+
+signals:
+    void finished(bool accepted);
+
+private slots:
+    void accept() { emit finished(true); }
+    void reject() { emit finished(false); }
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askForPath(QString title, QString suggestedName,
+                                                                   QString extension) {
+    if (!engine_) {
+        throw std::runtime_error("the save dialog has no engine");
+    }
+    QQmlComponent component(engine_);
+    component.setData("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.SaveFile }", QUrl());
+    std::unique_ptr<QObject> dialog(component.create());
+    if (!dialog) {
+        throw std::runtime_error(component.errorString().toStdString());
+    }
+    dialog->setProperty("title", title);
+    dialog->setProperty("nameFilters", QStringList{QStringLiteral("CSV (*.%1)").arg(extension)});
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(suggestedName));
+    if (QWindow* window = QGuiApplication::focusWindow()) {
+        dialog->setProperty("parentWindow", QVariant::fromValue(window));
+    }
+    DialogOutcome outcome(dialog.get());
+    QMetaObject::invokeMethod(dialog.get(), "open");
+    const bool accepted = co_await qCoro(&outcome, &DialogOutcome::finished);
+    if (!accepted) {
+        co_return std::nullopt;
+    }
+    co_return dialog->property("selectedFile").toUrl().toLocalFile();
+}
+
+#include "quick_save_file_dialog.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/platform/save_file_dialog.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+// The save dialog of Qt Quick: the desktop's own dialog where the platform offers one, Qt's
+// otherwise.
+class QuickSaveFileDialog final : public SaveFileDialog {
+public:
+    explicit QuickSaveFileDialog(QQmlEngine* engine) : engine_(engine) {}
+
+    QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
+                                                  QString extension) override;
+
+private:
+    QPointer<QQmlEngine> engine_;
+};

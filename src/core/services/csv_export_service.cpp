@@ -1,0 +1,102 @@
+#include "core/services/csv_export_service.h"
+
+#include "core/platform/save_file_dialog.h"
+#include "core/utils/iso_date.h"
+#include "features/consumption/models/tally.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const ItemTotal* totalOf(const std::vector<ItemTotal>& totals, const QString& itemName) {
+    const auto found = std::find_if(totals.begin(), totals.end(),
+                                    [&](const ItemTotal& t) { return t.item_name() == itemName; });
+    return found == totals.end() ? nullptr : &*found;
+}
+
+CsvRow overviewRow(const ItemTotal& figures, const QString& period) {
+    return {QString(), figures.item_name(), period, CsvExportService::round2(figures.quantity()),
+            figures.unit().value_or(QString()), figures.visit_count()};
+}
+
+}  // namespace
+
+double CsvExportService::round2(double x) {
+    return std::round(x * 100) / 100;
+}
+
+QString CsvExportService::formatDate(const QString& text) {
+    const qsizetype t = text.indexOf(u'T');
+    if (t >= 0) {
+        return text.left(t);
+    }
+    static const QRegularExpression plainDate(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    if (plainDate.match(text).hasMatch()) {
+        return text;
+    }
+    const std::optional<QDate> date = parseIsoDate(text);
+    return date ? date->toString(QStringLiteral("yyyy-MM-dd")) : text;
+}
+
+QString CsvExportService::baseFileName(const QString& prefix, int year, int month) {
+    return prefix + QString::number(year) + u'-' + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
+
+CsvTable CsvExportService::consumptionOverviewTable(const MonthlyBreakdown& breakdown) {
+    CsvTable table{{QStringLiteral("Category"), QStringLiteral("Item"), QStringLiteral("Week"),
+                    QStringLiteral("Quantity"), QStringLiteral("Unit"), QStringLiteral("Visits")}};
+    for (const ItemTotal& month : breakdown.totals()) {
+        table.push_back(overviewRow(month, QStringLiteral("TOTAL")));
+        for (const WeekBreakdown& week : breakdown.weeks()) {
+            const ItemTotal* weekFigures = totalOf(week.totals(), month.item_name());
+            if (!weekFigures) {
+                continue;  // the week's days go with it
+            }
+            table.push_back(overviewRow(*weekFigures, u'W' + QString::number(week.week())));
+            for (const DayBreakdown& day : week.days()) {
+                if (const ItemTotal* dayFigures = totalOf(day.totals(), month.item_name())) {
+                    table.push_back(overviewRow(*dayFigures, formatDate(day.date())));
+                }
+            }
+        }
+    }
+    return table;
+}
+
+void CsvExportService::writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw CsvWriteError(file.errorString().toStdString());
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw CsvWriteError(reason.toStdString());
+    }
+    if (!file.commit()) {
+        throw CsvWriteError(file.errorString().toStdString());
+    }
+}
+
+QCoro::Task<bool> CsvExportService::saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName) {
+    const QByteArray bytes = csvText(table);
+    // The title is French in both languages.
+    const std::optional<QString> path =
+        co_await dialog.askForPath(QStringLiteral("Exporter en CSV"), baseName + QStringLiteral(".csv"),
+                                   QStringLiteral("csv"));
+    if (!path) {
+        co_return false;
+    }
+    writeFile(*path, bytes);
+    co_return true;
+}
+
+QCoro::Task<bool> CsvExportService::exportConsumptionOverview(SaveFileDialog& dialog,
+                                                              const MonthlyBreakdown& breakdown, int month,
+                                                              int year) {
+    co_return co_await saveToFile(dialog, consumptionOverviewTable(breakdown),
+                                  baseFileName(QStringLiteral("consumption_"), year, month));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/csv/csv_table.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <stdexcept>
+
+class MonthlyBreakdown;
+class SaveFileDialog;
+
+// Writing a file failed: the reason, as the system gave it.
+class CsvWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The CSV exports of the analysis views: each view's table layout, the file name, the save dialog
+// and the writing. Keeps no state.
+class CsvExportService {
+public:
+    // The tables, header first.
+    static CsvTable consumptionOverviewTable(const MonthlyBreakdown& breakdown);
+
+    // The prefix, the year and the two-digit month: "consumption_2025-03".
+    static QString baseFileName(const QString& prefix, int year, int month);
+
+    // Asks for a path (suggesting `baseName`.csv) and writes the table there. False when the user
+    // cancelled; CsvWriteError when the file could not be written, an existing file then unchanged.
+    static QCoro::Task<bool> saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName);
+
+    static QCoro::Task<bool> exportConsumptionOverview(SaveFileDialog& dialog, const MonthlyBreakdown& breakdown,
+                                                       int month, int year);
+
+    // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.
+    static void writeFile(const QString& path, const QByteArray& bytes);
+
+    // x × 100 rounded to the nearest integer, halves away from zero, ÷ 100, in binary floating point.
+    static double round2(double x);
+    // A date-time's date part, a plain date unchanged, any other ISO 8601 text as "yyyy-MM-dd", and
+    // anything else unchanged.
+    static QString formatDate(const QString& text);
+};

@@ -1,0 +1,153 @@
+#include "features/consumption/controllers/analysis_view_state.h"
+
+#include "core/services/csv_export_service.h"
+#include "core/services/service_registry.h"
+#include "services/api_service.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QPointer>
+
+AnalysisViewState::AnalysisViewState(QObject* parent)
+    : QObject(parent), api_(ServiceRegistry::instance().find<ApiService>()) {
+    reload_.setSingleShot(true);
+    reload_.setInterval(0);
+    connect(&reload_, &QTimer::timeout, this, &AnalysisViewState::requestLoadData);
+    connect(&load_, &ViewLoad::isLoadingChanged, this, &AnalysisViewState::contentStateChanged);
+    connect(&load_, &ViewLoad::errorChanged, this, &AnalysisViewState::contentStateChanged);
+    connect(&panel_, &IngredientPanelModel::countChanged, this, &AnalysisViewState::contentStateChanged);
+}
+
+AnalysisViewState::~AnalysisViewState() {
+    load_.close();
+}
+
+void AnalysisViewState::componentComplete() {
+    complete_ = true;
+    loadItemsAndCategories();
+    loadData();
+}
+
+void AnalysisViewState::setYear(int year) {
+    if (year_ != year) {
+        year_ = year;
+        emit periodChanged();
+        scheduleReload();
+    }
+}
+
+void AnalysisViewState::setMonth(int month) {
+    if (month_ != month) {
+        month_ = month;
+        emit periodChanged();
+        scheduleReload();
+    }
+}
+
+// Moving from December to January changes both: one load for the two.
+void AnalysisViewState::scheduleReload() {
+    if (complete_) {
+        reload_.start();
+    }
+}
+
+int AnalysisViewState::selectedYear() const {
+    return year_ > 0 ? year_ : QDate::currentDate().year();
+}
+
+int AnalysisViewState::selectedMonth() const {
+    return month_ > 0 ? month_ : QDate::currentDate().month();
+}
+
+AnalysisViewState::ContentState AnalysisViewState::contentState() const {
+    if (load_.isLoading()) {
+        return ContentState::Loading;
+    }
+    switch (load_.error().kind) {
+        case LoadError::Kind::connection:
+            return ContentState::ConnectionError;
+        case LoadError::Kind::other:
+            return ContentState::Error;
+        case LoadError::Kind::notFound:
+        case LoadError::Kind::none:
+            break;
+    }
+    return hasBreakdown() && panel_.rowCount() > 0 ? ContentState::Data : ContentState::NoData;
+}
+
+QCoro::Task<> AnalysisViewState::loadData() {
+    reload_.stop();
+    clearBreakdown();
+    setSelectedItem(QString());
+    rebuildPanel();
+    emit contentStateChanged();
+    co_await loadBreakdown(load_, selectedYear(), selectedMonth());
+}
+
+void AnalysisViewState::requestLoadData() {
+    loadData();
+}
+
+QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
+    QPointer<AnalysisViewState> self(this);
+    try {
+        // Both requests are under way before either is awaited.
+        QCoro::Task<std::vector<ItemWithCategory>> items = api_.getItems();
+        QCoro::Task<std::vector<Category>> categories = api_.getCategories();
+        std::vector<ItemWithCategory> itemList = co_await std::move(items);
+        std::vector<Category> categoryList = co_await std::move(categories);
+        if (!self) {
+            co_return;
+        }
+        itemsByName_ = indexItemsByName(itemList);
+        categories_ = std::move(categoryList);
+        rebuildPanel();
+    } catch (...) {
+        // Without reference data every ingredient sits in one "Autres" section.
+    }
+}
+
+void AnalysisViewState::rebuildPanel() {
+    panel_.setSections(buildLeftPanel(entries(), itemsByName_, categories_));
+}
+
+void AnalysisViewState::select(const QString& itemName) {
+    setSelectedItem(itemName);
+}
+
+void AnalysisViewState::setSelectedItem(const QString& name) {
+    if (selectedItem_ == name) {
+        return;
+    }
+    selectedItem_ = name;
+    panel_.setSelectedItem(name);
+    selectionChanged();
+    emit selectedItemChanged();
+}
+
+QCoro::Task<bool> AnalysisViewState::exportCsv() {
+    if (!hasBreakdown()) {
+        co_return false;
+    }
+    // The messages in the language of the moment the export starts.
+    const QString completed = QCoreApplication::translate("AnalysisView", "Export completed");
+    const QString cancelled = QCoreApplication::translate("AnalysisView", "Export cancelled");
+    const QString failed = QCoreApplication::translate("AnalysisView", "Export failed: %1");
+    QPointer<AnalysisViewState> self(this);
+    bool written = false;
+    QString message;
+    try {
+        written = co_await exportBreakdown(selectedMonth(), selectedYear());
+        message = written ? completed : cancelled;
+    } catch (const std::exception& error) {
+        message = failed.arg(QString::fromUtf8(error.what()));
+    }
+    if (self) {
+        emit exportFinished(message);
+    }
+    co_return written;
+}
+
+void AnalysisViewState::requestExportCsv() {
+    exportCsv();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "features/consumption/controllers/view_load.h"
+#include "features/consumption/models/category.h"
+#include "features/consumption/panel/ingredient_panel.h"
+#include "features/consumption/panel/ingredient_panel_model.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <vector>
+
+class ApiService;
+
+// What the three analysis views share: the period they are given, the reference data that groups
+// their ingredients, the breakdown load, the ingredient selection, and the CSV export with its
+// message. A view adds its breakdown, its grid and its export layout.
+//
+// Created by QML with its inputs already set: the reference data and the first load start when
+// the object is complete. A later change of year or month reloads, once for both.
+class AnalysisViewState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    QML_UNCREATABLE("The base of the analysis views' states")
+    // 0: none (the current month at each load).
+    Q_PROPERTY(int year READ year WRITE setYear NOTIFY periodChanged)
+    Q_PROPERTY(int month READ month WRITE setMonth NOTIFY periodChanged)
+    Q_PROPERTY(ViewLoad* load READ load CONSTANT)
+    Q_PROPERTY(IngredientPanelModel* panel READ panel CONSTANT)
+    Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY contentStateChanged)
+    Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
+
+public:
+    // What fills the content area, the first that applies.
+    enum class ContentState { Loading, ConnectionError, Error, NoData, Data };
+    Q_ENUM(ContentState)
+
+    ~AnalysisViewState() override;
+
+    int year() const { return year_; }
+    int month() const { return month_; }
+    void setYear(int year);
+    void setMonth(int month);
+    // The given period, or the current month of the local clock at the time of asking.
+    int selectedYear() const;
+    int selectedMonth() const;
+
+    ViewLoad* load() { return &load_; }
+    IngredientPanelModel* panel() { return &panel_; }
+    ContentState contentState() const;
+    bool canExport() const { return hasBreakdown(); }
+    const QString& selectedItem() const { return selectedItem_; }
+
+    // Loads the month's breakdown; clears the breakdown and the selection first. Never fails: the
+    // failure is kept by `load`.
+    QCoro::Task<> loadData();
+    Q_INVOKABLE void requestLoadData();
+    // Reference data: both lists or nothing; a failure leaves the panel ungrouped and says nothing.
+    QCoro::Task<> loadItemsAndCategories();
+    // Selecting the selected ingredient again keeps it selected.
+    Q_INVOKABLE void select(const QString& itemName);
+    // Saves the loaded month; ends with exportFinished. True when a file was written.
+    QCoro::Task<bool> exportCsv();
+    Q_INVOKABLE void requestExportCsv();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void periodChanged();
+    void contentStateChanged();
+    void selectedItemChanged();
+    // "Export completed", "Export cancelled" or "Export failed: …", in the language of the moment the
+    // export started; shown for 2 seconds.
+    void exportFinished(const QString& message);
+
+protected:
+    explicit AnalysisViewState(QObject* parent = nullptr);
+
+    ApiService& api() const { return api_; }
+
+    // The view's own part of a load: request the breakdown and keep it.
+    virtual QCoro::Task<> loadBreakdown(ViewLoad& load, int year, int month) = 0;
+    virtual void clearBreakdown() = 0;
+    virtual bool hasBreakdown() const = 0;
+    // The panel's entries, in the breakdown's order.
+    virtual std::vector<IngredientEntry> entries() const = 0;
+    // The view's export operation on its loaded breakdown.
+    virtual QCoro::Task<bool> exportBreakdown(int month, int year) = 0;
+    // The selection changed (the view clears its drill-down and rebuilds its grid).
+    virtual void selectionChanged() {}
+
+    // The breakdown or the reference data changed: regroup the panel.
+    void rebuildPanel();
+
+private:
+    void setSelectedItem(const QString& name);
+    void scheduleReload();
+
+    ApiService& api_;
+    ViewLoad load_;
+    IngredientPanelModel panel_;
+    int year_ = 0;
+    int month_ = 0;
+    bool complete_ = false;
+    QTimer reload_;
+    ItemsByName itemsByName_;
+    std::vector<Category> categories_;
+    QString selectedItem_;
+};

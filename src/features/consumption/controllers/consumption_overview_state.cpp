@@ -1,0 +1,102 @@
+#include "features/consumption/controllers/consumption_overview_state.h"
+
+#include "core/platform/save_file_dialog.h"
+#include "core/services/csv_export_service.h"
+#include "core/services/service_registry.h"
+#include "features/consumption/grids/week_day_grid.h"
+#include "l10n/language_manager.h"
+#include "services/api_service.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+
+const char* const kDayLabels[] = {
+    QT_TRANSLATE_NOOP("WeekDayGrid", "Mon"), QT_TRANSLATE_NOOP("WeekDayGrid", "Tue"),
+    QT_TRANSLATE_NOOP("WeekDayGrid", "Wed"), QT_TRANSLATE_NOOP("WeekDayGrid", "Thu"),
+    QT_TRANSLATE_NOOP("WeekDayGrid", "Fri"), QT_TRANSLATE_NOOP("WeekDayGrid", "Sat"),
+    QT_TRANSLATE_NOOP("WeekDayGrid", "Sun"),
+};
+
+WeekDayGridTexts gridTexts() {
+    WeekDayGridTexts texts;
+    for (const char* label : kDayLabels) {
+        texts.dayLabels << QCoreApplication::translate("WeekDayGrid", label);
+    }
+    texts.weekPrefix = LanguageManager::instance().weekPrefix();
+    texts.total = QCoreApplication::translate("WeekDayGrid", "Total");
+    texts.visits = QCoreApplication::translate("WeekDayGrid", "Visits");
+    return texts;
+}
+
+}  // namespace
+
+ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent) : AnalysisViewState(parent) {
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &ConsumptionOverviewState::rebuildDetail);
+}
+
+QCoro::Task<> ConsumptionOverviewState::loadBreakdown(ViewLoad& load, int year, int month) {
+    co_await load.run(api().getMonthlyBreakdown(year, month), [this](MonthlyBreakdown breakdown) {
+        breakdown_ = std::move(breakdown);
+        rebuildPanel();
+        rebuildDetail();
+    });
+}
+
+void ConsumptionOverviewState::clearBreakdown() {
+    breakdown_.reset();
+    rebuildDetail();
+}
+
+std::vector<IngredientEntry> ConsumptionOverviewState::entries() const {
+    std::vector<IngredientEntry> entries;
+    if (breakdown_) {
+        entries.reserve(breakdown_->totals().size());
+        for (const ItemTotal& total : breakdown_->totals()) {
+            entries.push_back({total.item_name(), total.quantity(), total.unit(), total.visit_count(), {}, {}});
+        }
+    }
+    return entries;
+}
+
+QCoro::Task<bool> ConsumptionOverviewState::exportBreakdown(int month, int year) {
+    co_return co_await CsvExportService::exportConsumptionOverview(ServiceRegistry::instance().find<SaveFileDialog>(),
+                                                                   *breakdown_, month, year);
+}
+
+const ItemTotal* ConsumptionOverviewState::monthEntry() const {
+    if (!breakdown_ || selectedItem().isEmpty()) {
+        return nullptr;
+    }
+    const auto& totals = breakdown_->totals();
+    const auto found = std::find_if(totals.begin(), totals.end(),
+                                    [&](const ItemTotal& t) { return t.item_name() == selectedItem(); });
+    return found == totals.end() ? nullptr : &*found;
+}
+
+QString ConsumptionOverviewState::summaryQuantity() const {
+    const ItemTotal* entry = monthEntry();
+    return formatQuantityString(entry ? entry->unit() : std::nullopt, entry ? entry->quantity() : 0.0);
+}
+
+QString ConsumptionOverviewState::summaryDetails() const {
+    const ItemTotal* entry = monthEntry();
+    IngredientEntry figures;
+    if (entry) {
+        figures = {entry->item_name(), entry->quantity(), entry->unit(), entry->visit_count(), {}, {}};
+    }
+    return IngredientPanelModel::details(figures);
+}
+
+void ConsumptionOverviewState::rebuildDetail() {
+    if (breakdown_ && !selectedItem().isEmpty()) {
+        const ItemTotal* entry = monthEntry();
+        grid_.setTable(buildWeekDayGrid(breakdown_->weeks(), selectedItem(), gridTexts(),
+                                        entry ? entry->unit() : std::nullopt));
+    } else {
+        grid_.setTable({});
+    }
+    emit detailChanged();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/consumption/grids/grid_table.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QAbstractTableModel>
+
+// A grid of an analysis view for QML's TableView: each cell's text and style, each row's shade.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a view's state")
+    Q_PROPERTY(int minimumWidth READ minimumWidth NOTIFY minimumWidthChanged)
+
+public:
+    enum Role {
+        FontWeightRole = Qt::UserRole + 1,
+        AlignRightRole,
+        // A FigureColorRole as an integer: default text, primary, elevated, critical.
+        ColorRoleRole,
+        ShadeRole,
+        HighlightedRole,
+        ClickableRole,
+        MarkerCountRole,
+        MarkerColorRole,
+    };
+    enum class Shade { None, Header, Total };
+    Q_ENUM(Shade)
+    enum class ColorRole { DefaultText, Primary, Elevated, Critical };
+    Q_ENUM(ColorRole)
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setTable(GridTable table);
+    const GridTable& table() const { return table_; }
+    int minimumWidth() const { return table_.minimumWidth; }
+
+signals:
+    void minimumWidthChanged();
+
+private:
+    GridTable table_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "features/consumption/grids/status_presentation.h"
+
+#include <QString>
+#include <vector>
+
+// A grid of an analysis view as it is drawn: rows of cells with their text and style. The grids
+// are built by pure functions from the records; `GridModel` shows them.
+
+enum class GridRowShade { none, header, total };
+
+struct GridCell {
+    QString text;
+    int fontWeight = 400;
+    bool alignRight = true;
+    FigureColorRole colorRole = FigureColorRole::defaultText;
+    // The row's status marker, drawn before the text of a label cell.
+    StatusDots marker;
+    // A figure the user can click to choose it.
+    bool clickable = false;
+    bool operator==(const GridCell&) const = default;
+};
+
+struct GridRow {
+    std::vector<GridCell> cells;
+    GridRowShade shade = GridRowShade::none;
+    // Highlighted as the row of the chosen cell.
+    bool highlighted = false;
+};
+
+struct GridTable {
+    std::vector<GridRow> rows;
+    // The width under which the grid scrolls horizontally.
+    int minimumWidth = 0;
+
+    int columnCount() const { return rows.empty() ? 0 : static_cast<int>(rows.front().cells.size()); }
+};

@@ -1,0 +1,98 @@
+#include "features/consumption/grids/week_day_grid.h"
+
+#include "core/utils/iso_date.h"
+#include "core/utils/quantity_formatter.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kBold = 700;
+constexpr int kSemiBold = 600;
+
+const ItemTotal* totalOf(const std::vector<ItemTotal>& totals, const QString& itemName) {
+    const auto found = std::find_if(totals.begin(), totals.end(),
+                                    [&](const ItemTotal& t) { return t.item_name() == itemName; });
+    return found == totals.end() ? nullptr : &*found;
+}
+
+GridCell label(const QString& text, int weight) {
+    return GridCell{text, weight, false, {}, {}, false};
+}
+
+GridCell figure(const QString& text, int weight = 400) {
+    return GridCell{text, weight, true, {}, {}, false};
+}
+
+}  // namespace
+
+GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QString& itemName,
+                           const WeekDayGridTexts& texts, const std::optional<QString>& monthUnit) {
+    // (week position, weekday 1..7) → the ingredient's figures of that day; a later day replaces an
+    // earlier one of the same weekday.
+    QHash<std::pair<std::size_t, int>, const ItemTotal*> cells;
+    for (std::size_t w = 0; w < weeks.size(); ++w) {
+        for (const DayBreakdown& day : weeks[w].days()) {
+            const ItemTotal* total = totalOf(day.totals(), itemName);
+            if (!total || !(total->quantity() > 0)) {
+                continue;
+            }
+            const std::optional<QDate> date = parseIsoDate(day.date());
+            if (date) {
+                cells.insert({w, date->dayOfWeek()}, total);
+            }
+        }
+    }
+
+    GridTable grid;
+    grid.minimumWidth = 60 + 70 * (static_cast<int>(weeks.size()) + 2);
+
+    GridRow header{{label(QString(), kBold)}, GridRowShade::header, false};
+    for (const WeekBreakdown& week : weeks) {
+        header.cells.push_back(figure(texts.weekPrefix + QString::number(week.week()), kBold));
+    }
+    header.cells.push_back(figure(texts.total, kBold));
+    header.cells.push_back(figure(texts.visits, kBold));
+    grid.rows.push_back(std::move(header));
+
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        GridRow row{{label(texts.dayLabels.value(weekday - 1), kSemiBold)}, GridRowShade::none, false};
+        double quantity = 0.0;
+        std::int64_t visits = 0;
+        for (std::size_t w = 0; w < weeks.size(); ++w) {
+            const ItemTotal* total = cells.value({w, weekday});
+            row.cells.push_back(figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString()));
+            if (total) {
+                quantity += total->quantity();
+                visits += total->visit_count();
+            }
+        }
+        if (visits == 0) {
+            row.cells.push_back(figure(QString()));
+            row.cells.push_back(figure(QString()));
+        } else {
+            row.cells.push_back(figure(formatQuantityString(monthUnit, quantity), kSemiBold));
+            row.cells.push_back(figure(QString::number(visits), kSemiBold));
+        }
+        grid.rows.push_back(std::move(row));
+    }
+
+    GridRow totals{{label(texts.total, kBold)}, GridRowShade::total, false};
+    double quantity = 0.0;
+    std::int64_t visits = 0;
+    for (const WeekBreakdown& week : weeks) {
+        const ItemTotal* total = totalOf(week.totals(), itemName);
+        totals.cells.push_back(
+            figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString(), kBold));
+        if (total) {
+            quantity += total->quantity();
+            visits += total->visit_count();
+        }
+    }
+    totals.cells.push_back(figure(formatQuantityString(monthUnit, quantity), kBold));
+    totals.cells.push_back(figure(QString::number(visits), kBold));
+    grid.rows.push_back(std::move(totals));
+    return grid;
+}

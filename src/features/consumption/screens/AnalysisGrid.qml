@@ -1,0 +1,113 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// A grid of an analysis view: the label column as wide as its widest cell, the other columns sharing
+// the rest equally; under the grid's minimum width it scrolls sideways.
+TableView {
+    id: grid
+
+    required property GridModel grid
+    // Clicking a clickable cell reports its position.
+    signal cellClicked(int row, int column)
+
+    readonly property int rowHeight: 36
+    readonly property real layoutWidth: Math.max(grid.grid.minimumWidth, width)
+    property real labelWidth: 60
+
+    objectName: "analysisGrid"
+    model: grid.grid
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    implicitHeight: rows * rowHeight
+    ScrollBar.horizontal: ScrollBar {}
+
+    columnWidthProvider: column => column === 0 ? grid.labelWidth
+                                                : (grid.layoutWidth - grid.labelWidth) / Math.max(1, grid.columns - 1)
+    rowHeightProvider: () => grid.rowHeight
+    onLayoutWidthChanged: forceLayout()
+    onLabelWidthChanged: forceLayout()
+
+    FontMetrics {
+        id: labelMetrics
+
+        font.weight: Font.Bold
+    }
+    // The widest label, measured in the boldest weight a label takes.
+    function measureLabels() {
+        let widest = 0;
+        for (let row = 0; row < grid.grid.rowCount(); ++row)
+            widest = Math.max(widest, labelMetrics.advanceWidth(grid.grid.data(grid.grid.index(row, 0))));
+        grid.labelWidth = Math.max(60, Math.ceil(widest) + 16);
+    }
+    Connections {
+        target: grid.grid
+
+        function onModelReset() {
+            grid.measureLabels();
+        }
+    }
+    Component.onCompleted: measureLabels()
+
+    delegate: Rectangle {
+        id: cell
+
+        required property string display
+        required property int fontWeight
+        required property bool alignRight
+        required property int colorRole
+        required property int shade
+        required property bool highlighted
+        required property bool clickable
+        required property int markerCount
+        required property color markerColor
+        required property int row
+        required property int column
+
+        implicitHeight: grid.rowHeight
+        color: shade === GridModel.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
+             : shade === GridModel.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
+             : highlighted ? AppTheme.tableSelectedRow : "transparent"
+
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            layoutDirection: cell.alignRight ? Qt.RightToLeft : Qt.LeftToRight
+            spacing: 6
+
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - (marker.visible ? marker.width + 6 : 0))
+                text: cell.display
+                clip: true
+                font.weight: cell.fontWeight
+                font.pixelSize: 13
+                color: cell.colorRole === GridModel.Primary ? AppTheme.primary
+                     : cell.colorRole === GridModel.Elevated ? AppTheme.elevated
+                     : cell.colorRole === GridModel.Critical ? AppTheme.critical : AppTheme.onSurface
+            }
+            StatusMarker {
+                id: marker
+
+                visible: cell.markerCount > 0
+                anchors.verticalCenter: parent.verticalCenter
+                count: cell.markerCount
+                color: cell.markerColor
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: AppTheme.outlineVariant
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: cell.clickable
+            cursorShape: cell.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: grid.cellClicked(cell.row, cell.column)
+        }
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import Pellmore
+
+// The consumption overview: the month's ingredients and, for the selected one, its weekday-by-week
+// grid.
+AnalysisView {
+    id: view
+
+    title: qsTr("Consumption")
+    analysis: ConsumptionOverviewState {
+        year: view.inputs.year
+        month: view.inputs.month
+    }
+    detail: Component {
+        ConsumptionOverviewDetail {
+            overview: view.analysis as ConsumptionOverviewState
+        }
+    }
+}

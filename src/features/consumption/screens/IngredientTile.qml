@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellmore
+
+// One ingredient's month figures; tinted and outlined while it is the selected one.
+ItemDelegate {
+    id: tile
+
+    property string itemName
+    property string quantity
+    property string details
+    property int statusDots: 0
+    property color statusColor
+    property bool selected: false
+
+    objectName: "tile_" + itemName
+    padding: 10
+    hoverEnabled: true
+
+    background: Rectangle {
+        radius: 8
+        color: tile.selected ? Qt.alpha(AppTheme.primary, 0.10)
+                             : tile.hovered ? Qt.alpha(AppTheme.onSurface, 0.04) : AppTheme.surface
+        border.width: tile.selected ? 2 : 0
+        border.color: AppTheme.primary
+    }
+
+    contentItem: Column {
+        spacing: 2
+
+        RowLayout {
+            width: parent.width
+            spacing: 0
+
+            StatusMarker {
+                count: tile.statusDots
+                color: tile.statusColor
+                Layout.rightMargin: tile.statusDots > 0 ? 6 : 0
+            }
+            Label {
+                objectName: "tileName"
+                Layout.fillWidth: true
+                text: tile.itemName
+                elide: Text.ElideRight
+                font.weight: tile.selected ? Font.Bold : Font.Medium
+                color: AppTheme.onSurface
+            }
+            Label {
+                objectName: "tileQuantity"
+                Layout.preferredWidth: 80
+                horizontalAlignment: Text.AlignRight
+                text: tile.quantity
+                color: AppTheme.onSurface
+            }
+        }
+        Label {
+            objectName: "tileDetails"
+            width: parent.width
+            elide: Text.ElideRight
+            text: tile.details
+            font.pixelSize: Typography.bodySmall
+            color: AppTheme.grey(600)
+        }
+    }
+}

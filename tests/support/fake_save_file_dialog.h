@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/platform/save_file_dialog.h"
+
+#include <QStringList>
+
+// A save dialog that answers at once with `answer` (none: cancelled) and records what it was asked.
+class FakeSaveFileDialog final : public SaveFileDialog {
+public:
+    QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
+                                                  QString extension) override {
+        asked << title + u'|' + suggestedName + u'|' + extension;
+        co_return answer;
+    }
+
+    std::optional<QString> answer;
+    QStringList asked;  // "title|suggested name|extension"
+};
