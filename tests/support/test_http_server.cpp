@@ -18,22 +18,32 @@ std::vector<std::string> TestHttpServer::Request::header(const std::string& name
 
 TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) {
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(mutex_);
-        Request seen{request.method, request.path, request.target, {}, {}, request.body, request.remote_port};
-        seen.query.insert(request.params.begin(), request.params.end());
-        seen.headers.insert(request.headers.begin(), request.headers.end());
-        requests_.push_back(std::move(seen));
+        std::optional<Answer> answer;
+        {
+            std::lock_guard lock(mutex_);
+            Request seen{request.method, request.path, request.target, {}, {}, request.body, request.remote_port};
+            seen.query.insert(request.params.begin(), request.params.end());
+            seen.headers.insert(request.headers.begin(), request.headers.end());
+            requests_.push_back(std::move(seen));
 
-        const auto it = answers_.find(request.path);
-        if (it == answers_.end()) {
+            auto it = answers_.find(request.target);
+            if (it == answers_.end()) {
+                it = answers_.find(request.path);
+            }
+            if (it != answers_.end()) {
+                answer = it->second;
+            }
+        }
+        if (!answer) {
             response.status = 599;
             response.set_content("no answer for " + request.path, "text/plain");
             return;
         }
-        response.status = it->second.status;
-        response.body = it->second.body;
-        if (it->second.contentType) {
-            response.set_header("Content-Type", *it->second.contentType);
+        std::this_thread::sleep_for(answer->delay);
+        response.status = answer->status;
+        response.body = answer->body;
+        if (answer->contentType) {
+            response.set_header("Content-Type", answer->contentType.value());
         }
     };
     server_->Get(".*", handle);

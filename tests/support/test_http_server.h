@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ public:
         // out without Content-Type.
         std::optional<std::string> contentType;
         std::string body;
+        // How long the server waits before it answers.
+        std::chrono::milliseconds delay{0};
     };
 
     struct Request {
@@ -47,6 +50,7 @@ public:
     // "http://127.0.0.1:<port>"
     QString baseUrl() const;
 
+    // The answer to `path`; a path with its query ("/x?a=1") answers that exact request first.
     void answer(const std::string& path, Answer answer);
     std::vector<Request> requests() const;
 

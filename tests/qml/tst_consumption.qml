@@ -1,0 +1,209 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellmore
+import "TestUtils.js" as TestUtils
+
+TestCase {
+    id: testCase
+
+    name: "ConsumptionOverview"
+    when: windowShown
+    visible: true
+    width: 1100
+    height: 700
+
+    readonly property string path: "/results/monthly-breakdown"
+    readonly property string month: JSON.stringify({
+        totals: [
+            { item_name: "Lait", quantity: 1500, unit: "g", visit_count: 12 },
+            { item_name: "Café", quantity: 950.456, unit: "g", visit_count: 4 }
+        ],
+        weeks: [{ week: 10, totals: [{ item_name: "Lait", quantity: 1500, unit: "g", visit_count: 12 }],
+                  days: [{ date: "2025-03-03", totals: [{ item_name: "Lait", quantity: 1500, unit: "g", visit_count: 12 }] }] }]
+    })
+
+    Component {
+        id: viewComponent
+
+        Item {
+            id: holder
+
+            property alias inputs: viewInputs
+            readonly property alias view: overview
+
+            anchors.fill: parent
+
+            ViewInputs {
+                id: viewInputs
+
+                year: 2025
+                month: 3
+                canToggleSidebar: true
+            }
+            ConsumptionOverviewContent {
+                id: overview
+
+                anchors.fill: parent
+                inputs: viewInputs
+            }
+        }
+    }
+
+    function init() {
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages(["en-US"]);
+        testHooks.serveBackOffice();
+    }
+
+    function cleanupTestCase() {
+        testHooks.setLanguages(["en-US"]);
+        testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+    }
+
+    function open() {
+        const holder = createTemporaryObject(viewComponent, testCase);
+        waitForRendering(holder);
+        return holder;
+    }
+
+    function state(holder) {
+        return holder.view.analysis.contentState;
+    }
+
+    function loaded(holder) {
+        tryVerify(() => state(holder) !== AnalysisViewState.Loading, 5000);
+    }
+
+    function monthRequests() {
+        return testHooks.backOfficeRequests().filter(r => r.indexOf(testCase.path) >= 0);
+    }
+
+    function test_export_is_disabled_while_loading_and_after_a_failure_enabled_on_an_empty_month() {
+        testHooks.answerBackOffice(path, 200, JSON.stringify({ totals: [], weeks: [] }), 400);
+        let holder = open();
+        const exportButton = TestUtils.findByName(holder.view, "exportButton");
+        compare(state(holder), AnalysisViewState.Loading);
+        verify(TestUtils.findByName(holder.view, "loadingIndicator").visible);
+        verify(!exportButton.enabled);
+        loaded(holder);
+        compare(state(holder), AnalysisViewState.NoData);
+        verify(exportButton.enabled, "an empty month can be exported");
+        compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
+
+        testHooks.answerBackOffice(path, 500, JSON.stringify({ error: "Boom" }));
+        holder = open();
+        loaded(holder);
+        verify(!TestUtils.findByName(holder.view, "exportButton").enabled);
+    }
+
+    function test_error_states_data() {
+        return [
+            { tag: "404 is no data", status: 404, state: AnalysisViewState.NoData, text: "No data for this period" },
+            { tag: "500 shows the error card", status: 500, state: AnalysisViewState.Error,
+              title: "Loading Error", text: "ApiException: 500 - Boom", retry: "Retry" },
+            { tag: "500 in French", status: 500, state: AnalysisViewState.Error, languages: ["fr-FR"],
+              title: "Erreur de chargement", text: "ApiException: 500 - Boom", retry: "Réessayer" },
+            { tag: "no server shows the connection page", unreachable: true, state: AnalysisViewState.ConnectionError }
+        ];
+    }
+
+    function test_error_states(data) {
+        if (data.languages)
+            testHooks.setLanguages(data.languages);
+        if (data.unreachable)
+            testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+        else
+            testHooks.answerBackOffice(path, data.status, JSON.stringify({ error: "Boom" }));
+        const holder = open();
+        loaded(holder);
+        compare(state(holder), data.state);
+        switch (data.state) {
+        case AnalysisViewState.NoData:
+            compare(TestUtils.findByName(holder.view, "noDataText").text, data.text);
+            break;
+        case AnalysisViewState.Error:
+            compare(TestUtils.findByName(holder.view, "loadErrorTitle").text, data.title);
+            compare(TestUtils.findByName(holder.view, "loadErrorText").text, data.text);
+            compare(TestUtils.findByName(holder.view, "loadErrorRetry").text, data.retry);
+            // Retry loads again.
+            testHooks.answerBackOffice(path, 200, testCase.month);
+            mouseClick(TestUtils.findByName(holder.view, "loadErrorRetry"));
+            loaded(holder);
+            compare(state(holder), AnalysisViewState.Data);
+            break;
+        case AnalysisViewState.ConnectionError:
+            verify(TestUtils.findByName(holder.view, "errorTitle").visible);
+            compare(TestUtils.findByName(holder.view, "errorTitle").text, "Server unavailable");
+            break;
+        }
+    }
+
+    function test_selecting_shows_the_grid_and_a_new_month_clears_it() {
+        testHooks.answerBackOffice(path, 200, testCase.month);
+        const holder = open();
+        loaded(holder);
+        compare(TestUtils.findByName(holder.view, "selectPrompt").text, "Select an ingredient to view details");
+        mouseClick(TestUtils.findByName(holder.view, "tile_Lait"));
+        compare(holder.view.analysis.selectedItem, "Lait");
+        tryVerify(() => TestUtils.findByName(holder.view, "summaryQuantity") !== null);
+        compare(TestUtils.findByName(holder.view, "summaryQuantity").text, "1.5 kg");
+        compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visits · avg/vis 0.1 kg");
+        verify(TestUtils.findByName(holder.view, "tile_Lait").selected);
+
+        const requests = monthRequests().length;
+        holder.inputs.sidebarVisible = false;
+        wait(50);
+        compare(monthRequests().length, requests, "the sidebar flag does not reload");
+        compare(holder.view.analysis.selectedItem, "Lait");
+
+        holder.inputs.month = 4;
+        tryVerify(() => monthRequests().length === requests + 1, 3000);
+        loaded(holder);
+        compare(monthRequests()[requests], testCase.path + "?year=2025&month=4");
+        compare(holder.view.analysis.selectedItem, "");
+        verify(TestUtils.findByName(holder.view, "selectPrompt") !== null);
+    }
+
+    function test_texts_in_french() {
+        testHooks.setLanguages(["fr-FR"]);
+        testHooks.answerBackOffice(path, 200, testCase.month);
+        const holder = open();
+        loaded(holder);
+        compare(TestUtils.findByName(holder.view, "viewTitle").text, "Consommation");
+        compare(TestUtils.findByName(holder.view, "selectPrompt").text, "Sélectionner un ingrédient pour voir le détail");
+        mouseClick(TestUtils.findByName(holder.view, "tile_Lait"));
+        tryVerify(() => TestUtils.findByName(holder.view, "summaryDetails") !== null);
+        compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visites · moy/vis 0.1 kg");
+        compare(holder.view.analysis.grid.data(holder.view.analysis.grid.index(0, 1)), "S10");
+        compare(holder.view.analysis.grid.data(holder.view.analysis.grid.index(1, 0)), "Lun");
+    }
+
+    function test_export_messages_data() {
+        return [
+            { tag: "done", answer: "file", message: "Export completed" },
+            { tag: "cancelled", answer: null, message: "Export cancelled" },
+            { tag: "failed", answer: "/nonexistent-folder/march.csv", message: "Export failed: " },
+            { tag: "done, French", answer: "file", message: "Export terminé", languages: ["fr-FR"] },
+            { tag: "failed, French", answer: "/nonexistent-folder/march.csv", message: "Échec de l'export : ",
+              languages: ["fr-FR"] }
+        ];
+    }
+
+    function test_export_messages(data) {
+        if (data.languages)
+            testHooks.setLanguages(data.languages);
+        testHooks.answerBackOffice(path, 200, testCase.month);
+        const holder = open();
+        loaded(holder);
+        const file = testHooks.screenshotDir() !== "" ? testHooks.screenshotDir() + "/export-test.csv" : "/tmp/pellmore-export-test.csv";
+        testHooks.setSaveAnswer(data.answer === "file" ? file : data.answer);
+        mouseClick(TestUtils.findByName(holder.view, "exportButton"));
+        const text = TestUtils.findByName(Overlay.overlay, "snackbarText");
+        tryVerify(() => text !== null && text.visible && text.text.startsWith(data.message), 3000);
+        compare(testHooks.saveRequests(), ["Exporter en CSV|consumption_2025-03.csv|csv"]);
+        if (data.answer === "file")
+            verify(testHooks.readFile(file).startsWith("Category,Item,Week,Quantity,Unit,Visits\r\n,Lait,TOTAL,1500.0,g,12"));
+        tryVerify(() => !text.visible, 3000, "the message goes away after 2 seconds");
+    }
+}

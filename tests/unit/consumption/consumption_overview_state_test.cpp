@@ -1,0 +1,179 @@
+#include "features/consumption/controllers/consumption_overview_state.h"
+
+#include "core/config/config_store.h"
+#include "core/services/service_registry.h"
+#include "services/api_service.h"
+#include "support/fake_preferences_store.h"
+#include "support/fake_save_file_dialog.h"
+#include "support/fake_secure_store.h"
+#include "support/run_task.h"
+#include "support/test_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string monthWith(const char* itemName) {
+    return std::string(R"({"totals": [{"item_name": ")") + itemName +
+           R"(", "quantity": 2, "unit": "kg", "visit_count": 4}], "weeks": [{"week": 10, "totals": [{"item_name": ")" +
+           itemName + R"(", "quantity": 2, "unit": "kg", "visit_count": 4}], "days": []}]})";
+}
+
+const std::string kPath = "/api/results/monthly-breakdown";
+
+std::string monthTarget(int month) {
+    return kPath + "?year=2025&month=" + std::to_string(month);
+}
+
+class ConsumptionOverviewStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + server.baseUrl() + QStringLiteral("/api"));
+        secure.entries.insert(QStringLiteral("api_key"), QStringLiteral("k"));
+        api = std::make_shared<ApiService>(config, preferences, secure);
+        runTask(api->init());
+        ServiceRegistry::instance().clear();
+        ServiceRegistry::instance().putPermanent<ApiService>(api);
+        ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
+    }
+    void TearDown() override { ServiceRegistry::instance().clear(); }
+
+    std::unique_ptr<ConsumptionOverviewState> openView(int month) {
+        auto view = std::make_unique<ConsumptionOverviewState>();
+        view->setYear(2025);
+        view->setMonth(month);
+        view->componentComplete();
+        return view;
+    }
+    static void waitUntilLoaded(ConsumptionOverviewState& view) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 5000));
+    }
+    static QString firstTile(ConsumptionOverviewState& view) {
+        const QVariantList tiles = view.panel()->data(view.panel()->index(0), IngredientPanelModel::TilesRole).toList();
+        return tiles.isEmpty() ? QString() : tiles.first().toMap().value(QStringLiteral("itemName")).toString();
+    }
+
+    TestHttpServer server;
+    ConfigStore config;
+    FakePreferencesStore preferences;
+    FakeSecureStore secure;
+    std::shared_ptr<ApiService> api;
+    std::shared_ptr<FakeSaveFileDialog> dialog = std::make_shared<FakeSaveFileDialog>();
+};
+
+TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLast) {
+    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), 600ms});
+    server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), 0ms});
+    auto view = openView(3);
+    view->setMonth(4);
+    waitUntilLoaded(*view);
+    EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
+
+    // The March answer arrives after April's and changes nothing.
+    QTest::qWait(800);
+    EXPECT_EQ(server.requests().size(), 4u) << "items, categories and the two months";
+    EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
+    EXPECT_FALSE(view->load()->isLoading());
+    EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Data);
+}
+
+TEST_F(ConsumptionOverviewStateTest, AnAnswerForAClosedViewIsDropped) {
+    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), 300ms});
+    auto view = openView(3);
+    view.reset();
+    QTest::qWait(500);  // the answer arrives for nobody; nothing may crash
+    SUCCEED();
+}
+
+TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        AnalysisViewState::ContentState state;
+        bool canExport;
+        const char* errorText;
+    };
+    const std::vector<Case> cases = {
+        {"a month with figures", 200, monthWith("Lait"), AnalysisViewState::ContentState::Data, true, ""},
+        {"an empty month", 200, R"({"totals": [], "weeks": [{"week": 10, "totals": [], "days": []}]})",
+         AnalysisViewState::ContentState::NoData, true, ""},
+        {"404 is no data", 404, R"({"error": "Not found"})", AnalysisViewState::ContentState::NoData, false,
+         "ApiException: 404 - Not found"},
+        {"500 shows its text", 500, R"({"error": "Boom"})", AnalysisViewState::ContentState::Error, false,
+         "ApiException: 500 - Boom"},
+        {"a malformed document", 200, R"({"totals": 3})", AnalysisViewState::ContentState::Error, false, "totals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answer(kPath, {c.status, std::string("application/json"), c.body, 0ms});
+        auto view = openView(3);
+        EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Loading);
+        EXPECT_FALSE(view->canExport()) << "not while loading";
+        waitUntilLoaded(*view);
+        EXPECT_EQ(view->contentState(), c.state);
+        EXPECT_EQ(view->canExport(), c.canExport);
+        EXPECT_TRUE(view->load()->errorText().contains(QString::fromUtf8(c.errorText)))
+            << view->load()->errorText().toStdString();
+    }
+}
+
+TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage) {
+    config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:1/api"));
+    runTask(api->init());
+    auto view = openView(3);
+    waitUntilLoaded(*view);
+    EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::ConnectionError);
+    EXPECT_EQ(view->load()->connectionErrorType(), ConnectionErrorType::ServerUnavailable);
+}
+
+TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), 0ms});
+    auto view = openView(3);
+    waitUntilLoaded(*view);
+    EXPECT_EQ(view->grid()->rowCount(), 0) << "nothing selected, no grid";
+
+    view->select(QStringLiteral("Lait"));
+    EXPECT_EQ(view->selectedItem(), QStringLiteral("Lait"));
+    EXPECT_EQ(view->summaryQuantity(), QStringLiteral("2 kg"));
+    EXPECT_EQ(view->summaryDetails(), QStringLiteral("4 visits · avg/vis 0.5 kg"));
+    EXPECT_EQ(view->grid()->rowCount(), 9);
+
+    // A new month clears the selection; one load for a change of both year and month.
+    const auto before = server.requests().size();
+    view->setYear(2026);
+    view->setMonth(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > before; }, 2000));
+    waitUntilLoaded(*view);
+    EXPECT_EQ(server.requests().size(), before + 1);
+    EXPECT_EQ(server.requests().back().target, kPath + "?year=2026&month=1");
+    EXPECT_EQ(view->selectedItem(), QString());
+    EXPECT_EQ(view->grid()->rowCount(), 0);
+}
+
+TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), 0ms});
+    auto view = openView(3);
+    waitUntilLoaded(*view);
+    QSignalSpy messages(view.get(), &AnalysisViewState::exportFinished);
+
+    EXPECT_FALSE(runTask(view->exportCsv()));
+    dialog->answer = QStringLiteral("/nonexistent-folder/file.csv");
+    EXPECT_FALSE(runTask(view->exportCsv()));
+    QTemporaryDir dir;
+    dialog->answer = dir.filePath(QStringLiteral("march.csv"));
+    EXPECT_TRUE(runTask(view->exportCsv()));
+
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Export cancelled"));
+    EXPECT_TRUE(messages[1][0].toString().startsWith(QStringLiteral("Export failed: "))) << messages[1][0].toString().toStdString();
+    EXPECT_EQ(messages[2][0].toString(), QStringLiteral("Export completed"));
+    EXPECT_EQ(dialog->asked.first(), QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv"));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "features/consumption/panel/ingredient_panel.h"
+#include "features/consumption/panel/ingredient_panel_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+IngredientEntry entry(const char* name, double quantity = 1, const char* unit = "g") {
+    IngredientEntry e;
+    e.item_name = QString::fromUtf8(name);
+    e.quantity = quantity;
+    if (unit) {
+        e.unit = QString::fromUtf8(unit);
+    }
+    return e;
+}
+
+std::vector<Category> categories(const char* json) {
+    return Category::listFromJson(json);
+}
+
+ItemsByName items(const char* json) {
+    return indexItemsByName(ItemWithCategory::listFromJson(json));
+}
+
+// "title (icon): name, name" for each section, in order.
+std::vector<std::string> layout(const std::vector<CategorySection>& sections) {
+    std::vector<std::string> lines;
+    for (const CategorySection& section : sections) {
+        QString line = section.category_name + QStringLiteral(" (") + section.category_icon + QStringLiteral("):");
+        for (const IngredientEntry& e : section.items) {
+            line += u' ' + e.item_name;
+        }
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+const char* kCategories = R"([
+    {"category_id": "dairy", "category_name": "Produits laitiers", "category_icon": "🥛"},
+    {"category_id": "coffee", "category_name": "Café", "category_icon": "☕"},
+    {"category_id": "late", "category_name": "zèbre", "category_icon": ""}
+])";
+
+TEST(IngredientPanel, GroupsAndOrders) {
+    struct Case {
+        const char* name;
+        const char* items;       // reference items; null: none arrived
+        const char* categories;  // null: none arrived
+        std::vector<IngredientEntry> entries;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"reference data missing: one Autres section holding everything, by name",
+         nullptr,
+         nullptr,
+         {entry("café"), entry("Lait"), entry("Chocolat")},
+         {"Autres (📦): Chocolat Lait café"}},
+        {"categories by name; entries by code units, upper case first; uncategorized last",
+         R"([{"name": "café", "category_id": "coffee"}, {"name": "Lait", "category_id": "dairy"},
+             {"name": "Crème", "category_id": "dairy"}, {"name": "Cacao", "category_id": "late"}])",
+         kCategories,
+         {entry("Inconnu"), entry("Lait"), entry("café"), entry("Crème"), entry("Cacao")},
+         {"Café (☕): café", "Produits laitiers (🥛): Crème Lait", "zèbre (): Cacao", "Autres (📦): Inconnu"}},
+        {"an empty category id sorts first as an Autres section of its own; the unknown one last",
+         R"([{"name": "Sucre", "category_id": ""}, {"name": "Sel"}, {"name": "Lait", "category_id": "dairy"}])",
+         kCategories,
+         {entry("Lait"), entry("Sucre"), entry("Poivre"), entry("Sel")},
+         {"Autres (📦): Sel Sucre", "Produits laitiers (🥛): Lait", "Autres (📦): Poivre"}},
+        {"the later of two reference items of one name decides",
+         R"([{"name": "Lait", "category_id": "coffee"}, {"name": "Lait", "category_id": "dairy"}])",
+         kCategories,
+         {entry("Lait")},
+         {"Produits laitiers (🥛): Lait"}},
+        {"a category id that no category has: its key is its label, its title Autres",
+         R"([{"name": "Thé", "category_id": "0-tea"}])",
+         kCategories,
+         {entry("Thé"), entry("Lait")},
+         {"Autres (📦): Thé", "Autres (📦): Lait"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ItemsByName byName = c.items ? items(c.items) : ItemsByName();
+        const std::vector<Category> cats = c.categories ? categories(c.categories) : std::vector<Category>();
+        EXPECT_EQ(layout(buildLeftPanel(c.entries, byName, cats)), c.expected);
+    }
+}
+
+TEST(IngredientPanel, SectionTotalsCountKilogramsAsAThousandGrams) {
+    struct Case {
+        const char* name;
+        std::vector<IngredientEntry> entries;
+        const char* total;
+    };
+    const std::vector<Case> cases = {
+        {"600 g and 1.5 KG", {entry("A", 600, "g"), entry("B", 1.5, "KG")}, "2.1 kg"},
+        {"litres and no unit add their bare quantity",
+         {entry("A", 200, "g"), entry("B", 3, "l"), entry("C", 5, nullptr)},
+         "208 g"},
+        {"under a kilogram stays in grams", {entry("A", 999.4, "g")}, "999.4 g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto sections = buildLeftPanel(c.entries, {}, {});
+        ASSERT_EQ(sections.size(), 1u);
+        EXPECT_EQ((sections[0].total.number + u' ' + sections[0].total.unit).toStdString(), c.total);
+        EXPECT_EQ(sections[0].itemCount(), static_cast<int>(c.entries.size()));
+    }
+}
+
+TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
+    IngredientPanelModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    IngredientEntry lait = entry("Lait", 1500, "g");
+    lait.visit_count = 12;
+    lait.status = QStringLiteral("critical");
+    lait.suffix = QStringLiteral(" · 2 types");
+    model.setSections(buildLeftPanel({lait, entry("Sucre", 3, "kg")}, {}, {}));
+    ASSERT_EQ(model.rowCount(), 1);
+    const QModelIndex section = model.index(0);
+    EXPECT_EQ(model.data(section, IngredientPanelModel::CategoryNameRole).toString(), QStringLiteral("Autres"));
+    EXPECT_EQ(model.data(section, IngredientPanelModel::TotalRole).toString(), QStringLiteral("4.5 kg"));
+
+    const auto tile = [&](int i) {
+        return model.data(section, IngredientPanelModel::TilesRole).toList().at(i).toMap();
+    };
+    EXPECT_EQ(tile(0).value("quantity").toString(), QStringLiteral("1.5 kg"));
+    EXPECT_EQ(tile(0).value("details").toString(), QStringLiteral("12 visits · avg/vis 0.1 kg · 2 types"));
+    EXPECT_EQ(tile(0).value("statusDots").toInt(), 2);
+    EXPECT_FALSE(tile(0).value("selected").toBool());
+
+    model.setSelectedItem(QStringLiteral("Lait"));
+    EXPECT_TRUE(tile(0).value("selected").toBool());
+    EXPECT_FALSE(tile(1).value("selected").toBool());
+    model.setSelectedItem(QStringLiteral("Lait"));
+    EXPECT_TRUE(tile(0).value("selected").toBool()) << "selecting it again keeps it selected";
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "core/csv/csv_table.h"
+#include "core/services/csv_export_service.h"
+#include "features/consumption/models/tally.h"
+#include "support/fake_save_file_dialog.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray overviewBytes(const char* json) {
+    return csvText(CsvExportService::consumptionOverviewTable(MonthlyBreakdown::fromJson(json)));
+}
+
+const QByteArray kHeader = "Category,Item,Week,Quantity,Unit,Visits";
+
+TEST(CsvText, CellsAndRows) {
+    struct Case {
+        const char* name;
+        CsvTable table;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"comma, quote, CR and LF are quoted; the quote doubled",
+         {{QStringLiteral("a,b"), QStringLiteral("say \"hi\""), QStringLiteral("x\ry"), QStringLiteral("x\ny")}},
+         "\"a,b\",\"say \"\"hi\"\"\",\"x\ry\",\"x\ny\""},
+        {"accents stay bare, in UTF-8; an empty text is nothing between commas",
+         {{QStringLiteral("Crème"), QString(), QStringLiteral("z")}},
+         "Cr\xc3\xa8me,,z"},
+        {"CR LF between rows, none after the last",
+         {{QStringLiteral("a")}, {QStringLiteral("b")}},
+         "a\r\nb"},
+        {"integers plain, reals shortest with a decimal point",
+         {{std::int64_t{12}, 12.0, 3.25, 0.1, -0.5, 1e21, 1e-7}},
+         "12,12.0,3.25,0.1,-0.5,1000000000000000000000.0,0.0000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(csvText(c.table), c.expected);
+    }
+}
+
+TEST(CsvExport, Round2InBinaryFloatingPoint) {
+    struct Case {
+        double in;
+        const char* out;
+    };
+    for (const Case c : {Case{1.005, "1.0"}, Case{0.125, "0.13"}, Case{12, "12.0"}, Case{950.456, "950.46"},
+                         Case{-0.125, "-0.13"}, Case{2.675, "2.67"}}) {
+        EXPECT_EQ(csvReal(CsvExportService::round2(c.in)).toStdString(), c.out) << c.in;
+    }
+}
+
+TEST(CsvExport, FormatDate) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case c : {Case{"2025-03-03T08:15:00Z", "2025-03-03"}, Case{"2025-03-03T00:00:00", "2025-03-03"},
+                         Case{"2025-03-03", "2025-03-03"}, Case{"2025-03-03 10:00", "2025-03-03"},
+                         Case{"3 March", "3 March"}, Case{"", ""}}) {
+        EXPECT_EQ(CsvExportService::formatDate(QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
+    }
+}
+
+TEST(CsvExport, ConsumptionOverviewLayout) {
+    struct Case {
+        const char* name;
+        const char* json;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"the month, its week and its day",
+         R"({"totals": [{"item_name": "Café", "quantity": 950.456, "unit": "g", "visit_count": 12}],
+             "weeks": [{"week": 10, "totals": [{"item_name": "Café", "quantity": 300, "unit": "g", "visit_count": 3}],
+                        "days": [{"date": "2025-03-03", "totals": [{"item_name": "Café", "quantity": 100, "unit": "g", "visit_count": 1}]}]}]})",
+         kHeader + "\r\n,Caf\xc3\xa9,TOTAL,950.46,g,12\r\n,Caf\xc3\xa9,W10,300.0,g,3\r\n,Caf\xc3\xa9,2025-03-03,100.0,g,1"},
+        {"a month without ingredients: the header alone, no line end", R"({"totals": [], "weeks": []})", kHeader},
+        {"a week without the ingredient goes with its days; a zero day is written; no unit is empty",
+         R"({"totals": [{"item_name": "Lait, entier", "quantity": 2}],
+             "weeks": [{"week": 9, "totals": [], "days": [{"date": "2025-02-24", "totals": [{"item_name": "Lait, entier", "quantity": 1}]}]},
+                       {"week": 10, "totals": [{"item_name": "Lait, entier", "quantity": 2, "visit_count": 1}],
+                        "days": [{"date": "2025-03-03T09:00:00", "totals": [{"item_name": "Lait, entier", "quantity": 0, "visit_count": 1}]},
+                                 {"date": "2025-03-04", "totals": []}]}]})",
+         kHeader + "\r\n,\"Lait, entier\",TOTAL,2.0,,0\r\n,\"Lait, entier\",W10,2.0,,1\r\n,\"Lait, entier\",2025-03-03,0.0,,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(overviewBytes(c.json), c.expected);
+    }
+}
+
+TEST(CsvExport, FileNames) {
+    EXPECT_EQ(CsvExportService::baseFileName(QStringLiteral("consumption_"), 2025, 3),
+              QStringLiteral("consumption_2025-03"));
+    EXPECT_EQ(CsvExportService::baseFileName(QStringLiteral("consumption_"), 2025, 12),
+              QStringLiteral("consumption_2025-12"));
+}
+
+TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
+    QTemporaryDir dir;
+    const MonthlyBreakdown month = MonthlyBreakdown::fromJson(R"({"totals": [], "weeks": []})");
+    FakeSaveFileDialog dialog;
+
+    // Cancelled: false, nothing written.
+    EXPECT_FALSE(runTask(CsvExportService::exportConsumptionOverview(dialog, month, 3, 2025)));
+    EXPECT_EQ(dialog.asked, QStringList{QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv")});
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    // A path chosen without the extension is used as it is.
+    dialog.answer = dir.filePath(QStringLiteral("march"));
+    EXPECT_TRUE(runTask(CsvExportService::exportConsumptionOverview(dialog, month, 3, 2025)));
+    QFile file(*dialog.answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kHeader);
+}
+
+TEST(CsvExport, AFailedWriteSaysWhyAndLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("existing.csv"));
+    CsvExportService::writeFile(existing, "old");
+    const QString readOnly = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const std::vector<Case> cases = {
+        {"a path that is a folder", dir.path()},
+        {"a folder that does not exist", dir.filePath(QStringLiteral("absent/file.csv"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CsvExportService::writeFile(c.path, "new");
+            ADD_FAILURE() << "no error";
+        } catch (const CsvWriteError& error) {
+            EXPECT_STRNE(error.what(), "");
+        }
+    }
+    // Root writes anywhere: the read-only folder only says something for other users.
+    if (!QFileInfo(readOnly).isWritable()) {
+        EXPECT_THROW(CsvExportService::writeFile(readOnly + QStringLiteral("/f.csv"), "new"), CsvWriteError);
+    }
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("existing.csv")})
+        << "no temporary file left behind";
+}
+
+}  // namespace
