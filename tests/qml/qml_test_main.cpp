@@ -15,6 +15,7 @@
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
+#include "test_server.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -82,6 +83,16 @@ public:
         backOffice_ = std::make_unique<TestHttpServer>();
         pointBackOfficeAt(backOffice_->baseUrl() + QStringLiteral("/api"));
     }
+    // The demo back office in this process (its clock on 10 March 2026), with a key it issued: for
+    // screenshots of real-looking months. `large`: the large company.
+    Q_INVOKABLE void serveDemoBackOffice(bool large) {
+        demo::ServerConfig config = demo::test::TestServer::defaultConfig();
+        config.scale = large ? demo::Scale::large : demo::Scale::small;
+        demo_ = std::make_unique<demo::test::TestServer>(config);
+        const QString key = QString::fromStdString(demo_->pairedKey());
+        runTask(ServiceRegistry::instance().find<ApiService>().setApiKey(key));
+        pointBackOfficeAt(QStringLiteral("http://127.0.0.1:%1/api").arg(demo_->server().apiPort()));
+    }
     // For connection failures: a URL where nothing listens.
     Q_INVOKABLE void pointBackOfficeAt(const QString& baseUrl) {
         ConfigStore::instance().loadFromText(QStringLiteral("PELLMORE_API_URL=") + baseUrl);
@@ -139,6 +150,7 @@ private:
     std::shared_ptr<RecordingUrlOpener> urlOpener_ = std::make_shared<RecordingUrlOpener>();
     std::shared_ptr<FakeSaveFileDialog> saveDialog_ = std::make_shared<FakeSaveFileDialog>();
     std::unique_ptr<TestHttpServer> backOffice_;
+    std::unique_ptr<demo::test::TestServer> demo_;
 };
 
 class Setup : public QObject {

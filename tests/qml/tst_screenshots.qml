@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Pellmore
+import "TestUtils.js" as TestUtils
 
 // Pictures of the dashboard's screens for people to look at, in both languages and both themes.
 // Written only when PELLMORE_SCREENSHOT_DIR is set (the test command sets it to the build tree).
@@ -37,6 +38,101 @@ TestCase {
     }
 
     // Writes the picture, and checks that it was written whole: the window's size, a PNG on disk.
+    Component {
+        id: overviewComponent
+
+        Page {
+            property alias inputs: viewInputs
+            readonly property alias view: overview
+
+            anchors.fill: parent
+            background: Rectangle { color: AppTheme.background }
+
+            ViewInputs {
+                id: viewInputs
+
+                year: 2026
+                month: 2
+            }
+            ConsumptionOverviewContent {
+                id: overview
+
+                anchors.fill: parent
+                inputs: viewInputs
+            }
+        }
+    }
+
+    function openOverview(year, month) {
+        const page = createTemporaryObject(overviewComponent, testCase, {});
+        page.inputs.year = year;
+        page.inputs.month = month;
+        tryVerify(() => page.view.analysis.contentState !== AnalysisViewState.Loading, 10000);
+        return page;
+    }
+
+    // The first ingredient of the panel, clicked as a user would.
+    function selectFirstIngredient(page) {
+        const list = TestUtils.findByName(page, "sectionList");
+        tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null, 5000);
+        const tiles = list.itemAtIndex(0).tiles;
+        mouseClick(TestUtils.findByName(list.itemAtIndex(0), "tile_" + tiles[0].itemName));
+        tryVerify(() => page.view.analysis.selectedItem !== "", 2000);
+    }
+
+    function test_overview_data() {
+        return test_screens_data();
+    }
+
+    function test_overview(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(data.dark);
+        testHooks.serveDemoBackOffice(false);
+        const page = openOverview(2026, 2);
+        compare(page.view.analysis.contentState, AnalysisViewState.Data);
+        selectFirstIngredient(page);
+        save("overview-" + data.tag);
+        page.destroy();
+    }
+
+    function test_overview_states() {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages(["en"]);
+        testHooks.setDark(false);
+
+        testHooks.serveDemoBackOffice(false);
+        let page = openOverview(2020, 1);
+        compare(page.view.analysis.contentState, AnalysisViewState.NoData);
+        save("overview-no-data-en-light");
+        page.destroy();
+
+        testHooks.serveBackOffice();
+        testHooks.answerBackOffice("/results/monthly-breakdown", 500, JSON.stringify({ error: "Internal server error" }));
+        page = openOverview(2026, 2);
+        compare(page.view.analysis.contentState, AnalysisViewState.Error);
+        save("overview-error-card-en-light");
+        page.destroy();
+
+        testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+        page = openOverview(2026, 2);
+        compare(page.view.analysis.contentState, AnalysisViewState.ConnectionError);
+        save("overview-connection-error-en-light");
+        page.destroy();
+
+        testHooks.serveDemoBackOffice(true);
+        page = openOverview(2026, 2);
+        compare(page.view.analysis.contentState, AnalysisViewState.Data);
+        selectFirstIngredient(page);
+        save("overview-large-company-en-light");
+        page.destroy();
+        testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+    }
+
     function save(name) {
         waitForRendering(testCase);
         wait(150);  // let transitions and the busy indicator settle
