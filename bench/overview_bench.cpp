@@ -1,0 +1,166 @@
+// The consumption overview on the large demo company: from a month change to the grid being ready,
+// beside the bare HTTP fetch of the same document in the same run; and the panel and grid rebuilt
+// for the largest ingredient list. Prints medians; run by hand (RelWithDebInfo or Release).
+
+#include "clock.h"
+#include "core/config/config_store.h"
+#include "core/http/http_client.h"
+#include "core/platform/preferences_store.h"
+#include "core/platform/secure_store.h"
+#include "core/services/service_registry.h"
+#include "demo_server.h"
+#include "features/consumption/controllers/consumption_overview_state.h"
+#include "features/consumption/grids/week_day_grid.h"
+#include "services/api_service.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Minimal stores: the benchmark needs a key and nothing kept.
+class MemoryPreferences final : public PreferencesStore {
+public:
+    std::optional<QString> getString(const QString&) const override { return std::nullopt; }
+    void setString(const QString&, const QString&) override {}
+    std::optional<qint64> getInt(const QString&) const override { return std::nullopt; }
+    void setInt(const QString&, qint64) override {}
+    void remove(const QString&) override {}
+};
+class MemoryKeys final : public SecureStore {
+public:
+    explicit MemoryKeys(QString key) : key_(std::move(key)) {}
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return key_; }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+
+private:
+    QString key_;
+};
+
+std::string pairedKey(int pairingPort) {
+    httplib::Client client("127.0.0.1", pairingPort);
+    auto start = client.Post("/api/v1/pairing/sessions/start", R"({"app_slug":"pellmore"})", "application/json");
+    const auto session = nlohmann::json::parse(start->body);
+    client.Post("/admin/api/approve", httplib::Headers{{"X-Pellmore-Admin", "1"}},
+                nlohmann::json{{"code", session["pairing_code"]}}.dump(), "application/json");
+    auto claim = client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
+                             nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
+    return nlohmann::json::parse(claim->body)["api_key"].get<std::string>();
+}
+
+template <typename T>
+T runTask(QCoro::Task<T> task) {
+    QEventLoop loop;
+    std::optional<T> result;
+    auto drive = [](QCoro::Task<T> task, std::optional<T>& result, QEventLoop& loop) -> QCoro::Task<> {
+        result = co_await std::move(task);
+        loop.quit();
+    };
+    auto driver = drive(std::move(task), result, loop);
+    if (!result) {
+        loop.exec();
+    }
+    return std::move(*result);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
+
+    demo::ServerConfig serverConfig;
+    serverConfig.bind = "127.0.0.1";
+    serverConfig.apiPort = 0;
+    serverConfig.pairingPort = 0;
+    serverConfig.scale = demo::Scale::large;
+    demo::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(
+                                demo::daysFromCivil(2026, 3, 10) * 86400 + 12 * 3600)),
+                            {2026, 3, 10});
+    demo::DemoServer server(serverConfig, clock, [](const std::string&) {});
+    std::string error;
+    if (!server.start(error)) {
+        std::fprintf(stderr, "demo server: %s\n", error.c_str());
+        return 1;
+    }
+    const QString key = QString::fromStdString(pairedKey(server.pairingPort()));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/api").arg(server.apiPort());
+
+    ConfigStore config;
+    config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + base);
+    MemoryPreferences preferences;
+    MemoryKeys keys(key);
+    auto api = std::make_shared<ApiService>(config, preferences, keys);
+    runTask([](ApiService& api) -> QCoro::Task<bool> {
+        co_await api.init();
+        co_return true;
+    }(*api));
+    ServiceRegistry::instance().putPermanent<ApiService>(api);
+
+    HttpClient http;
+    std::vector<double> fetchMs, viewMs, rebuildMs;
+    qint64 documentBytes = 0;
+    ConsumptionOverviewState view;
+    view.setYear(2026);
+    view.setMonth(1);
+    view.componentComplete();
+    QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000);
+
+    for (int run = 0; run < runs; ++run) {
+        const int month = run % 2 == 0 ? 2 : 1;
+        QElapsedTimer timer;
+        timer.start();
+        const HttpResponse response = runTask(http.get(
+            QUrl(base + QStringLiteral("/results/monthly-breakdown?year=2026&month=%1").arg(month)),
+            {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + key}}));
+        fetchMs.push_back(timer.nsecsElapsed() / 1e6);
+        documentBytes = response.body.size();
+
+        // The month changes; the grid is ready once the month is loaded and an ingredient chosen.
+        timer.restart();
+        view.setMonth(month);
+        QTest::qWaitFor([&] { return view.load()->isLoading(); }, 1000);
+        QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000);
+        const auto& totals = view.breakdown()->totals();
+        view.select(totals.front().item_name());
+        viewMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        // The panel and the grid rebuilt, as a reference-data arrival or a new selection does.
+        timer.restart();
+        const std::vector<CategorySection> sections = buildLeftPanel(
+            [&] {
+                std::vector<IngredientEntry> entries;
+                for (const ItemTotal& t : totals) {
+                    entries.push_back({t.item_name(), t.quantity(), t.unit(), t.visit_count(), {}, {}});
+                }
+                return entries;
+            }(),
+            {}, {});
+        view.select(totals.back().item_name());
+        rebuildMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (sections.empty()) {
+            return 1;
+        }
+    }
+    const double fetch = median(fetchMs), change = median(viewMs);
+    std::printf("document: %lld bytes, %zu ingredients, %zu weeks\n", static_cast<long long>(documentBytes),
+                view.breakdown()->totals().size(), view.breakdown()->weeks().size());
+    std::printf("bare HTTP fetch:             %8.2f ms (median of %d)\n", fetch, runs);
+    std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", change, change / fetch);
+    std::printf("panel + grid rebuild:        %8.3f ms (goal < 8)\n", median(rebuildMs));
+    server.stop();
+    return 0;
+}
