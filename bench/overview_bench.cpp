@@ -2,6 +2,7 @@
 // beside the bare HTTP fetch of the same document in the same run; and the panel and grid rebuilt
 // for the largest ingredient list. Prints medians; run by hand (RelWithDebInfo or Release).
 
+#include "civil_date.h"
 #include "clock.h"
 #include "core/config/config_store.h"
 #include "core/http/http_client.h"
