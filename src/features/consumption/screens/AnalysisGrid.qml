@@ -6,26 +6,26 @@ import Pellmore
 // A grid of an analysis view: the label column as wide as its widest cell, the other columns sharing
 // the rest equally; under the grid's minimum width it scrolls sideways.
 TableView {
-    id: grid
+    id: table
 
     required property GridModel grid
     // Clicking a clickable cell reports its position.
     signal cellClicked(int row, int column)
 
     readonly property int rowHeight: 36
-    readonly property real layoutWidth: Math.max(grid.grid.minimumWidth, width)
+    readonly property real layoutWidth: Math.max(table.grid.minimumWidth, width)
     property real labelWidth: 60
 
     objectName: "analysisGrid"
-    model: grid.grid
+    model: table.grid
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     implicitHeight: rows * rowHeight
     ScrollBar.horizontal: ScrollBar {}
 
-    columnWidthProvider: column => column === 0 ? grid.labelWidth
-                                                : (grid.layoutWidth - grid.labelWidth) / Math.max(1, grid.columns - 1)
-    rowHeightProvider: () => grid.rowHeight
+    columnWidthProvider: column => column === 0 ? table.labelWidth
+                                                : (table.layoutWidth - table.labelWidth) / Math.max(1, table.columns - 1)
+    rowHeightProvider: () => table.rowHeight
     onLayoutWidthChanged: forceLayout()
     onLabelWidthChanged: forceLayout()
 
@@ -37,18 +37,18 @@ TableView {
     // The widest label, measured in the boldest weight a label takes.
     function measureLabels() {
         let widest = 0;
-        for (let row = 0; row < grid.grid.rowCount(); ++row)
-            widest = Math.max(widest, labelMetrics.advanceWidth(grid.grid.data(grid.grid.index(row, 0))));
-        grid.labelWidth = Math.max(60, Math.ceil(widest) + 16);
+        for (let row = 0; row < table.grid.rowCount(); ++row)
+            widest = Math.max(widest, labelMetrics.advanceWidth(table.grid.data(table.grid.index(row, 0))));
+        table.labelWidth = Math.max(60, Math.ceil(widest) + 16);
     }
     Connections {
-        target: grid.grid
+        target: table.grid
 
         function onModelReset() {
-            grid.measureLabels();
+            table.measureLabels();
         }
     }
-    Component.onCompleted: measureLabels()
+    Component.onCompleted: table.measureLabels()
 
     delegate: Rectangle {
         id: cell
@@ -65,7 +65,7 @@ TableView {
         required property int row
         required property int column
 
-        implicitHeight: grid.rowHeight
+        implicitHeight: table.rowHeight
         color: shade === GridModel.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
              : shade === GridModel.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
              : highlighted ? AppTheme.tableSelectedRow : "transparent"
@@ -107,7 +107,7 @@ TableView {
             anchors.fill: parent
             enabled: cell.clickable
             cursorShape: cell.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: grid.cellClicked(cell.row, cell.column)
+            onClicked: table.cellClicked(cell.row, cell.column)
         }
     }
 }
