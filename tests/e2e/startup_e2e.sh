@@ -4,6 +4,7 @@
 # - the window tells the window manager its 1024×600 minimum size;
 # - a second start prints no migration line;
 # - the window comes back with the frame saved under "MainWindow";
+# - closing the window quits and saves the frame;
 # - a start-up that fails (an empty packaged configuration) says why, exits with code 1 and maps no
 #   window.
 # Needs a display and a keyring session (scripts/test.sh provides both).
@@ -57,6 +58,30 @@ second=$(run_once | startup_lines)
 for expected in "Absolute upper-left X:  120" "Absolute upper-left Y:  90" "Width: 1100" "Height: 700"; do
     grep -q "$expected" "$HOME/window.txt" || fail "saved frame not restored ($expected):"$'\n'"$(cat "$HOME/window.txt")"
 done
+# Closing the window (as its close button does, not a signal) quits and saves the frame.
+"$app" >/dev/null 2>"$HOME/close.err" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Pellmore": \("pellmore"/ {print $1; exit}')
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "pellmore exited early: $(cat "$HOME/close.err")"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Pellmore"
+sed -i '/^geometry=/d' "$conf"
+sleep 1
+python3 "$(dirname "$0")/close_window.py" "$window" || fail "could not ask the window to close"
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "closing the window did not quit"; }
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "closing the window ended with status $status"
+grep -q '^geometry=@Rect(' "$conf" || fail "closing the window did not save its frame"
+
 # A start-up that fails: the reason on the console, exit code 1, and never a window.
 "$broken_app" >"$HOME/broken.out" 2>"$HOME/broken.err" &
 pid=$!
