@@ -69,8 +69,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled Pellmore"
+sleep 1.5  # the frame saved after the window appeared is on disk: remove it
 sed -i '/^geometry=/d' "$conf"
-sleep 1
 python3 "$(dirname "$0")/close_window.py" "$window" || fail "could not ask the window to close"
 for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
