@@ -38,7 +38,8 @@ public:
 class MemoryKeys final : public SecureStore {
 public:
     explicit MemoryKeys(QString key) : key_(std::move(key)) {}
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return key_; }
+    // A copy: QCoro moves from whatever lvalue co_return is given.
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return QString(key_); }
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
 
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
     view.setYear(2026);
     view.setMonth(1);
     view.componentComplete();
-    QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000);
+    if (!QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000)) {
+        std::fprintf(stderr, "the first month did not load\n");
+        return 1;
+    }
 
     for (int run = 0; run < runs; ++run) {
         const int month = run % 2 == 0 ? 2 : 1;
@@ -133,8 +137,11 @@ int main(int argc, char** argv) {
         // The month changes; the grid is ready once the month is loaded and an ingredient chosen.
         timer.restart();
         view.setMonth(month);
-        QTest::qWaitFor([&] { return view.load()->isLoading(); }, 1000);
-        QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000);
+        if (!QTest::qWaitFor([&] { return view.load()->isLoading(); }, 1000) ||
+            !QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000) || !view.breakdown()) {
+            std::fprintf(stderr, "month %d did not load: %s\n", month, qPrintable(view.load()->errorText()));
+            return 1;
+        }
         const auto& totals = view.breakdown()->totals();
         view.select(totals.front().item_name());
         viewMs.push_back(timer.nsecsElapsed() / 1e6);

@@ -35,7 +35,8 @@ const std::vector<ExportKind>& kinds() {
 class EnvironmentKeyStore final : public SecureStore {
 public:
     explicit EnvironmentKeyStore(QString key) : key_(std::move(key)) {}
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return key_; }
+    // A copy: QCoro moves from whatever lvalue co_return is given.
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return QString(key_); }
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
 

@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override { ServiceRegistry::instance().clear(); }
 
-    QString apiUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(server.server().apiPort()); }
+    QString apiUrl() { return QStringLiteral("http://127.0.0.1:%1/api").arg(server.server().apiPort()); }
 
     struct Outcome {
         int exitCode;

@@ -22,3 +22,10 @@ function findByName(item, objectName) {
     }
     return null;
 }
+
+// Whether two colours are the same to the precision a drawn colour keeps (8 bits a channel).
+function sameColor(a, b) {
+    const x = Qt.color(a), y = Qt.color(b);
+    const near = (p, q) => Math.abs(p - q) <= 1 / 255;
+    return near(x.r, y.r) && near(x.g, y.g) && near(x.b, y.b) && near(x.a, y.a);
+}

@@ -15,7 +15,9 @@
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
-#include "test_server.h"
+#include "company.h"
+#include "documents.h"
+#include "month_data.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -36,6 +38,8 @@ public:
         registry.putPermanent<Clipboard>(clipboard_);
         registry.putPermanent<UrlOpener>(urlOpener_);
         registry.putPermanent<SaveFileDialog>(saveDialog_);
+        ConfigStore::instance().loadFromText(QStringLiteral("PELLMORE_API_URL=") + backOffice_->baseUrl() +
+                                             QStringLiteral("/api"));
         auto api = std::make_shared<ApiService>(ConfigStore::instance(), *preferences_, *secure_);
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
@@ -78,25 +82,30 @@ public:
         LanguageManager::instance().setPreferredLanguages(languages);
     }
     Q_INVOKABLE void setDark(bool dark) { AppTheme::instance().setDark(dark); }
-    // The back office the views talk to: a fresh loopback server answering 599 until told otherwise.
+    // The back office the views talk to, on the port the API service was given at start: answers
+    // nothing (599) until told otherwise.
     Q_INVOKABLE void serveBackOffice() {
-        backOffice_ = std::make_unique<TestHttpServer>();
-        pointBackOfficeAt(backOffice_->baseUrl() + QStringLiteral("/api"));
+        const int port = backOfficePort_;
+        backOffice_.reset();
+        backOffice_ = std::make_unique<TestHttpServer>(port);
     }
-    // The demo back office in this process (its clock on 10 March 2026), with a key it issued: for
-    // screenshots of real-looking months. `large`: the large company.
+    // Nothing listens there any more: requests are refused.
+    Q_INVOKABLE void stopBackOffice() { backOffice_.reset(); }
+    // The demo company's documents (its large variant with `large`) for February 2026, and 404 for
+    // any other month: for screenshots of real-looking months.
     Q_INVOKABLE void serveDemoBackOffice(bool large) {
-        demo::ServerConfig config = demo::test::TestServer::defaultConfig();
-        config.scale = large ? demo::Scale::large : demo::Scale::small;
-        demo_ = std::make_unique<demo::test::TestServer>(config);
-        const QString key = QString::fromStdString(demo_->pairedKey());
-        runTask(ServiceRegistry::instance().find<ApiService>().setApiKey(key));
-        pointBackOfficeAt(QStringLiteral("http://127.0.0.1:%1/api").arg(demo_->server().apiPort()));
-    }
-    // For connection failures: a URL where nothing listens.
-    Q_INVOKABLE void pointBackOfficeAt(const QString& baseUrl) {
-        ConfigStore::instance().loadFromText(QStringLiteral("PELLMORE_API_URL=") + baseUrl);
-        runTask(ServiceRegistry::instance().find<ApiService>().init());
+        serveBackOffice();
+        const demo::Company company = demo::generateCompany(1, large ? demo::Scale::large : demo::Scale::small);
+        const demo::MonthData february = demo::generateMonth(company, 2026, 2, 28);
+        const auto json = [](std::string body) {
+            return TestHttpServer::Answer{200, std::string("application/json"), std::move(body), {}};
+        };
+        backOffice_->answer("/api/enums/categories", json(demo::categoriesDocument(company)));
+        backOffice_->answer("/api/enums/items", json(demo::itemsDocument(company)));
+        backOffice_->answer("/api/results/monthly-breakdown?year=2026&month=2",
+                            json(demo::consumptionDocument(company, february)));
+        backOffice_->answer("/api/results/monthly-breakdown",
+                            {404, std::string("application/json"), R"({"error": "No data"})", {}});
     }
     // `path` under "/api", with or without its query; the answer comes after `delayMs`.
     Q_INVOKABLE void answerBackOffice(const QString& path, int status, const QString& body, int delayMs = 0) {
@@ -107,6 +116,9 @@ public:
     // The requests' paths with their queries, in order.
     Q_INVOKABLE QStringList backOfficeRequests() const {
         QStringList targets;
+        if (!backOffice_) {
+            return targets;
+        }
         for (const auto& request : backOffice_->requests()) {
             targets << QString::fromStdString(request.target);
         }
@@ -149,8 +161,8 @@ private:
     std::shared_ptr<RecordingClipboard> clipboard_ = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingUrlOpener> urlOpener_ = std::make_shared<RecordingUrlOpener>();
     std::shared_ptr<FakeSaveFileDialog> saveDialog_ = std::make_shared<FakeSaveFileDialog>();
-    std::unique_ptr<TestHttpServer> backOffice_;
-    std::unique_ptr<demo::test::TestServer> demo_;
+    std::unique_ptr<TestHttpServer> backOffice_ = std::make_unique<TestHttpServer>();
+    const int backOfficePort_ = backOffice_->port();
 };
 
 class Setup : public QObject {

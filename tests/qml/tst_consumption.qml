@@ -15,6 +15,8 @@ TestCase {
 
     readonly property string path: "/results/monthly-breakdown"
     readonly property string month: JSON.stringify({
+        year: 2025,
+        month: 3,
         totals: [
             { item_name: "Lait", quantity: 1500, unit: "g", visit_count: 12 },
             { item_name: "Café", quantity: 950.456, unit: "g", visit_count: 4 }
@@ -58,7 +60,7 @@ TestCase {
 
     function cleanupTestCase() {
         testHooks.setLanguages(["en-US"]);
-        testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+        testHooks.stopBackOffice();
     }
 
     function open() {
@@ -80,7 +82,7 @@ TestCase {
     }
 
     function test_export_is_disabled_while_loading_and_after_a_failure_enabled_on_an_empty_month() {
-        testHooks.answerBackOffice(path, 200, JSON.stringify({ totals: [], weeks: [] }), 400);
+        testHooks.answerBackOffice(path, 200, JSON.stringify({ year: 2025, month: 3, totals: [], weeks: [] }), 400);
         let holder = open();
         const exportButton = TestUtils.findByName(holder.view, "exportButton");
         compare(state(holder), AnalysisViewState.Loading);
@@ -112,7 +114,7 @@ TestCase {
         if (data.languages)
             testHooks.setLanguages(data.languages);
         if (data.unreachable)
-            testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+            testHooks.stopBackOffice();
         else
             testHooks.answerBackOffice(path, data.status, JSON.stringify({ error: "Boom" }));
         const holder = open();
@@ -160,7 +162,7 @@ TestCase {
         holder.inputs.month = 4;
         tryVerify(() => monthRequests().length === requests + 1, 3000);
         loaded(holder);
-        compare(monthRequests()[requests], testCase.path + "?year=2025&month=4");
+        compare(monthRequests()[requests], "/api" + testCase.path + "?year=2025&month=4");
         compare(holder.view.analysis.selectedItem, "");
         verify(TestUtils.findByName(holder.view, "selectPrompt") !== null);
     }

@@ -96,10 +96,10 @@ TestCase {
         const label = TestUtils.findByName(entry, "navLabel");
         verify(label.font.bold);
         verify(Qt.colorEqual(label.color, "white"));
-        verify(Qt.colorEqual(entry.background.color, Qt.rgba(1, 1, 1, 0.10)));
+        verify(TestUtils.sameColor(entry.background.color, Qt.rgba(1, 1, 1, 0.10)), "background " + entry.background.color);
         const homeLabel = TestUtils.findByName(home, "navLabel");
         verify(!homeLabel.font.bold);
-        verify(Qt.colorEqual(homeLabel.color, Qt.rgba(1, 1, 1, 0.7)));
+        verify(TestUtils.sameColor(homeLabel.color, Qt.rgba(1, 1, 1, 0.7)), "label " + homeLabel.color);
     }
 
     function test_sidebar_entries_switch_the_view() {
@@ -144,10 +144,10 @@ TestCase {
         const next = TestUtils.findByName(screen, "nextMonthButton");
         const symbol = TestUtils.findByName(next, "nextMonthSymbol");
         verify(!next.enabled);
-        verify(Qt.colorEqual(symbol.color, Qt.rgba(1, 1, 1, 0.24)));
+        verify(TestUtils.sameColor(symbol.color, Qt.rgba(1, 1, 1, 0.24)), "symbol " + symbol.color);
         screen.dashboard.previousMonth();
         verify(next.enabled);
-        verify(Qt.colorEqual(symbol.color, Qt.rgba(1, 1, 1, 0.7)));
+        verify(TestUtils.sameColor(symbol.color, Qt.rgba(1, 1, 1, 0.7)), "symbol " + symbol.color);
     }
 
     function test_hiding_the_sidebar_keeps_the_view_switching_recreates_it() {

@@ -118,7 +118,7 @@ TestCase {
         save("overview-error-card-en-light");
         page.destroy();
 
-        testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+        testHooks.stopBackOffice();
         page = openOverview(2026, 2);
         compare(page.view.analysis.contentState, AnalysisViewState.ConnectionError);
         save("overview-connection-error-en-light");
@@ -130,7 +130,7 @@ TestCase {
         selectFirstIngredient(page);
         save("overview-large-company-en-light");
         page.destroy();
-        testHooks.pointBackOfficeAt("http://127.0.0.1:1/api");
+        testHooks.stopBackOffice();
     }
 
     function save(name) {

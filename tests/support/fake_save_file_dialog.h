@@ -10,7 +10,8 @@ public:
     QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
                                                   QString extension) override {
         asked << title + u'|' + suggestedName + u'|' + extension;
-        co_return answer;
+        // A copy: QCoro moves from whatever lvalue co_return is given.
+        co_return std::optional<QString>(answer);
     }
 
     std::optional<QString> answer;

@@ -16,7 +16,7 @@ std::vector<std::string> TestHttpServer::Request::header(const std::string& name
     return values;
 }
 
-TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) {
+TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Server>()) {
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         std::optional<Answer> answer;
         {
@@ -49,7 +49,8 @@ TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) 
     server_->Get(".*", handle);
     server_->Post(".*", handle);
 
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                      : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ < 0) {
         throw std::runtime_error("test server: cannot bind a loopback port");
     }

@@ -41,7 +41,8 @@ public:
         std::vector<std::string> header(const std::string& name) const;
     };
 
-    TestHttpServer();
+    // On an ephemeral port, or on `port` (a server that takes over from one stopped).
+    explicit TestHttpServer(int port = 0);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;

@@ -7,7 +7,8 @@ import Pellmore
 Item {
     id: view
 
-    required property ViewInputs inputs
+    // Given by the dashboard once the view is created; a view shown on its own keeps the defaults.
+    property ViewInputs inputs: ViewInputs {}
     property string title
     default property alias body: bodyArea.data
     property alias actions: header.trailing

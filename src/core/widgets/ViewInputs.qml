@@ -7,6 +7,10 @@ QtObject {
     property int month: 0
     property bool sidebarVisible: true
     property bool canToggleSidebar: false
+    // The dashboard's DashboardViewEntry objects, for the home page's cards.
+    property var views: []
 
     signal toggleSidebar
+    // Asks the dashboard to show another view (a DashboardState.View).
+    signal navigate(int view)
 }

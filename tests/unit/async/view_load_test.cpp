@@ -5,21 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoroSignal>
 #include <QNetworkReply>
+#include <coroutine>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace {
 
-// An answer the test gives when it chooses: a value, or a failure.
-class PendingAnswer : public QObject {
-    Q_OBJECT
-
+// An answer the test gives when it chooses: a value, or a failure. Whoever awaits it resumes at once,
+// inside resolve() or fail(), as a reply's handler resumes a request.
+class PendingAnswer {
 public:
     QCoro::Task<int> answer() {
-        co_await qCoro(this, &PendingAnswer::settled);
+        co_await Settled{*this};
         if (error_) {
             std::rethrow_exception(error_);
         }
@@ -27,19 +26,31 @@ public:
     }
     void resolve(int value) {
         value_ = value;
-        emit settled();
+        settle();
     }
     void fail(std::exception_ptr error) {
         error_ = std::move(error);
-        emit settled();
+        settle();
     }
 
-signals:
-    void settled();
-
 private:
+    struct Settled {
+        PendingAnswer& answer;
+        bool await_ready() const noexcept { return answer.settled_; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { answer.waiter_ = waiter; }
+        void await_resume() const noexcept {}
+    };
+    void settle() {
+        settled_ = true;
+        if (waiter_) {
+            std::exchange(waiter_, {}).resume();
+        }
+    }
+
+    bool settled_ = false;
     int value_ = 0;
     std::exception_ptr error_;
+    std::coroutine_handle<> waiter_;
 };
 
 // A view's state reduced to what a load writes: the value shown.
@@ -204,4 +215,3 @@ TEST(LoadError, ConnectionFailuresCallForTheirPage) {
 
 }  // namespace
 
-#include "view_load_test.moc"

@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string monthWith(const char* itemName) {
-    return std::string(R"({"totals": [{"item_name": ")") + itemName +
+    return std::string(R"({"year": 2025, "month": 3, "totals": [{"item_name": ")") + itemName +
            R"(", "quantity": 2, "unit": "kg", "visit_count": 4}], "weeks": [{"week": 10, "totals": [{"item_name": ")" +
            itemName + R"(", "quantity": 2, "unit": "kg", "visit_count": 4}], "days": []}]})";
 }
@@ -101,13 +101,13 @@ TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
     };
     const std::vector<Case> cases = {
         {"a month with figures", 200, monthWith("Lait"), AnalysisViewState::ContentState::Data, true, ""},
-        {"an empty month", 200, R"({"totals": [], "weeks": [{"week": 10, "totals": [], "days": []}]})",
+        {"an empty month", 200, R"({"year": 2025, "month": 3, "totals": [], "weeks": [{"week": 10, "totals": [], "days": []}]})",
          AnalysisViewState::ContentState::NoData, true, ""},
         {"404 is no data", 404, R"({"error": "Not found"})", AnalysisViewState::ContentState::NoData, false,
          "ApiException: 404 - Not found"},
         {"500 shows its text", 500, R"({"error": "Boom"})", AnalysisViewState::ContentState::Error, false,
          "ApiException: 500 - Boom"},
-        {"a malformed document", 200, R"({"totals": 3})", AnalysisViewState::ContentState::Error, false, "totals"},
+        {"a malformed document", 200, R"({"year": 2025, "month": 3, "totals": 3})", AnalysisViewState::ContentState::Error, false, "totals"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +125,10 @@ TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
 
 TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage) {
     config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:1/api"));
-    runTask(api->init());
+    auto unreachable = std::make_shared<ApiService>(config, preferences, secure);
+    runTask(unreachable->init());
+    ServiceRegistry::instance().clear();
+    ServiceRegistry::instance().putPermanent<ApiService>(unreachable);
     auto view = openView(3);
     waitUntilLoaded(*view);
     EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::ConnectionError);

@@ -24,7 +24,7 @@ std::vector<std::string> texts(const GridTable& grid) {
 
 GridTable gridOf(const char* weeksJson, const char* item = "Café") {
     const MonthlyBreakdown month =
-        MonthlyBreakdown::fromJson(std::string(R"({"totals": [], "weeks": )") + weeksJson + "}");
+        MonthlyBreakdown::fromJson(std::string(R"({"year": 2025, "month": 3, "totals": [], "weeks": )") + weeksJson + "}");
     return buildWeekDayGrid(month.weeks(), QString::fromUtf8(item), kTexts, QStringLiteral("g"));
 }
 

@@ -26,6 +26,11 @@ TEST(StatusLevel, TestsCompareTheWholeTextExactly) {
     }
 }
 
+struct Figure {
+    QString status_;
+    const QString& status() const { return status_; }
+};
+
 TEST(StatusLevel, RowLevelIsTheWorstFigure) {
     const auto row = [](std::initializer_list<const char*> statuses) {
         std::vector<Figure> figures;

@@ -31,11 +31,6 @@ TEST(StatusPresentation, ColoursSignsAndDots) {
     }
 }
 
-struct Figure {
-    QString status_;
-    const QString& status() const { return status_; }
-};
-
 TEST(StatusPresentation, FigureStyleSelectionWinsOverTheLevel) {
     EXPECT_EQ(figureStyle(u"critical", true), (FigureStyle{FigureColorRole::primary, 700, 13}));
     EXPECT_EQ(figureStyle(u"normal", true), (FigureStyle{FigureColorRole::primary, 700, 13}));

@@ -12,7 +12,12 @@ AnalysisViewState::AnalysisViewState(QObject* parent)
     : QObject(parent), api_(ServiceRegistry::instance().find<ApiService>()) {
     reload_.setSingleShot(true);
     reload_.setInterval(0);
-    connect(&reload_, &QTimer::timeout, this, &AnalysisViewState::requestLoadData);
+    connect(&reload_, &QTimer::timeout, this, [this] {
+        if (firstLoadPending_) {
+            loadItemsAndCategories();
+        }
+        loadData();
+    });
     connect(&load_, &ViewLoad::isLoadingChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&load_, &ViewLoad::errorChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&panel_, &IngredientPanelModel::countChanged, this, &AnalysisViewState::contentStateChanged);
@@ -22,10 +27,12 @@ AnalysisViewState::~AnalysisViewState() {
     load_.close();
 }
 
+// The first loads wait for the next turn of the event loop: whoever created the view may still be
+// giving it its inputs.
 void AnalysisViewState::componentComplete() {
     complete_ = true;
-    loadItemsAndCategories();
-    loadData();
+    firstLoadPending_ = true;
+    reload_.start();
 }
 
 void AnalysisViewState::setYear(int year) {
@@ -60,7 +67,7 @@ int AnalysisViewState::selectedMonth() const {
 }
 
 AnalysisViewState::ContentState AnalysisViewState::contentState() const {
-    if (load_.isLoading()) {
+    if (firstLoadPending_ || load_.isLoading()) {
         return ContentState::Loading;
     }
     switch (load_.error().kind) {
@@ -77,6 +84,7 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
 
 QCoro::Task<> AnalysisViewState::loadData() {
     reload_.stop();
+    firstLoadPending_ = false;
     clearBreakdown();
     setSelectedItem(QString());
     rebuildPanel();

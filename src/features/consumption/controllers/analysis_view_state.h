@@ -18,8 +18,9 @@ class ApiService;
 // their ingredients, the breakdown load, the ingredient selection, and the CSV export with its
 // message. A view adds its breakdown, its grid and its export layout.
 //
-// Created by QML with its inputs already set: the reference data and the first load start when
-// the object is complete. A later change of year or month reloads, once for both.
+// Created by QML: the reference data and the first load start on the event loop's next turn after
+// the object is complete, with the inputs given by then. A later change of year or month reloads,
+// once for both.
 class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -107,6 +108,8 @@ private:
     int year_ = 0;
     int month_ = 0;
     bool complete_ = false;
+    // Complete, but the first load has not started: the view shows progress.
+    bool firstLoadPending_ = false;
     QTimer reload_;
     ItemsByName itemsByName_;
     std::vector<Category> categories_;

@@ -11,7 +11,8 @@ ContentView {
 
     required property AnalysisViewState analysis
     // The right panel's content while an ingredient is selected.
-    property Component detail
+    property alias detail: detailArea.data
+    readonly property int contentState: analysis.contentState
 
     actions: [
         ToolButton {
@@ -35,93 +36,58 @@ ContentView {
         }
     ]
 
-    Loader {
-        objectName: "analysisContent"
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: view.contentState === AnalysisViewState.Loading
+        running: visible
+    }
+    ConnectionErrorWidget {
         anchors.fill: parent
-        sourceComponent: {
-            switch (view.analysis.contentState) {
-            case AnalysisViewState.Loading:
-                return loading;
-            case AnalysisViewState.ConnectionError:
-                return connectionError;
-            case AnalysisViewState.Error:
-                return errorCard;
-            case AnalysisViewState.Data:
-                return data;
-            default:
-                return noData;
-            }
+        visible: view.contentState === AnalysisViewState.ConnectionError
+        errorType: view.analysis.load.connectionErrorType
+        onRetry: view.analysis.requestLoadData()
+    }
+    LoadErrorCard {
+        anchors.fill: parent
+        visible: view.contentState === AnalysisViewState.Error
+        text: view.analysis.load.errorText
+        onRetry: view.analysis.requestLoadData()
+    }
+    NoDataCard {
+        anchors.fill: parent
+        visible: view.contentState === AnalysisViewState.NoData
+    }
+    RowLayout {
+        objectName: "analysisData"
+        anchors.fill: parent
+        visible: view.contentState === AnalysisViewState.Data
+        spacing: 16
+
+        IngredientPanel {
+            Layout.leftMargin: 16
+            Layout.bottomMargin: 16
+            Layout.fillHeight: true
+            Layout.preferredWidth: 2
+            Layout.fillWidth: true
+            model: view.analysis.panel
+            onSelect: name => view.analysis.select(name)
         }
-    }
+        Card {
+            objectName: "detailPanel"
+            // Sized by the row, not by its content.
+            implicitWidth: 0
+            implicitHeight: 0
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 16
+            Layout.fillHeight: true
+            Layout.preferredWidth: 3
+            Layout.fillWidth: true
 
-    Component {
-        id: loading
-
-        Item {
-            BusyIndicator {
-                objectName: "loadingIndicator"
-                anchors.centerIn: parent
-                running: true
-            }
-        }
-    }
-    Component {
-        id: connectionError
-
-        ConnectionErrorWidget {
-            errorType: view.analysis.load.connectionErrorType
-            onRetry: view.analysis.requestLoadData()
-        }
-    }
-    Component {
-        id: errorCard
-
-        LoadErrorCard {
-            text: view.analysis.load.errorText
-            onRetry: view.analysis.requestLoadData()
-        }
-    }
-    Component {
-        id: noData
-
-        NoDataCard {}
-    }
-    Component {
-        id: data
-
-        RowLayout {
-            spacing: 16
-
-            IngredientPanel {
-                Layout.leftMargin: 16
-                Layout.bottomMargin: 16
-                Layout.fillHeight: true
-                Layout.preferredWidth: 2
-                Layout.fillWidth: true
-                model: view.analysis.panel
-                onSelect: name => view.analysis.select(name)
-            }
-            Card {
-                objectName: "detailPanel"
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 16
-                Layout.fillHeight: true
-                Layout.preferredWidth: 3
-                Layout.fillWidth: true
-
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: view.analysis.selectedItem === "" ? selectPrompt : view.detail
-                }
-            }
-        }
-    }
-    Component {
-        id: selectPrompt
-
-        Item {
             Column {
+                objectName: "selectPromptArea"
                 anchors.centerIn: parent
+                visible: view.analysis.selectedItem === ""
                 spacing: 12
 
                 Label {
@@ -137,6 +103,13 @@ ContentView {
                     text: qsTr("Select an ingredient to view details")
                     color: AppTheme.grey(600)
                 }
+            }
+            Item {
+                id: detailArea
+
+                objectName: "detailArea"
+                anchors.fill: parent
+                visible: view.analysis.selectedItem !== ""
             }
         }
     }

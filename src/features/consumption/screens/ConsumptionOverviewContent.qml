@@ -11,9 +11,8 @@ AnalysisView {
         year: view.inputs.year
         month: view.inputs.month
     }
-    detail: Component {
-        ConsumptionOverviewDetail {
-            overview: view.analysis as ConsumptionOverviewState
-        }
+    detail: ConsumptionOverviewDetail {
+        anchors.fill: parent
+        overview: view.analysis as ConsumptionOverviewState
     }
 }

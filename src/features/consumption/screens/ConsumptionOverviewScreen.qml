@@ -9,6 +9,5 @@ Page {
 
     ConsumptionOverviewContent {
         anchors.fill: parent
-        inputs: ViewInputs {}
     }
 }

@@ -14,6 +14,9 @@ Card {
 
     objectName: "ingredientPanel"
     padding: 0
+    // Sized by the view, not by its content.
+    implicitWidth: 0
+    implicitHeight: 0
 
     Label {
         id: title

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The status marker: one dot for "elevated", two for "critical", nothing for normal.

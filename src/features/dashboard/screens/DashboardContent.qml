@@ -7,11 +7,6 @@ import Pellmore
 ContentView {
     id: home
 
-    property list<DashboardViewEntry> views
-
-    // A DashboardState.View
-    signal navigate(int view)
-
     title: qsTr("Dashboard")
 
     ScrollView {
@@ -29,7 +24,7 @@ ContentView {
             bottomPadding: 24
 
             Repeater {
-                model: home.views
+                model: home.inputs.views
 
                 QuickNavCard {
                     required property DashboardViewEntry modelData
@@ -40,7 +35,7 @@ ContentView {
                     accent: modelData.cardAccent
                     title: modelData.label
                     subtitle: modelData.cardSubtitle
-                    onClicked: home.navigate(modelData.view)
+                    onClicked: home.inputs.navigate(modelData.view)
                 }
             }
         }

@@ -47,6 +47,8 @@ Page {
             Layout.fillHeight: true
             // A new view each time the view changes; the sidebar flag only rebinds the same one.
             sourceComponent: screen.entryFor(dashboardState.contentIndex).component
+            // The view starts loading on the next turn of the event loop, with these inputs.
+            onLoaded: (content.item as ContentView).inputs = viewInputs
         }
     }
 
@@ -57,7 +59,9 @@ Page {
         month: dashboardState.selectedMonth
         sidebarVisible: dashboardState.sidebarVisible
         canToggleSidebar: true
+        views: screen.views
         onToggleSidebar: dashboardState.toggleSidebar()
+        onNavigate: view => dashboardState.selectView(view)
     }
 
     function entryFor(view: int): DashboardViewEntry {
@@ -76,13 +80,7 @@ Page {
             name: "home"
             symbol: Icons.dashboard
             label: qsTr("Dashboard")
-            component: Component {
-                DashboardContent {
-                    inputs: viewInputs
-                    views: screen.views
-                    onNavigate: view => dashboardState.selectView(view)
-                }
-            }
+            component: homeView
         },
         DashboardViewEntry {
             view: DashboardState.Consumption
@@ -91,11 +89,7 @@ Page {
             label: qsTr("Consumption")
             cardSubtitle: qsTr("Overview")
             cardAccent: "#2196F3"
-            component: Component {
-                ConsumptionOverviewContent {
-                    inputs: viewInputs
-                }
-            }
+            component: consumptionView
         },
         DashboardViewEntry {
             view: DashboardState.ByMachineType
@@ -104,12 +98,7 @@ Page {
             label: qsTr("By Machine Type")
             cardSubtitle: qsTr("Analysis by Machine Type")
             cardAccent: "#795548"
-            component: Component {
-                ViewPlaceholder {
-                    inputs: viewInputs
-                    title: qsTr("Analysis by Machine Type")
-                }
-            }
+            component: machineTypeView
         },
         DashboardViewEntry {
             view: DashboardState.ByOperator
@@ -118,12 +107,7 @@ Page {
             label: qsTr("By Operator")
             cardSubtitle: qsTr("Analysis by Operator")
             cardAccent: "#009688"
-            component: Component {
-                ViewPlaceholder {
-                    inputs: viewInputs
-                    title: qsTr("Analysis by Operator")
-                }
-            }
+            component: operatorView
         },
         DashboardViewEntry {
             view: DashboardState.About
@@ -131,11 +115,37 @@ Page {
             symbol: Icons.info
             label: qsTr("About")
             inFooter: true
-            component: Component {
-                AboutContent {
-                    inputs: viewInputs
-                }
-            }
+            component: aboutView
         }
     ]
+
+    Component {
+        id: homeView
+
+        DashboardContent {}
+    }
+    Component {
+        id: consumptionView
+
+        ConsumptionOverviewContent {}
+    }
+    Component {
+        id: machineTypeView
+
+        ViewPlaceholder {
+            title: qsTr("Analysis by Machine Type")
+        }
+    }
+    Component {
+        id: operatorView
+
+        ViewPlaceholder {
+            title: qsTr("Analysis by Operator")
+        }
+    }
+    Component {
+        id: aboutView
+
+        AboutContent {}
+    }
 }

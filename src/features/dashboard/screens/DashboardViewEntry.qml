@@ -1,4 +1,4 @@
-import QtQml
+import QtQuick
 
 // One view of the dashboard: where the sidebar lists it, how the home page offers it, and what
 // fills the content area when it is chosen.

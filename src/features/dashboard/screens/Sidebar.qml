@@ -11,8 +11,9 @@ Rectangle {
     id: sidebar
 
     required property DashboardState dashboard
-    // Analyses first; the entries in the footer sit below the month selector.
-    property list<DashboardViewEntry> views
+    // The dashboard's DashboardViewEntry objects: the analyses first, then those of the footer, which
+    // sit below the month selector.
+    property var views
     readonly property alias logoutDialog: logoutDialog
 
     implicitWidth: 250
@@ -68,7 +69,7 @@ Rectangle {
 
                 Item { width: 1; height: 32 }
                 Entries {
-                    model: sidebar.views
+                    views: sidebar.views
                     dashboard: sidebar.dashboard
                 }
             }
@@ -97,7 +98,7 @@ Rectangle {
                 Item { width: 1; height: 16 }
                 Entries {
                     inFooter: true
-                    model: sidebar.views
+                    views: sidebar.views
                     dashboard: sidebar.dashboard
                 }
                 Item {
@@ -156,18 +157,30 @@ Rectangle {
         id: entries
 
         required property DashboardState dashboard
+        required property var views
         property bool inFooter: false
 
-        NavItem {
-            required property DashboardViewEntry modelData
+        model: {
+            const shown = [];
+            for (let i = 0; i < entries.views.length; ++i) {
+                if (entries.views[i].inFooter === entries.inFooter)
+                    shown.push(entries.views[i]);
+            }
+            return shown;
+        }
 
-            objectName: modelData.name + "Entry"
-            visible: modelData.inFooter === entries.inFooter
-            symbol: modelData.symbol
-            label: modelData.label
-            index: modelData.view
-            selected: entries.dashboard.selectedIndex === modelData.view
-            onSelectView: index => entries.dashboard.selectView(index)
+        // Written out: in an inline component the delegate is not wrapped in a Component by itself.
+        delegate: Component {
+            NavItem {
+                required property DashboardViewEntry modelData
+
+                objectName: modelData.name + "Entry"
+                symbol: modelData.symbol
+                label: modelData.label
+                index: modelData.view
+                selected: entries.dashboard.selectedIndex === modelData.view
+                onSelectView: index => entries.dashboard.selectView(index)
+            }
         }
     }
 }

@@ -9,6 +9,5 @@ Page {
 
     AboutContent {
         anchors.fill: parent
-        inputs: ViewInputs {}
     }
 }
