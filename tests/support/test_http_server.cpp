@@ -35,6 +35,9 @@ TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) 
         if (it->second.contentType) {
             response.set_header("Content-Type", *it->second.contentType);
         }
+        for (const auto& [name, value] : it->second.headers) {
+            response.set_header(name, value);
+        }
     };
     server_->Get(".*", handle);
     server_->Post(".*", handle);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -23,6 +24,8 @@ public:
         // out without Content-Type.
         std::optional<std::string> contentType;
         std::string body;
+        // Further headers, in order ("Location" for a redirect).
+        std::vector<std::pair<std::string, std::string>> headers{};
     };
 
     struct Request {

@@ -233,6 +233,48 @@ TEST_F(ApiServiceTest, EndpointsAskForTheirUrls) {
     }
 }
 
+// A followed redirect would hand the bearer key to whatever host the Location names: in both answer forms a
+// redirect is an ApiException like any status outside 200 to 299, and its target is never contacted.
+TEST_F(ApiServiceTest, RedirectsAreErrorsAndTheKeyNeverLeaves) {
+    TestHttpServer elsewhere;
+    secure.entries.insert(kKey, QStringLiteral("k-secret"));
+    auto api = start();
+    struct Form {
+        const char* name;
+        std::string path;
+        std::function<QCoro::Task<>(ApiService&)> call;
+        QString message;
+    };
+    const Form forms[] = {
+        {"object form", "/api/results/monthly-breakdown",
+         [](ApiService& a) -> QCoro::Task<> { co_await a.getMonthlyBreakdown(2024, 3); }, "moved"},
+        {"list form", "/api/enums/categories",
+         [](ApiService& a) -> QCoro::Task<> { co_await a.getCategories(); }, R"({"error":"moved"})"},
+    };
+    for (const Form& form : forms) {
+        for (const int status : {301, 302, 307, 308}) {
+            SCOPED_TRACE(std::string(form.name) + " " + std::to_string(status));
+            server.answer(form.path, {status,
+                                      "application/json",
+                                      R"({"error":"moved"})",
+                                      {{"Location", elsewhere.baseUrl().toStdString() + form.path}}});
+            try {
+                runTask(form.call(*api));
+                ADD_FAILURE() << "a redirect must raise ApiException";
+            } catch (const ApiException& error) {
+                EXPECT_EQ(error.statusCode(), status);
+                EXPECT_EQ(error.message(), form.message);
+            }
+        }
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 8u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Authorization"), std::vector<std::string>{"Bearer k-secret"});
+    }
+}
+
 // The whole way from the wire to the records: UTF-8 names survive, and a body that is not valid text or
 // does not fit the records fails the load instead of giving a partial month.
 TEST_F(ApiServiceTest, MonthlyBreakdownFromTheWireToTheRecords) {
