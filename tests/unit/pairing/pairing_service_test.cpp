@@ -254,6 +254,18 @@ TEST_F(PairingServiceTest, FailuresOfStartAndClaimEndInError) {
                  PairingTestServer::Answer{201, PairingTestServer::claimBody("key-secret", "Ada")});
          },
          R"(PairingException: Failed to claim credentials: 201 {"employee_id":"e-7","employee_name":"Ada","api_key":"[hidden]","app_slug":"pellmore","company_id":"c-1"})"},
+        // A body that cannot be read must not hide the status.
+        {"start answered 502 with a body that is not UTF-8",
+         [](PairingTestServer& s) {
+             s.setStartAnswer(PairingTestServer::Answer{502, "{\"error\":\"\xFF\"}"});
+         },
+         "PairingException: Failed to start pairing session: 502 Response body is not valid UTF-8"},
+        {"claim answered 500 with a body that is not UTF-8",
+         [](PairingTestServer& s) {
+             s.decide("APPROVED");
+             s.setClaimAnswer(PairingTestServer::Answer{500, "Cr\xC3\x28me"});
+         },
+         "PairingException: Failed to claim credentials: 500 Response body is not valid UTF-8"},
         {"claim without company_id",
          [](PairingTestServer& s) {
              s.decide("APPROVED");
