@@ -48,15 +48,30 @@ protected:
 // --- base URL and key storage ------------------------------------------------------------------------------
 
 TEST_F(ApiServiceTest, BaseUrlComesFromTheConfigurationOrTheLoopbackDefault) {
-    EXPECT_EQ(start()->baseUrl(), server.baseUrl() + QStringLiteral("/api"));
-
-    ConfigStore withoutUrl;
-    withoutUrl.loadFromText(QStringLiteral("VORN_BASE_URL=http://x"));
-    ApiService api(withoutUrl, preferences, secure);
-    runTask(api.init());
-    EXPECT_EQ(api.baseUrl(), QStringLiteral("http://localhost:7005/api"));
-    try {
+    struct Case {
+        const char* name;
+        QString configuration;
+        QString baseUrl;
+    };
+    const Case cases[] = {
+        {"configured", QStringLiteral("PELLMORE_API_URL=http://example.test/api"),
+         QStringLiteral("http://example.test/api")},
+        {"absent", QStringLiteral("VORN_BASE_URL=http://x"), QStringLiteral("http://localhost:7005/api")},
+        // A key written without a value is a value: the default applies only to a missing key.
+        {"empty", QStringLiteral("PELLMORE_API_URL="), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigStore configured;
+        configured.loadFromText(c.configuration);
+        ApiService api(configured, preferences, secure);
         runTask(api.init());
+        EXPECT_EQ(api.baseUrl(), c.baseUrl);
+    }
+
+    auto api = start();
+    try {
+        runTask(api->init());
         ADD_FAILURE() << "a second init must fail";
     } catch (const std::logic_error& error) {
         EXPECT_NE(std::string(error.what()).find("baseUrl"), std::string::npos) << error.what();
