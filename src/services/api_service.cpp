@@ -1,8 +1,8 @@
 #include "services/api_service.h"
 
 #include "core/config/config_store.h"
-#include "core/http/body_decode_error.h"
 #include "core/http/body_decoding.h"
+#include "core/http/body_text.h"
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_store.h"
 #include "services/api_exception.h"
@@ -44,24 +44,6 @@ std::optional<QString> envelopeMessage(const QByteArray& utf8Body) {
         return std::nullopt;
     }
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The whole body as text, and as UTF-8 bytes when it could be decoded. A body that is not valid in its
-// charset cannot be shown as it is; the status must survive all the same, so the text then says what was
-// wrong with the body.
-struct BodyText {
-    QString text;
-    std::optional<QByteArray> utf8;
-};
-
-BodyText bodyText(const HttpResponse& response) {
-    try {
-        QByteArray decoded = decodeBodyAsUtf8(response);
-        QString text = QString::fromUtf8(decoded);
-        return {std::move(text), std::move(decoded)};
-    } catch (const BodyDecodeError& error) {
-        return {QString::fromUtf8(error.what()), std::nullopt};
-    }
 }
 
 }  // namespace
@@ -118,7 +100,7 @@ HttpHeaders ApiService::headers() const {
 
 QByteArray ApiService::handleResponse(const HttpResponse& response) {
     if (!isSuccess(response.statusCode)) {
-        BodyText body = bodyText(response);
+        const BodyText body = BodyText::of(response);
         const std::optional<QString> message = body.utf8 ? envelopeMessage(*body.utf8) : std::nullopt;
         throw ApiException(response.statusCode, message.value_or(body.text));
     }
@@ -128,7 +110,7 @@ QByteArray ApiService::handleResponse(const HttpResponse& response) {
 
 QByteArray ApiService::handleListResponse(const HttpResponse& response) {
     if (!isSuccess(response.statusCode)) {
-        throw ApiException(response.statusCode, bodyText(response).text);
+        throw ApiException(response.statusCode, BodyText::of(response).text);
     }
     return decodeBodyAsUtf8(response);
 }

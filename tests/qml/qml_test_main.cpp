@@ -110,7 +110,7 @@ public:
     // `path` under "/api", with or without its query; the answer comes after `delayMs`.
     Q_INVOKABLE void answerBackOffice(const QString& path, int status, const QString& body, int delayMs = 0) {
         backOffice_->answer(QStringLiteral("/api").append(path).toStdString(),
-                            {status, std::string("application/json"), body.toStdString(),
+                            {status, std::string("application/json"), body.toStdString(), {},
                              std::chrono::milliseconds(delayMs)});
     }
     // The requests' paths with their queries, in order.

@@ -27,6 +27,9 @@ PairingTestServer::PairingTestServer() : server_(std::make_unique<httplib::Serve
         }
         response.status = answer.status;
         response.set_content(answer.body, "application/json");
+        for (const auto& [name, value] : answer.headers) {
+            response.set_header(name, value);
+        }
     };
 
     server_->Post("/api/v1/pairing/sessions/start", [=, this](const httplib::Request& request,

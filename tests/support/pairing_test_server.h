@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -23,6 +24,8 @@ public:
         int status = 200;
         std::string body;
         int delayMs = 0;
+        // Further headers, in order ("Location" for a redirect).
+        std::vector<std::pair<std::string, std::string>> headers{};
     };
 
     struct Request {

@@ -45,6 +45,9 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
         if (answer->contentType) {
             response.set_header("Content-Type", answer->contentType.value());
         }
+        for (const auto& [name, value] : answer->headers) {
+            response.set_header(name, value);
+        }
     };
     server_->Get(".*", handle);
     server_->Post(".*", handle);

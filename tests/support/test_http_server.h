@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -24,6 +25,8 @@ public:
         // out without Content-Type.
         std::optional<std::string> contentType;
         std::string body;
+        // Further headers, in order ("Location" for a redirect).
+        std::vector<std::pair<std::string, std::string>> headers{};
         // How long the server waits before it answers.
         std::chrono::milliseconds delay{0};
     };

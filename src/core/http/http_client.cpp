@@ -57,6 +57,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     // multiplex onto a kept connection and forbids this header, so it stays off.
     request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Qt follows redirects unless told otherwise, and a followed redirect repeats the request, its
+    // headers (the bearer key) and its body at whatever address the Location names. A 3xx is the answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         method == "GET" ? manager_.get(request) : manager_.sendCustomRequest(request, method, body));

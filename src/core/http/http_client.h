@@ -9,8 +9,9 @@
 #include <QUrl>
 
 // GET and POST over HTTP, one attempt each, awaited on the calling (UI) thread. Any HTTP status comes
-// back as an HttpResponse; a request that gets no HTTP answer throws TransportError. There is no time
-// limit here: the platform's own connect and socket time-outs apply.
+// back as an HttpResponse, a redirect included: none is followed. A request that gets no HTTP answer
+// throws TransportError. There is no time limit here: the platform's own connect and socket time-outs
+// apply.
 //
 // The client must outlive the requests it has started.
 class HttpClient {

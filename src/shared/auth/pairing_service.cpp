@@ -1,6 +1,7 @@
 #include "shared/auth/pairing_service.h"
 
 #include "core/http/body_decoding.h"
+#include "core/http/body_text.h"
 #include "core/utils/diagnostics.h"
 
 #include <QCoroSignal>
@@ -31,9 +32,9 @@ QString withoutSecrets(QString body) {
     return body.replace(secret, QStringLiteral(R"(\1"[hidden]")"));
 }
 
+// The status comes first and stays, whatever the body: one that cannot be decoded is named as such.
 QString failureText(const QString& what, const HttpResponse& response) {
-    return what + QString::number(response.statusCode) + u' ' +
-           withoutSecrets(QString::fromUtf8(decodeBodyAsUtf8(response)));
+    return what + QString::number(response.statusCode) + u' ' + withoutSecrets(BodyText::of(response).text);
 }
 
 // The error's text form, as the poll diagnostics show it.

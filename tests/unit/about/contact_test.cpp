@@ -3,8 +3,15 @@
 #include "core/platform/url_opener.h"
 #include "core/services/service_registry.h"
 #include "shared/about/qr_code.h"
+#include "shared/about/qr_code_item.h"
 
 #include <gtest/gtest.h>
+#include <zbar.h>
+
+#include <QImage>
+#include <QPainter>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +61,43 @@ TEST(ContactTest, CopyPutsExactlyTheAddressAndSendOpensTheMailLink) {
     EXPECT_EQ(opener->opened.first().path(), Contact::address());
     EXPECT_EQ(opener->opened.first().query(), QStringLiteral("subject=Pellmore"));
     registry.clear();
+}
+
+// What a scanner reads in the image: the texts of the QR codes found.
+std::vector<std::string> scanQrCodes(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    // zbar takes rows without padding.
+    std::vector<unsigned char> pixels;
+    pixels.reserve(static_cast<size_t>(grey.width() * grey.height()));
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        pixels.insert(pixels.end(), row, row + grey.width());
+    }
+    zbar::ImageScanner scanner;
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::Image scanned(static_cast<unsigned>(grey.width()), static_cast<unsigned>(grey.height()), "Y800",
+                        pixels.data(), pixels.size());
+    scanner.scan(scanned);
+    std::vector<std::string> texts;
+    for (auto symbol = scanned.symbol_begin(); symbol != scanned.symbol_end(); ++symbol) {
+        texts.push_back(symbol->get_data());
+    }
+    return texts;
+}
+
+// The about page draws the code at 120 × 120: that image, as a phone would scan it, gives the address.
+TEST(QrCodeTest, TheDrawnCodeScansAsTheContactAddress) {
+    QrCodeItem item;
+    item.setText(Contact::address());
+    item.setSize(QSizeF(120, 120));
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::gray);  // anything the item leaves unpainted would break the quiet zone
+    {
+        QPainter painter(&image);
+        item.paint(&painter);
+    }
+    EXPECT_EQ(scanQrCodes(image), std::vector<std::string>{Contact::kAddress});
 }
 
 TEST(QrCodeTest, EncodesTheAddressWithItsFinderPatterns) {

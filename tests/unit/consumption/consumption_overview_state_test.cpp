@@ -67,8 +67,8 @@ protected:
 };
 
 TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLast) {
-    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), 600ms});
-    server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), 0ms});
+    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, 600ms});
+    server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), {}, 0ms});
     auto view = openView(3);
     view->setMonth(4);
     waitUntilLoaded(*view);
@@ -83,7 +83,7 @@ TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLa
 }
 
 TEST_F(ConsumptionOverviewStateTest, AnAnswerForAClosedViewIsDropped) {
-    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), 300ms});
+    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, 300ms});
     auto view = openView(3);
     view.reset();
     QTest::qWait(500);  // the answer arrives for nobody; nothing may crash
@@ -111,7 +111,7 @@ TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.answer(kPath, {c.status, std::string("application/json"), c.body, 0ms});
+        server.answer(kPath, {c.status, std::string("application/json"), c.body, {}, 0ms});
         auto view = openView(3);
         EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Loading);
         EXPECT_FALSE(view->canExport()) << "not while loading";
@@ -136,7 +136,7 @@ TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage
 }
 
 TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
-    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), 0ms});
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, 0ms});
     auto view = openView(3);
     waitUntilLoaded(*view);
     EXPECT_EQ(view->grid()->rowCount(), 0) << "nothing selected, no grid";
@@ -160,7 +160,7 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
 }
 
 TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
-    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), 0ms});
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, 0ms});
     auto view = openView(3);
     waitUntilLoaded(*view);
     QSignalSpy messages(view.get(), &AnalysisViewState::exportFinished);

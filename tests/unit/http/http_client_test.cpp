@@ -65,6 +65,27 @@ TEST_F(HttpClientTest, EveryStatusIsAnAnswer) {
     }
 }
 
+// Following a redirect would repeat the request, its headers and its body at an address the caller never
+// chose: the redirect comes back as the answer, and its target never hears from the client.
+TEST_F(HttpClientTest, RedirectsAreAnswersAndAreNotFollowed) {
+    TestHttpServer elsewhere;
+    const std::string location = elsewhere.baseUrl().toStdString() + "/moved";
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.answer("/r", {status, "text/plain", "moved", {{"Location", location}}});
+
+        const HttpResponse got = runTask(client.get(url("/r"), {{"Authorization", "Bearer k1"}}));
+        EXPECT_EQ(got.statusCode, status);
+        EXPECT_EQ(got.header("Location"), QByteArray::fromStdString(location));
+        EXPECT_EQ(got.body, QByteArray("moved"));
+
+        const HttpResponse posted = runTask(client.post(url("/r"), {}, QByteArray("secret")));
+        EXPECT_EQ(posted.statusCode, status);
+    }
+    EXPECT_EQ(server.requests().size(), 10u);
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 // One attempt per call, and each on a connection of its own.
 TEST_F(HttpClientTest, KeepsNoConnectionBetweenRequests) {
     server.answer("/a", {200, "text/plain", "a"});

@@ -251,8 +251,18 @@ TEST(PairingFormatTest, CodesOfSixCharactersAreGroupedByThree) {
     }
 }
 
-TEST(PairingCountdownTest, RemainingSecondsAndTheirText) {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+// The countdown reads the controller's clock, so each case sets the time left to the millisecond.
+TEST_F(PairingControllerTest, CountdownShowsTheTimeLeftAndTurnsUrgentUnderThirtySeconds) {
+    const QDateTime expiry(QDate(2030, 5, 1), QTime(10, 0), Qt::UTC);
+    server.setExpiresAt("2030-05-01T10:00:00Z");
+    QDateTime now = expiry.addSecs(-300);
+    PairingController controller(PairingController::Dependencies{
+        config, *api, preferences, *auth, Navigator::instance(), {1h, [&now] { return now; }}});
+    controller.requestStartPairing();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller.stateName() == QStringLiteral("waitingApproval"); }, 5000));
+    ASSERT_EQ(controller.expiresAt(), expiry);
+
     struct Case {
         qint64 msLeft;
         int seconds;
@@ -263,13 +273,19 @@ TEST(PairingCountdownTest, RemainingSecondsAndTheirText) {
         {29'999, 29, "0:29", true},    {30'000, 30, "0:30", false}, {65'000, 65, "1:05", false},
         {245'500, 245, "4:05", false}, {-5'000, 0, "0:00", true},   {600'000, 600, "10:00", false},
     };
+    // One countdown throughout, so that a case which failed to recompute would show the previous case's
+    // figures; attaching it to the controller recomputes at once.
+    PairingCountdown countdown;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msLeft);
-        const int seconds = PairingCountdown::remainingSecondsBetween(now, now.addMSecs(c.msLeft));
-        EXPECT_EQ(seconds, c.seconds);
-        EXPECT_EQ(PairingCountdown::format(seconds), c.text);
-        EXPECT_EQ(seconds < PairingCountdown::kUrgentBelowSeconds, c.urgent);
+        now = expiry.addMSecs(-c.msLeft);
+        countdown.setController(nullptr);
+        countdown.setController(&controller);
+        EXPECT_EQ(countdown.remainingSeconds(), c.seconds);
+        EXPECT_EQ(countdown.text(), c.text);
+        EXPECT_EQ(countdown.urgent(), c.urgent);
     }
+    controller.dispose();
 }
 
 }  // namespace

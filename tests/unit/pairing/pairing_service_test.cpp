@@ -5,6 +5,7 @@
 #include "support/diagnostics_capture.h"
 #include "support/pairing_test_server.h"
 #include "support/run_task.h"
+#include "support/test_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,18 @@ TEST_F(PairingServiceTest, FailuresOfStartAndClaimEndInError) {
                  PairingTestServer::Answer{201, PairingTestServer::claimBody("key-secret", "Ada")});
          },
          R"(PairingException: Failed to claim credentials: 201 {"employee_id":"e-7","employee_name":"Ada","api_key":"[hidden]","app_slug":"pellmore","company_id":"c-1"})"},
+        // A body that cannot be read must not hide the status.
+        {"start answered 502 with a body that is not UTF-8",
+         [](PairingTestServer& s) {
+             s.setStartAnswer(PairingTestServer::Answer{502, "{\"error\":\"\xFF\"}"});
+         },
+         "PairingException: Failed to start pairing session: 502 Response body is not valid UTF-8"},
+        {"claim answered 500 with a body that is not UTF-8",
+         [](PairingTestServer& s) {
+             s.decide("APPROVED");
+             s.setClaimAnswer(PairingTestServer::Answer{500, "Cr\xC3\x28me"});
+         },
+         "PairingException: Failed to claim credentials: 500 Response body is not valid UTF-8"},
         {"claim without company_id",
          [](PairingTestServer& s) {
              s.decide("APPROVED");
@@ -281,6 +294,70 @@ TEST_F(PairingServiceTest, FailuresOfStartAndClaimEndInError) {
         EXPECT_FALSE(pairing->result.has_value());
         EXPECT_EQ(pairing->errorText(), c.message);
         EXPECT_EQ(pairing->service->state(), State::error);
+    }
+}
+
+// A followed redirect could carry the app's request and the session's claim token to any host, or take a
+// verdict from one. Each step treats a redirect as the unexpected status it is, and its target never
+// hears from the client.
+TEST_F(PairingServiceTest, RedirectsAreNotFollowed) {
+    enum class Step { start, poll, claim };
+    struct Case {
+        const char* name;
+        Step step;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"start 301", Step::start, 301}, {"start 302", Step::start, 302}, {"start 307", Step::start, 307},
+        {"start 308", Step::start, 308}, {"poll 301", Step::poll, 301},   {"poll 302", Step::poll, 302},
+        {"poll 307", Step::poll, 307},   {"poll 308", Step::poll, 308},   {"claim 301", Step::claim, 301},
+        {"claim 302", Step::claim, 302}, {"claim 307", Step::claim, 307}, {"claim 308", Step::claim, 308},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairingTestServer fresh;
+        TestHttpServer elsewhere;
+        const PairingTestServer::Answer redirect{
+            c.status, R"({"moved":true})", 0, {{"Location", elsewhere.baseUrl().toStdString() + "/moved"}}};
+        switch (c.step) {
+            case Step::start:
+                fresh.setStartAnswer(redirect);
+                break;
+            case Step::poll:
+                fresh.queueStatus(redirect);
+                fresh.queueStatus({200, PairingTestServer::statusBody("APPROVED")});
+                break;
+            case Step::claim:
+                fresh.decide("APPROVED");
+                fresh.setClaimAnswer(redirect);
+                break;
+        }
+        DiagnosticsCapture console;
+        auto pairing = std::make_unique<Pairing>();
+        pairing->service = std::make_shared<PairingService>(fresh.baseUrl(), QStringLiteral("pellmore"),
+                                                            PairingService::Options{pollPeriod});
+        launch(*pairing);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pairing->done; }, 10000));
+
+        const QString status = QString::number(c.status);
+        switch (c.step) {
+            case Step::start:
+                EXPECT_EQ(pairing->errorText(), "PairingException: Failed to start pairing session: " +
+                                                    status + R"( {"moved":true})");
+                EXPECT_EQ(pairing->service->state(), State::error);
+                break;
+            case Step::poll:
+                // A poll that decides nothing is only reported; the next poll brings the verdict.
+                EXPECT_EQ(console.lines, QStringList{"[PairingService] Poll error: " + status});
+                EXPECT_EQ(pairing->service->state(), State::completed);
+                break;
+            case Step::claim:
+                EXPECT_EQ(pairing->errorText(),
+                          "PairingException: Failed to claim credentials: " + status + R"( {"moved":true})");
+                EXPECT_EQ(pairing->service->state(), State::error);
+                break;
+        }
+        EXPECT_TRUE(elsewhere.requests().empty());
     }
 }
 

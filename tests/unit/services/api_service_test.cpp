@@ -48,15 +48,30 @@ protected:
 // --- base URL and key storage ------------------------------------------------------------------------------
 
 TEST_F(ApiServiceTest, BaseUrlComesFromTheConfigurationOrTheLoopbackDefault) {
-    EXPECT_EQ(start()->baseUrl(), server.baseUrl() + QStringLiteral("/api"));
-
-    ConfigStore withoutUrl;
-    withoutUrl.loadFromText(QStringLiteral("VORN_BASE_URL=http://x"));
-    ApiService api(withoutUrl, preferences, secure);
-    runTask(api.init());
-    EXPECT_EQ(api.baseUrl(), QStringLiteral("http://localhost:7005/api"));
-    try {
+    struct Case {
+        const char* name;
+        QString configuration;
+        QString baseUrl;
+    };
+    const Case cases[] = {
+        {"configured", QStringLiteral("PELLMORE_API_URL=http://example.test/api"),
+         QStringLiteral("http://example.test/api")},
+        {"absent", QStringLiteral("VORN_BASE_URL=http://x"), QStringLiteral("http://localhost:7005/api")},
+        // A key written without a value is a value: the default applies only to a missing key.
+        {"empty", QStringLiteral("PELLMORE_API_URL="), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigStore configured;
+        configured.loadFromText(c.configuration);
+        ApiService api(configured, preferences, secure);
         runTask(api.init());
+        EXPECT_EQ(api.baseUrl(), c.baseUrl);
+    }
+
+    auto api = start();
+    try {
+        runTask(api->init());
         ADD_FAILURE() << "a second init must fail";
     } catch (const std::logic_error& error) {
         EXPECT_NE(std::string(error.what()).find("baseUrl"), std::string::npos) << error.what();
@@ -230,6 +245,48 @@ TEST_F(ApiServiceTest, EndpointsAskForTheirUrls) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.target, target);
         EXPECT_TRUE(request.body.empty());
+    }
+}
+
+// A followed redirect would hand the bearer key to whatever host the Location names: in both answer forms a
+// redirect is an ApiException like any status outside 200 to 299, and its target is never contacted.
+TEST_F(ApiServiceTest, RedirectsAreErrorsAndTheKeyNeverLeaves) {
+    TestHttpServer elsewhere;
+    secure.entries.insert(kKey, QStringLiteral("k-secret"));
+    auto api = start();
+    struct Form {
+        const char* name;
+        std::string path;
+        std::function<QCoro::Task<>(ApiService&)> call;
+        QString message;
+    };
+    const Form forms[] = {
+        {"object form", "/api/results/monthly-breakdown",
+         [](ApiService& a) -> QCoro::Task<> { co_await a.getMonthlyBreakdown(2024, 3); }, "moved"},
+        {"list form", "/api/enums/categories",
+         [](ApiService& a) -> QCoro::Task<> { co_await a.getCategories(); }, R"({"error":"moved"})"},
+    };
+    for (const Form& form : forms) {
+        for (const int status : {301, 302, 307, 308}) {
+            SCOPED_TRACE(std::string(form.name) + " " + std::to_string(status));
+            server.answer(form.path, {status,
+                                      "application/json",
+                                      R"({"error":"moved"})",
+                                      {{"Location", elsewhere.baseUrl().toStdString() + form.path}}});
+            try {
+                runTask(form.call(*api));
+                ADD_FAILURE() << "a redirect must raise ApiException";
+            } catch (const ApiException& error) {
+                EXPECT_EQ(error.statusCode(), status);
+                EXPECT_EQ(error.message(), form.message);
+            }
+        }
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 8u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Authorization"), std::vector<std::string>{"Bearer k-secret"});
     }
 }
 
