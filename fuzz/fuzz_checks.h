@@ -11,7 +11,7 @@
 
 #include "core/json/json_read_error.h"
 #include "core/utils/quantity_formatter.h"
-#include "features/consumption/grids/status_presentation.h"
+#include "core/utils/status_level.h"
 
 #define FUZZ_CHECK(condition) \
     do {                      \
@@ -52,5 +52,7 @@ inline void checkQuantity(double quantity, const std::optional<QString>& unit, s
 
 inline void checkStatus(const QString& status) {
     FUZZ_CHECK(hasAnomaly(status) == (isElevated(status) || isCritical(status)));
-    FUZZ_CHECK(buildStatusDots(status).count == (isCritical(status) ? 2 : isElevated(status) ? 1 : 0));
+    FUZZ_CHECK(statusLevelOf(status) == (isCritical(status)   ? StatusLevel::critical
+                                         : isElevated(status) ? StatusLevel::elevated
+                                                              : StatusLevel::normal));
 }

@@ -100,6 +100,25 @@ TEST(OperatorBreakdownRecords, WeekChecksButDropsItsVisitCountAndStatus) {
     EXPECT_TRUE(week.operators().empty());
 }
 
+TEST(OperatorBreakdownRecords, OnlyTheOperatorsMachinesReadTheMachineType) {
+    const OperatorMachineDetail machine = OperatorMachineDetail::fromJson(
+        R"({"machine_type": "Espresso Pro", "serial_number": "SN-1", "visit_count": 2, "status": "critical"})");
+    EXPECT_EQ(machine.machine_type(), "Espresso Pro");
+    EXPECT_EQ(machine.serial_number(), "SN-1");
+    EXPECT_EQ(machine.visit_count(), 2);
+    EXPECT_TRUE(machine.isCritical());
+
+    // In the machine-type breakdown the type is the parent's: a machine's own is skipped unread.
+    const char* numericType = R"({"machine_type": 1, "serial_number": "SN-1"})";
+    EXPECT_EQ(MachineDetail::fromJson(numericType).serial_number(), "SN-1");
+    try {
+        OperatorMachineDetail::fromJson(numericType);
+        FAIL() << "no error for " << numericType;
+    } catch (const JsonReadError& error) {
+        EXPECT_STREQ(error.what(), "machine_type: expected a string, got 1");
+    }
+}
+
 struct OperatorFailure {
     const char* name;
     const char* body;

@@ -1,9 +1,7 @@
 #include "features/consumption/models/machine_breakdown.h"
 
 #include "core/json/json_reader.h"
-#include "features/consumption/models/consumption_stats_json.h"
-#include "features/consumption/models/machine_day_json.h"
-#include "features/consumption/models/machine_detail_json.h"
+#include "features/consumption/models/breakdown_records_json.h"
 
 using json::keyIs;
 using json::Object;
@@ -11,37 +9,6 @@ using json::Reader;
 using json::Value;
 
 struct MachineBreakdownJson {
-    static ConsumptionStats stats(Reader& r, const Object& object) {
-        const ConsumptionStatsJson figures = ConsumptionStatsJson::read(r, object);
-        ConsumptionStats stats;
-        stats.threshold_elevated_ = figures.threshold_elevated;
-        stats.threshold_critical_ = figures.threshold_critical;
-        return stats;
-    }
-
-    static MachineDayBreakdown day(Reader& r, const Object& object) {
-        MachineDayJson figures = MachineDayJson::read(r, object, true);
-        MachineDayBreakdown day;
-        day.date_ = std::move(figures.date);
-        day.quantity_ = figures.quantity;
-        day.unit_ = std::move(figures.unit);
-        day.visit_count_ = figures.visit_count;
-        return day;
-    }
-
-    static MachineDetail machine(Reader& r, const Object& object) {
-        MachineDetailJson figures = MachineDetailJson::read(r, object, false);
-        MachineDetail machine;
-        machine.serial_number_ = std::move(figures.serial_number);
-        machine.client_name_ = std::move(figures.client_name);
-        machine.location_name_ = std::move(figures.location_name);
-        machine.quantity_ = figures.quantity;
-        machine.unit_ = std::move(figures.unit);
-        machine.visit_count_ = figures.visit_count;
-        machine.status_ = std::move(figures.status);
-        return machine;
-    }
-
     static WeekMachineBreakdown week(Reader& r, const Object& object) {
         WeekMachineBreakdown week;
         bool hasWeek = false;
@@ -58,13 +25,9 @@ struct MachineBreakdownJson {
             } else if (keyIs(key, "status")) {
                 week.status_ = r.status(field, key);
             } else if (keyIs(key, "machines")) {
-                week.machines_ = r.objectList<MachineDetail>(field, key, machine);
+                week.machines_ = r.objectList<MachineDetail>(field, key, BreakdownRecordsJson::machine);
             } else if (keyIs(key, "stats")) {
-                if (r.isNull(field)) {
-                    week.stats_.reset();
-                } else {
-                    week.stats_ = r.nestedObject(field, key, stats);
-                }
+                week.stats_ = BreakdownRecordsJson::weekStats(r, field, key);
             } else {
                 r.skip(field, key);
             }
@@ -153,18 +116,6 @@ struct MachineBreakdownJson {
         return month;
     }
 };
-
-ConsumptionStats ConsumptionStats::fromJson(std::string_view utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::stats);
-}
-
-MachineDayBreakdown MachineDayBreakdown::fromJson(std::string_view utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::day);
-}
-
-MachineDetail MachineDetail::fromJson(std::string_view utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::machine);
-}
 
 WeekMachineBreakdown WeekMachineBreakdown::fromJson(std::string_view utf8Json) {
     return json::readObjectDocument(utf8Json, MachineBreakdownJson::week);

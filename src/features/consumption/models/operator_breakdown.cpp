@@ -1,9 +1,7 @@
 #include "features/consumption/models/operator_breakdown.h"
 
 #include "core/json/json_reader.h"
-#include "features/consumption/models/consumption_stats_json.h"
-#include "features/consumption/models/machine_day_json.h"
-#include "features/consumption/models/machine_detail_json.h"
+#include "features/consumption/models/breakdown_records_json.h"
 
 using json::keyIs;
 using json::Object;
@@ -11,35 +9,15 @@ using json::Reader;
 using json::Value;
 
 struct OperatorBreakdownJson {
-    static OperatorConsumptionStats stats(Reader& r, const Object& object) {
-        const ConsumptionStatsJson figures = ConsumptionStatsJson::read(r, object);
-        OperatorConsumptionStats stats;
-        stats.threshold_elevated_ = figures.threshold_elevated;
-        stats.threshold_critical_ = figures.threshold_critical;
-        return stats;
-    }
-
-    static OperatorMachineDayBreakdown day(Reader& r, const Object& object) {
-        MachineDayJson figures = MachineDayJson::read(r, object, true);
-        OperatorMachineDayBreakdown day;
-        day.date_ = std::move(figures.date);
-        day.quantity_ = figures.quantity;
-        day.unit_ = std::move(figures.unit);
-        day.visit_count_ = figures.visit_count;
-        return day;
-    }
-
     static OperatorMachineDetail machine(Reader& r, const Object& object) {
-        MachineDetailJson figures = MachineDetailJson::read(r, object, true);
         OperatorMachineDetail machine;
-        machine.machine_type_ = std::move(figures.machine_type);
-        machine.serial_number_ = std::move(figures.serial_number);
-        machine.client_name_ = std::move(figures.client_name);
-        machine.location_name_ = std::move(figures.location_name);
-        machine.quantity_ = figures.quantity;
-        machine.unit_ = std::move(figures.unit);
-        machine.visit_count_ = figures.visit_count;
-        machine.status_ = std::move(figures.status);
+        r.forEachField(object, [&](std::string_view key, const Value& field) {
+            if (keyIs(key, "machine_type")) {
+                machine.machine_type_ = r.sharedStringOr(field, key, QString());
+            } else {
+                BreakdownRecordsJson::machineField(r, key, field, machine);
+            }
+        });
         return machine;
     }
 
@@ -90,11 +68,7 @@ struct OperatorBreakdownJson {
             } else if (keyIs(key, "operators")) {
                 week.operators_ = r.objectList<OperatorComparison>(field, key, comparison);
             } else if (keyIs(key, "stats")) {
-                if (r.isNull(field)) {
-                    week.stats_.reset();
-                } else {
-                    week.stats_ = r.nestedObject(field, key, stats);
-                }
+                week.stats_ = BreakdownRecordsJson::weekStats(r, field, key);
             } else {
                 r.skip(field, key);
             }
@@ -158,14 +132,6 @@ struct OperatorBreakdownJson {
         return month;
     }
 };
-
-OperatorConsumptionStats OperatorConsumptionStats::fromJson(std::string_view utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::stats);
-}
-
-OperatorMachineDayBreakdown OperatorMachineDayBreakdown::fromJson(std::string_view utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::day);
-}
 
 OperatorMachineDetail OperatorMachineDetail::fromJson(std::string_view utf8Json) {
     return json::readObjectDocument(utf8Json, OperatorBreakdownJson::machine);

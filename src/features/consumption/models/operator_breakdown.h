@@ -7,77 +7,28 @@
 #include <vector>
 
 #include "core/utils/status_level.h"
+#include "features/consumption/models/breakdown_records.h"
 
 // The month's consumption broken down by operator: item → week → operator → machine.
 // Records are immutable once read; every reader throws JsonReadError on malformed or ill-typed JSON
 // and never returns a partial record. Status texts are kept as received ("normal" when absent).
 
-// The week's thresholds of quantity per visit, in the unit of the week that holds them.
-class OperatorConsumptionStats {
-public:
-    OperatorConsumptionStats() = default;  // an empty record
-    static OperatorConsumptionStats fromJson(std::string_view utf8Json);
+// The week's thresholds and the machine-day are the same as in the machine-type breakdown.
+using OperatorConsumptionStats = ConsumptionStats;
+using OperatorMachineDayBreakdown = MachineDayBreakdown;
 
-    double threshold_elevated() const { return threshold_elevated_; }
-    double threshold_critical() const { return threshold_critical_; }
-
-private:
-    friend struct OperatorBreakdownJson;
-
-    double threshold_elevated_ = 0.0;
-    double threshold_critical_ = 0.0;
-};
-
-// One machine-day. The breakdown reader checks every day of the document but keeps none; this record
-// exists for reading a single day.
-class OperatorMachineDayBreakdown {
-public:
-    OperatorMachineDayBreakdown() = default;  // an empty record
-    static OperatorMachineDayBreakdown fromJson(std::string_view utf8Json);
-
-    const QString& date() const { return date_; }
-    // The figures come from the first element of "totals" when it is a non-empty array.
-    double quantity() const { return quantity_; }
-    const std::optional<QString>& unit() const { return unit_; }
-    std::int64_t visit_count() const { return visit_count_; }
-
-private:
-    friend struct OperatorBreakdownJson;
-
-    QString date_;
-    double quantity_ = 0.0;
-    std::optional<QString> unit_;
-    std::int64_t visit_count_ = 0;
-};
-
-class OperatorMachineDetail {
+// A machine's figures for a week, with the machine's type: an operator's machines mix types.
+class OperatorMachineDetail : public MachineDetail {
 public:
     OperatorMachineDetail() = default;  // an empty record
     static OperatorMachineDetail fromJson(std::string_view utf8Json);
 
     const QString& machine_type() const { return machine_type_; }
-    const QString& serial_number() const { return serial_number_; }
-    const QString& client_name() const { return client_name_; }
-    const QString& location_name() const { return location_name_; }
-    double quantity() const { return quantity_; }
-    const std::optional<QString>& unit() const { return unit_; }
-    std::int64_t visit_count() const { return visit_count_; }
-    const QString& status() const { return status_; }
-    bool isElevated() const { return ::isElevated(status_); }
-    bool isCritical() const { return ::isCritical(status_); }
-    bool hasAnomaly() const { return ::hasAnomaly(status_); }
 
 private:
     friend struct OperatorBreakdownJson;
 
     QString machine_type_;
-    QString serial_number_;
-    QString client_name_;
-    QString location_name_;
-    double quantity_ = 0.0;
-    std::optional<QString> unit_;
-    std::int64_t visit_count_ = 0;
-    QString status_ = statusNormal();
 };
 
 class OperatorComparison {
