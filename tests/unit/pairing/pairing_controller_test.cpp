@@ -256,8 +256,7 @@ TEST_F(PairingControllerTest, CountdownShowsTheTimeLeftAndTurnsUrgentUnderThirty
     const QDateTime expiry(QDate(2030, 5, 1), QTime(10, 0), Qt::UTC);
     server.setExpiresAt("2030-05-01T10:00:00Z");
     QDateTime now = expiry.addSecs(-300);
-    PairingController controller(PairingController::Dependencies{
-        config, *api, preferences, *auth, Navigator::instance(), {1h, [&now] { return now; }}});
+    PairingController controller(PairingController::Dependencies{config, *auth, {1h, [&now] { return now; }}});
     controller.requestStartPairing();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return controller.stateName() == QStringLiteral("waitingApproval"); }, 5000));
