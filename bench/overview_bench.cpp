@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     view.setYear(2026);
     view.setMonth(1);
     view.componentComplete();
-    if (!QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000)) {
+    if (!QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+                         60000)) {
         std::fprintf(stderr, "the first month did not load\n");
         return 1;
     }
@@ -138,7 +139,9 @@ int main(int argc, char** argv) {
         timer.restart();
         view.setMonth(month);
         if (!QTest::qWaitFor([&] { return view.load()->isLoading(); }, 1000) ||
-            !QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 60000) || !view.breakdown()) {
+            !QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+                             60000) ||
+            !view.breakdown()) {
             std::fprintf(stderr, "month %d did not load: %s\n", month, qPrintable(view.load()->errorText()));
             return 1;
         }

@@ -74,7 +74,8 @@ protected:
         view.setYear(year);
         view.setMonth(month);
         view.componentComplete();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 10000));
         EXPECT_TRUE(view.canExport());
         EXPECT_TRUE(runTask(view.exportCsv()));
         return contentsOf(*dialog->answer);

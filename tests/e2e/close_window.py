@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Asks a window to close as a window manager's close button does: WM_DELETE_WINDOW.
 
 Usage: close_window.py WINDOW_ID (as xwininfo prints it, for example 0x1a00003)

@@ -10,6 +10,7 @@
 # Needs a display and a keyring session (scripts/test.sh provides both). Usage:
 #   pairing_e2e.sh PELLMORE DEMO_SERVER OUT_DIR
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 app="$1" server="$2" out="$3"
 
 # The packaged configuration points at the demo server's fixed ports: where possible, run in a
@@ -30,9 +31,15 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$out"
 
+# Says why, with the end of each log.
 fail() {
     echo "FAIL: $*" >&2
-    for f in "$work"/*.log; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
+    for f in "$work"/*.log; do
+        if [ -s "$f" ]; then
+            echo "--- $f" >&2
+            tail -n 20 "$f" >&2
+        fi
+    done
     exit 1
 }
 
@@ -84,7 +91,7 @@ start_app() {
     app_pid=$!
     window=""
     for _ in $(seq 100); do
-        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Pellmore": \("pellmore"/ {print $1; exit}')
+        window=$(pellmore_window)
         [ -n "$window" ] && return 0
         kill -0 "$app_pid" 2>/dev/null || fail "pellmore exited early"
         sleep 0.1
@@ -109,7 +116,7 @@ shot() {
 wait_for_code() {
     local code=""
     for _ in $(seq 100); do
-        code="$(pending_codes | head -n 1)"
+        code="$(pending_codes | sed -n 1p)"
         [ -n "$code" ] && { echo "$code"; return 0; }
         sleep 0.1
     done
@@ -135,7 +142,7 @@ sleep 1.5  # the page transition ends
 shot pairing-approved-dashboard-en
 
 # The key is in the keyring, and it is the one the back office accepts.
-key="$(secret-tool search --all user api_key 2>/dev/null | sed -n 's/^secret = //p' | head -n 1)"
+key="$(secret-tool search --all user api_key 2>/dev/null | sed -n 's/^secret = //p' | sed -n 1p)"
 [ -n "$key" ] || fail "no api_key in the keyring"
 [ "$(status_line 7005 /api/enums/categories "Authorization: Bearer $key")" = "HTTP/1.1 200 OK" ] ||
     fail "the back office refuses the stored key"

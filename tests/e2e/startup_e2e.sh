@@ -10,12 +10,11 @@
 # Needs a display and a keyring session (scripts/test.sh provides both).
 # Usage: startup_e2e.sh PELLMORE PELLMORE_WITH_EMPTY_CONFIGURATION
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 app="$1" broken_app="$2"
 export HOME="$(mktemp -d)"
 export XDG_CONFIG_HOME="$HOME/.config"
 trap 'rm -rf "$HOME"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs the app until its window is mapped and the splash has given way to the next route, then
 # closes it. Prints the app's standard output.
@@ -24,7 +23,7 @@ run_once() {
     "$app" >"$log" 2>"$HOME/stderr.txt" &
     local pid=$! window=""
     for _ in $(seq 100); do
-        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Pellmore": \("pellmore"/ {print $1; exit}')
+        window=$(pellmore_window)
         [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || { cat "$HOME/stderr.txt" >&2; fail "pellmore exited early"; }
         sleep 0.1
@@ -63,7 +62,7 @@ done
 pid=$!
 window=""
 for _ in $(seq 100); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Pellmore": \("pellmore"/ {print $1; exit}')
+    window=$(pellmore_window)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || fail "pellmore exited early: $(cat "$HOME/close.err")"
     sleep 0.1
@@ -71,7 +70,7 @@ done
 [ -n "$window" ] || fail "no window titled Pellmore"
 sleep 1.5  # the frame saved after the window appeared is on disk: remove it
 sed -i '/^geometry=/d' "$conf"
-python3 "$(dirname "$0")/close_window.py" "$window" || fail "could not ask the window to close"
+/usr/bin/python3 "$(dirname "$0")/close_window.py" "$window" || fail "could not ask the window to close"
 for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -87,7 +86,7 @@ grep -q '^geometry=@Rect(' "$conf" || fail "closing the window did not save its 
 pid=$!
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
-    xwininfo -root -tree 2>/dev/null | grep -q '"Pellmore": ("pellmore' && { kill "$pid"; fail "a window was mapped"; }
+    [ -z "$(pellmore_window)" ] || { kill "$pid"; fail "a window was mapped"; }
     sleep 0.05
 done
 if kill -0 "$pid" 2>/dev/null; then

@@ -51,7 +51,8 @@ protected:
         return view;
     }
     static void waitUntilLoaded(ConsumptionOverviewState& view) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.load()->isLoading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 5000));
     }
     static QString firstTile(ConsumptionOverviewState& view) {
         const QVariantList tiles = view.panel()->data(view.panel()->index(0), IngredientPanelModel::TilesRole).toList();
@@ -70,6 +71,7 @@ TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLa
     server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, 600ms});
     server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), {}, 0ms});
     auto view = openView(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000)) << "March is on its way";
     view->setMonth(4);
     waitUntilLoaded(*view);
     EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
