@@ -35,8 +35,8 @@ Column {
             font.bold: true
             color: AppTheme.onSurface
             elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            // Its whole name when there is room; the badge follows it.
+            Layout.maximumWidth: Math.max(0, section.width - 2 * section.padding - 180)
         }
         Rectangle {
             objectName: "sectionBadge"
