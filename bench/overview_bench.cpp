@@ -7,7 +7,7 @@
 #include "core/config/config_store.h"
 #include "core/http/http_client.h"
 #include "core/platform/preferences_store.h"
-#include "core/platform/secure_store.h"
+#include "core/platform/fixed_key_store.h"
 #include "core/services/service_registry.h"
 #include "demo_server.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-// Minimal stores: the benchmark needs a key and nothing kept.
+// The benchmark keeps no preferences.
 class MemoryPreferences final : public PreferencesStore {
 public:
     std::optional<QString> getString(const QString&) const override { return std::nullopt; }
@@ -34,17 +34,6 @@ public:
     std::optional<qint64> getInt(const QString&) const override { return std::nullopt; }
     void setInt(const QString&, qint64) override {}
     void remove(const QString&) override {}
-};
-class MemoryKeys final : public SecureStore {
-public:
-    explicit MemoryKeys(QString key) : key_(std::move(key)) {}
-    // A copy: QCoro moves from whatever lvalue co_return is given.
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return QString(key_); }
-    QCoro::Task<> write(QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString) override { co_return; }
-
-private:
-    QString key_;
 };
 
 std::string pairedKey(int pairingPort) {
@@ -104,7 +93,7 @@ int main(int argc, char** argv) {
     ConfigStore config;
     config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + base);
     MemoryPreferences preferences;
-    MemoryKeys keys(key);
+    FixedKeyStore keys(key);
     auto api = std::make_shared<ApiService>(config, preferences, keys);
     runTask([](ApiService& api) -> QCoro::Task<bool> {
         co_await api.init();

@@ -2,7 +2,7 @@
 
 #include "core/config/config_store.h"
 #include "core/csv/csv_table.h"
-#include "core/platform/secure_store.h"
+#include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
 #include "features/consumption/models/tally.h"
 #include "services/api_service.h"
@@ -30,19 +30,6 @@ const std::vector<ExportKind>& kinds() {
     };
     return all;
 }
-
-// A credential store holding only the key given in the environment.
-class EnvironmentKeyStore final : public SecureStore {
-public:
-    explicit EnvironmentKeyStore(QString key) : key_(std::move(key)) {}
-    // A copy: QCoro moves from whatever lvalue co_return is given.
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return QString(key_); }
-    QCoro::Task<> write(QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString) override { co_return; }
-
-private:
-    QString key_;
-};
 
 class UsageError : public std::runtime_error {
 public:
@@ -131,7 +118,7 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         if (parser.isSet(apiUrl)) {
             config.setValue(QStringLiteral("PELLMORE_API_URL"), parser.value(apiUrl));
         }
-        std::optional<EnvironmentKeyStore> environmentKey;
+        std::optional<FixedKeyStore> environmentKey;
         if (context.environmentKey) {
             environmentKey.emplace(*context.environmentKey);
         }

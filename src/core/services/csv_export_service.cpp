@@ -11,12 +11,6 @@
 
 namespace {
 
-const ItemTotal* totalOf(const std::vector<ItemTotal>& totals, const QString& itemName) {
-    const auto found = std::find_if(totals.begin(), totals.end(),
-                                    [&](const ItemTotal& t) { return t.item_name() == itemName; });
-    return found == totals.end() ? nullptr : &*found;
-}
-
 CsvRow overviewRow(const ItemTotal& figures, const QString& period) {
     return {QString(), figures.item_name(), period, CsvExportService::round2(figures.quantity()),
             figures.unit().value_or(QString()), figures.visit_count()};
@@ -51,13 +45,13 @@ CsvTable CsvExportService::consumptionOverviewTable(const MonthlyBreakdown& brea
     for (const ItemTotal& month : breakdown.totals()) {
         table.push_back(overviewRow(month, QStringLiteral("TOTAL")));
         for (const WeekBreakdown& week : breakdown.weeks()) {
-            const ItemTotal* weekFigures = totalOf(week.totals(), month.item_name());
+            const ItemTotal* weekFigures = findItemTotal(week.totals(), month.item_name());
             if (!weekFigures) {
                 continue;  // the week's days go with it
             }
             table.push_back(overviewRow(*weekFigures, u'W' + QString::number(week.week())));
             for (const DayBreakdown& day : week.days()) {
-                if (const ItemTotal* dayFigures = totalOf(day.totals(), month.item_name())) {
+                if (const ItemTotal* dayFigures = findItemTotal(day.totals(), month.item_name())) {
                     table.push_back(overviewRow(*dayFigures, formatDate(day.date())));
                 }
             }

@@ -8,7 +8,6 @@
 #include "services/api_service.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 namespace {
 
@@ -70,10 +69,7 @@ const ItemTotal* ConsumptionOverviewState::monthEntry() const {
     if (!breakdown_ || selectedItem().isEmpty()) {
         return nullptr;
     }
-    const auto& totals = breakdown_->totals();
-    const auto found = std::find_if(totals.begin(), totals.end(),
-                                    [&](const ItemTotal& t) { return t.item_name() == selectedItem(); });
-    return found == totals.end() ? nullptr : &*found;
+    return findItemTotal(breakdown_->totals(), selectedItem());
 }
 
 QString ConsumptionOverviewState::summaryQuantity() const {

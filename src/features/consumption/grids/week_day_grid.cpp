@@ -12,12 +12,6 @@ namespace {
 constexpr int kBold = 700;
 constexpr int kSemiBold = 600;
 
-const ItemTotal* totalOf(const std::vector<ItemTotal>& totals, const QString& itemName) {
-    const auto found = std::find_if(totals.begin(), totals.end(),
-                                    [&](const ItemTotal& t) { return t.item_name() == itemName; });
-    return found == totals.end() ? nullptr : &*found;
-}
-
 GridCell label(const QString& text, int weight) {
     return GridCell{text, weight, false, {}, {}, false};
 }
@@ -35,7 +29,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     QHash<std::pair<std::size_t, int>, const ItemTotal*> cells;
     for (std::size_t w = 0; w < weeks.size(); ++w) {
         for (const DayBreakdown& day : weeks[w].days()) {
-            const ItemTotal* total = totalOf(day.totals(), itemName);
+            const ItemTotal* total = findItemTotal(day.totals(), itemName);
             if (!total || !(total->quantity() > 0)) {
                 continue;
             }
@@ -83,7 +77,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     double quantity = 0.0;
     std::int64_t visits = 0;
     for (const WeekBreakdown& week : weeks) {
-        const ItemTotal* total = totalOf(week.totals(), itemName);
+        const ItemTotal* total = findItemTotal(week.totals(), itemName);
         totals.cells.push_back(
             figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString(), kBold));
         if (total) {

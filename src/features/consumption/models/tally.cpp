@@ -1,5 +1,7 @@
 #include "features/consumption/models/tally.h"
 
+#include <algorithm>
+
 #include "core/json/json_reader.h"
 
 using json::keyIs;
@@ -118,4 +120,10 @@ WeekBreakdown WeekBreakdown::fromJson(std::string_view utf8Json) {
 
 MonthlyBreakdown MonthlyBreakdown::fromJson(std::string_view utf8Json) {
     return json::readObjectDocument(utf8Json, TallyJson::month);
+}
+
+const ItemTotal* findItemTotal(const std::vector<ItemTotal>& totals, const QString& itemName) {
+    const auto found = std::find_if(totals.begin(), totals.end(),
+                                    [&](const ItemTotal& total) { return total.item_name() == itemName; });
+    return found == totals.end() ? nullptr : &*found;
 }

@@ -83,3 +83,6 @@ private:
     std::vector<ItemTotal> totals_;
     std::vector<WeekBreakdown> weeks_;
 };
+
+// The first of `totals` for the ingredient `itemName` (exact text), or none.
+const ItemTotal* findItemTotal(const std::vector<ItemTotal>& totals, const QString& itemName);
