@@ -155,12 +155,42 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A company with far more ingredients than the demo's: 2,000 in 60 categories.
+    std::vector<IngredientEntry> many;
+    QString items = QStringLiteral("[");
+    QString categories = QStringLiteral("[");
+    for (int c = 0; c < 60; ++c) {
+        categories += QStringLiteral("%1{\"category_id\": \"c%2\", \"category_name\": \"Category %2\"}")
+                          .arg(c ? QStringLiteral(",") : QString())
+                          .arg(c);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        const QString name = QStringLiteral("Ingredient %1").arg((i * 7919) % 2000);
+        many.push_back({name, 100.0 + i, QStringLiteral("g"), 3, {}, {}});
+        items += QStringLiteral("%1{\"item_id\": \"i%2\", \"name\": \"%3\", \"category_id\": \"c%4\"}")
+                     .arg(i ? QStringLiteral(",") : QString())
+                     .arg(i)
+                     .arg(name)
+                     .arg(i % 60);
+    }
+    const ItemsByName byName = indexItemsByName(ItemWithCategory::listFromJson((items + u']').toStdString()));
+    const std::vector<Category> categoryList = Category::listFromJson((categories + u']').toStdString());
+    IngredientPanelModel panel;
+    std::vector<double> manyMs;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        panel.setSections(buildLeftPanel(many, byName, categoryList));
+        manyMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
     const double fetch = median(fetchMs), change = median(viewMs);
     std::printf("document: %lld bytes, %zu ingredients, %zu weeks\n", static_cast<long long>(documentBytes),
                 view.breakdown()->totals().size(), view.breakdown()->weeks().size());
     std::printf("bare HTTP fetch:             %8.2f ms (median of %d)\n", fetch, runs);
     std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", change, change / fetch);
     std::printf("panel + grid rebuild:        %8.3f ms (goal < 8)\n", median(rebuildMs));
+    std::printf("panel of 2,000 ingredients:  %8.3f ms (goal < 8)\n", median(manyMs));
     server.stop();
     return 0;
 }
