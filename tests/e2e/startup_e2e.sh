@@ -5,6 +5,7 @@
 # - a second start prints no migration line;
 # - the window comes back with the frame saved under "MainWindow";
 # - closing the window quits and saves the frame;
+# - the command line's help, usage errors and failed exports, without a window;
 # - a start-up that fails (an empty packaged configuration) says why, exits with code 1 and maps no
 #   window.
 # Needs a display and a keyring session (scripts/test.sh provides both).
@@ -98,4 +99,17 @@ wait "$pid" || status=$?
 [ "$status" = 1 ] || fail "exit code $status instead of 1"
 grep -q '^Pellmore cannot start: .*empty' "$HOME/broken.err" ||
     fail "no reason on the console:"$'\n'"$(cat "$HOME/broken.err")"
+# From a terminal: the help, a usage error, and a failed export that writes nothing, all without a
+# window.
+"$app" --help >"$HOME/help.txt" || fail "pellmore --help failed"
+grep -q 'export VIEW --year YEAR --month MONTH' "$HOME/help.txt" || fail "the help does not describe the export"
+status=0
+"$app" export consumption --year 2026 --month 13 2>"$HOME/usage.err" || status=$?
+[ "$status" = 2 ] || fail "a month 13 exited with $status instead of 2"
+status=0
+PELLMORE_API_KEY=k "$app" export consumption --year 2026 --month 2 --api-url http://127.0.0.1:1/api \
+    --output "$HOME/march.csv" 2>"$HOME/export.err" || status=$?
+[ "$status" = 1 ] || fail "an unreachable back office exited with $status instead of 1"
+grep -q 'Connection refused' "$HOME/export.err" || fail "the failure does not say why: $(cat "$HOME/export.err")"
+[ ! -e "$HOME/march.csv" ] || fail "a failed export wrote a file"
 echo "1 passed, 0 failed"
