@@ -6,8 +6,8 @@
 #include "clock.h"
 #include "core/config/config_store.h"
 #include "core/http/http_client.h"
-#include "core/platform/preferences_store.h"
 #include "core/platform/fixed_key_store.h"
+#include "core/platform/preferences_store.h"
 #include "core/services/service_registry.h"
 #include "demo_server.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
@@ -38,12 +38,14 @@ public:
 
 std::string pairedKey(int pairingPort) {
     httplib::Client client("127.0.0.1", pairingPort);
-    auto start = client.Post("/api/v1/pairing/sessions/start", R"({"app_slug":"pellmore"})", "application/json");
+    auto start =
+        client.Post("/api/v1/pairing/sessions/start", R"({"app_slug":"pellmore"})", "application/json");
     const auto session = nlohmann::json::parse(start->body);
     client.Post("/admin/api/approve", httplib::Headers{{"X-Pellmore-Admin", "1"}},
                 nlohmann::json{{"code", session["pairing_code"]}}.dump(), "application/json");
-    auto claim = client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
-                             nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
+    auto claim =
+        client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
+                    nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
     return nlohmann::json::parse(claim->body)["api_key"].get<std::string>();
 }
 
@@ -78,8 +80,8 @@ int main(int argc, char** argv) {
     serverConfig.apiPort = 0;
     serverConfig.pairingPort = 0;
     serverConfig.scale = demo::Scale::large;
-    demo::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(
-                                demo::daysFromCivil(2026, 3, 10) * 86400 + 12 * 3600)),
+    demo::ManualClock clock(std::chrono::system_clock::time_point(
+                                std::chrono::seconds(demo::daysFromCivil(2026, 3, 10) * 86400 + 12 * 3600)),
                             {2026, 3, 10});
     demo::DemoServer server(serverConfig, clock, [](const std::string&) {});
     std::string error;
@@ -118,9 +120,9 @@ int main(int argc, char** argv) {
         const int month = run % 2 == 0 ? 2 : 1;
         QElapsedTimer timer;
         timer.start();
-        const HttpResponse response = runTask(http.get(
-            QUrl(base + QStringLiteral("/results/monthly-breakdown?year=2026&month=%1").arg(month)),
-            {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + key}}));
+        const HttpResponse response = runTask(
+            http.get(QUrl(base + QStringLiteral("/results/monthly-breakdown?year=2026&month=%1").arg(month)),
+                     {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + key}}));
         fetchMs.push_back(timer.nsecsElapsed() / 1e6);
         documentBytes = response.body.size();
 

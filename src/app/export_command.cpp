@@ -25,7 +25,8 @@ const std::vector<ExportKind>& kinds() {
     static const std::vector<ExportKind> all{
         {QStringLiteral("consumption"), QStringLiteral("the consumption overview (consumption_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
-             co_return CsvExportService::consumptionOverviewTable(co_await api.getMonthlyBreakdown(year, month));
+             co_return CsvExportService::consumptionOverviewTable(
+                 co_await api.getMonthlyBreakdown(year, month));
          }},
     };
     return all;
@@ -70,7 +71,8 @@ int number(const QCommandLineParser& parser, const QString& option, int low, int
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < low || value > high) {
         throw UsageError("--" + option.toStdString() + " must be a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not \"" + parser.value(option).toStdString() + "\"");
+                         " to " + std::to_string(high) + ", not \"" + parser.value(option).toStdString() +
+                         "\"");
     }
     return value;
 }
@@ -79,7 +81,8 @@ int number(const QCommandLineParser& parser, const QString& option, int low, int
 
 bool wanted(const QStringList& arguments) {
     const QString first = arguments.value(1);
-    return first == QLatin1String("export") || first == QLatin1String("--help") || first == QLatin1String("-h");
+    return first == QLatin1String("export") || first == QLatin1String("--help") ||
+           first == QLatin1String("-h");
 }
 
 QCoro::Task<int> run(QStringList arguments, Context context) {
@@ -137,7 +140,8 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         }
         co_return success;
     } catch (const UsageError& error) {
-        err << "pellmore: " << error.what() << "\n" << "Try 'pellmore --help'.\n";
+        err << "pellmore: " << error.what() << "\n"
+            << "Try 'pellmore --help'.\n";
         err.flush();
         co_return usageError;
     } catch (const std::exception& error) {

@@ -35,11 +35,12 @@ int runCommandLine(int argc, char* argv[]) {
         done = true;
         loop.quit();
     };
-    auto task = drive(QCoreApplication::arguments(),
-                      {QStringLiteral(":/.env.prod"),
-                       environmentKey.isEmpty() ? std::nullopt : std::optional(QString::fromUtf8(environmentKey)),
-                       keychain, preferences, standardOutput, standardError},
-                      exitCode, done, loop);
+    auto task =
+        drive(QCoreApplication::arguments(),
+              {QStringLiteral(":/.env.prod"),
+               environmentKey.isEmpty() ? std::nullopt : std::optional(QString::fromUtf8(environmentKey)),
+               keychain, preferences, standardOutput, standardError},
+              exitCode, done, loop);
     if (!done) {
         loop.exec();
     }

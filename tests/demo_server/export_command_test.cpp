@@ -91,10 +91,11 @@ protected:
 TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
     const QString key = QString::fromStdString(server.pairedKey());
     const QString output = dir.filePath(QStringLiteral("consumption.csv"));
-    const Outcome outcome = exportWith({QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--year"),
-                                        QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("2"),
-                                        QStringLiteral("--output"), output},
-                                       key);
+    const Outcome outcome =
+        exportWith({QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--year"),
+                    QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("2"),
+                    QStringLiteral("--output"), output},
+                   key);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
     const QByteArray written = contentsOf(output);
     EXPECT_TRUE(written.startsWith("Category,Item,Week,Quantity,Unit,Visits\r\n"));
@@ -102,10 +103,9 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
 
     // Without --output, the same bytes on standard output; the stored key serves as well.
     keychain.entries.insert(QStringLiteral("api_key"), key);
-    const Outcome toStandardOutput =
-        exportWith({QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--year=2026"),
-                    QStringLiteral("--month=2")},
-                   std::nullopt);
+    const Outcome toStandardOutput = exportWith({QStringLiteral("export"), QStringLiteral("consumption"),
+                                                 QStringLiteral("--year=2026"), QStringLiteral("--month=2")},
+                                                std::nullopt);
     EXPECT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.standardError.toStdString();
     EXPECT_EQ(toStandardOutput.standardOutput, written);
 }
@@ -113,7 +113,8 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
 TEST_F(ExportCommandTest, FailuresWriteNothing) {
     const QString key = QString::fromStdString(server.pairedKey());
     TestHttpServer malformed;
-    malformed.answer("/api/results/monthly-breakdown", {200, std::string("application/json"), "{\"totals\": [", {}});
+    malformed.answer("/api/results/monthly-breakdown",
+                     {200, std::string("application/json"), "{\"totals\": [", {}});
 
     struct Case {
         const char* name;
@@ -127,7 +128,10 @@ TEST_F(ExportCommandTest, FailuresWriteNothing) {
         {"a key the back office refuses", {}, QStringLiteral("not-a-key"), 1, "401"},
         {"a month outside the history", {QStringLiteral("--year=2020")}, key, 1, "ApiException: 404"},
         {"no server", {QStringLiteral("--api-url=http://127.0.0.1:1/api")}, key, 1, "Connection refused"},
-        {"a malformed document", {QStringLiteral("--api-url=") + malformed.baseUrl() + QStringLiteral("/api")}, key, 1,
+        {"a malformed document",
+         {QStringLiteral("--api-url=") + malformed.baseUrl() + QStringLiteral("/api")},
+         key,
+         1,
          "pellmore export: "},
     };
     for (const Case& c : cases) {
@@ -137,12 +141,14 @@ TEST_F(ExportCommandTest, FailuresWriteNothing) {
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
         existing.write("old");
         existing.close();
-        QStringList arguments{QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--year=2026"),
-                              QStringLiteral("--month=2"), QStringLiteral("--output"), output};
+        QStringList arguments{QStringLiteral("export"),      QStringLiteral("consumption"),
+                              QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
+                              QStringLiteral("--output"),    output};
         arguments += c.extra;
         const Outcome outcome = exportWith(arguments, c.key);
         EXPECT_EQ(outcome.exitCode, c.exitCode);
-        EXPECT_TRUE(outcome.standardError.contains(QString::fromUtf8(c.says))) << outcome.standardError.toStdString();
+        EXPECT_TRUE(outcome.standardError.contains(QString::fromUtf8(c.says)))
+            << outcome.standardError.toStdString();
         EXPECT_TRUE(outcome.standardOutput.isEmpty());
         EXPECT_EQ(contentsOf(output), "old");
     }
@@ -155,7 +161,9 @@ TEST_F(ExportCommandTest, BadArgumentsAreUsageErrors) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"month 13", {"export", "consumption", "--year=2026", "--month=13"}, "--month must be a whole number from 1 to 12"},
+        {"month 13",
+         {"export", "consumption", "--year=2026", "--month=13"},
+         "--month must be a whole number from 1 to 12"},
         {"year abc", {"export", "consumption", "--year=abc", "--month=2"}, "--year must be a whole number"},
         {"unknown view", {"export", "stock", "--year=2026", "--month=2"}, "unknown view \"stock\""},
         {"no month", {"export", "consumption", "--year=2026"}, "--month is required"},
@@ -166,7 +174,8 @@ TEST_F(ExportCommandTest, BadArgumentsAreUsageErrors) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = exportWith(c.arguments, QStringLiteral("k"));
         EXPECT_EQ(outcome.exitCode, export_command::usageError);
-        EXPECT_TRUE(outcome.standardError.contains(QString::fromUtf8(c.says))) << outcome.standardError.toStdString();
+        EXPECT_TRUE(outcome.standardError.contains(QString::fromUtf8(c.says)))
+            << outcome.standardError.toStdString();
         EXPECT_TRUE(outcome.standardError.contains(QStringLiteral("pellmore --help")));
     }
 }

@@ -53,11 +53,14 @@ protected:
     }
     void TearDown() override {
         if (portal_) {
-            QMetaObject::invokeMethod(portal_, [] {
-                QDBusConnection bus(QStringLiteral("fake-portal"));
-                bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-                bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-            }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                portal_,
+                [] {
+                    QDBusConnection bus(QStringLiteral("fake-portal"));
+                    bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+                    bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+                },
+                Qt::BlockingQueuedConnection);
             portal_->deleteLater();
         }
         thread_.quit();
@@ -70,13 +73,17 @@ protected:
         portal_ = new FakePortal(scheme);
         portal_->moveToThread(&thread_);
         bool registered = false;
-        QMetaObject::invokeMethod(portal_, [this, &registered] {
-            QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                                QStringLiteral("fake-portal"));
-            registered = bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
-                         bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal_,
-                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            portal_,
+            [this, &registered] {
+                QDBusConnection bus =
+                    QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"));
+                registered =
+                    bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
+                    bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal_,
+                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+            },
+            Qt::BlockingQueuedConnection);
         ASSERT_TRUE(registered);
     }
     void change(uint scheme) {

@@ -1,13 +1,16 @@
 // Qt Quick Test program: the application's QML module with fake platform services behind it.
 
 #include "app/navigator.h"
+#include "company.h"
 #include "core/config/config_store.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/url_opener.h"
 #include "core/services/service_registry.h"
 #include "core/theme/app_theme.h"
+#include "documents.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "l10n/language_manager.h"
+#include "month_data.h"
 #include "pairing_test_hooks.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
@@ -15,9 +18,6 @@
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
-#include "company.h"
-#include "documents.h"
-#include "month_data.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -95,7 +95,8 @@ public:
     // any other month: for screenshots of real-looking months.
     Q_INVOKABLE void serveDemoBackOffice(bool large) {
         serveBackOffice();
-        const demo::Company company = demo::generateCompany(1, large ? demo::Scale::large : demo::Scale::small);
+        const demo::Company company =
+            demo::generateCompany(1, large ? demo::Scale::large : demo::Scale::small);
         const demo::MonthData february = demo::generateMonth(company, 2026, 2, 28);
         const auto json = [](std::string body) {
             return TestHttpServer::Answer{200, std::string("application/json"), std::move(body), {}};
@@ -110,7 +111,10 @@ public:
     // `path` under "/api", with or without its query; the answer comes after `delayMs`.
     Q_INVOKABLE void answerBackOffice(const QString& path, int status, const QString& body, int delayMs = 0) {
         backOffice_->answer(QStringLiteral("/api").append(path).toStdString(),
-                            {status, std::string("application/json"), body.toStdString(), {},
+                            {status,
+                             std::string("application/json"),
+                             body.toStdString(),
+                             {},
                              std::chrono::milliseconds(delayMs)});
     }
     // The requests' paths with their queries, in order.
@@ -137,7 +141,8 @@ public:
     // A file that starts with the PNG signature and holds more than it.
     Q_INVOKABLE bool isPng(const QString& path) const {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) && file.size() > 8 && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
+        return file.open(QIODevice::ReadOnly) && file.size() > 8 &&
+               file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
     }
     // Where screenshot tests write their pictures; empty when none are wanted.
     Q_INVOKABLE QString screenshotDir() const { return qEnvironmentVariable("PELLMORE_SCREENSHOT_DIR"); }

@@ -8,7 +8,7 @@
 class FakeSaveFileDialog final : public SaveFileDialog {
 public:
     QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
-                                                  QString extension) override {
+                                                   QString extension) override {
         asked << title + u'|' + suggestedName + u'|' + extension;
         // A copy: QCoro moves from whatever lvalue co_return is given.
         co_return std::optional<QString>(answer);

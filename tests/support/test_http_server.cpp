@@ -21,7 +21,8 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
         std::optional<Answer> answer;
         {
             std::lock_guard lock(mutex_);
-            Request seen{request.method, request.path, request.target, {}, {}, request.body, request.remote_port};
+            Request seen{request.method, request.path,       request.target, {}, {},
+                         request.body,   request.remote_port};
             seen.query.insert(request.params.begin(), request.params.end());
             seen.headers.insert(request.headers.begin(), request.headers.end());
             requests_.push_back(std::move(seen));

@@ -7,7 +7,8 @@
 namespace {
 
 QString csvTextCell(const QString& text) {
-    const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
+    const bool quoted =
+        text.contains(u',') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
     if (!quoted) {
         return text;
     }
@@ -43,7 +44,8 @@ QString csvReal(double value) {
     // Fixed notation at the shortest precision that round-trips: never an exponent.
     char buffer[400];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString::number(value, 'f');
+    QString text =
+        error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString::number(value, 'f');
     if (!text.contains(u'.')) {
         text += QStringLiteral(".0");
     }

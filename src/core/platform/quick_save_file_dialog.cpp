@@ -31,7 +31,7 @@ private slots:
 }  // namespace
 
 QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askForPath(QString title, QString suggestedName,
-                                                                   QString extension) {
+                                                                    QString extension) {
     if (!engine_) {
         throw std::runtime_error("the save dialog has no engine");
     }

@@ -12,7 +12,7 @@ public:
     explicit QuickSaveFileDialog(QQmlEngine* engine) : engine_(engine) {}
 
     QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
-                                                  QString extension) override;
+                                                   QString extension) override;
 
 private:
     QPointer<QQmlEngine> engine_;

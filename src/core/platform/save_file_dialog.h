@@ -12,5 +12,5 @@ public:
     // The path the user chose, as chosen; none when the dialog was cancelled. `extension` is the
     // only file type offered, without its dot.
     virtual QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
-                                                          QString extension) = 0;
+                                                           QString extension) = 0;
 };

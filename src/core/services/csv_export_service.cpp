@@ -12,8 +12,12 @@
 namespace {
 
 CsvRow overviewRow(const ItemTotal& figures, const QString& period) {
-    return {QString(), figures.item_name(), period, CsvExportService::round2(figures.quantity()),
-            figures.unit().value_or(QString()), figures.visit_count()};
+    return {QString(),
+            figures.item_name(),
+            period,
+            CsvExportService::round2(figures.quantity()),
+            figures.unit().value_or(QString()),
+            figures.visit_count()};
 }
 
 }  // namespace
@@ -78,9 +82,8 @@ void CsvExportService::writeFile(const QString& path, const QByteArray& bytes) {
 QCoro::Task<bool> CsvExportService::saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName) {
     const QByteArray bytes = csvText(table);
     // The title is French in both languages.
-    const std::optional<QString> path =
-        co_await dialog.askForPath(QStringLiteral("Exporter en CSV"), baseName + QStringLiteral(".csv"),
-                                   QStringLiteral("csv"));
+    const std::optional<QString> path = co_await dialog.askForPath(
+        QStringLiteral("Exporter en CSV"), baseName + QStringLiteral(".csv"), QStringLiteral("csv"));
     if (!path) {
         co_return false;
     }

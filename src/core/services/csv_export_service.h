@@ -29,8 +29,9 @@ public:
     // cancelled; CsvWriteError when the file could not be written, an existing file then unchanged.
     static QCoro::Task<bool> saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName);
 
-    static QCoro::Task<bool> exportConsumptionOverview(SaveFileDialog& dialog, const MonthlyBreakdown& breakdown,
-                                                       int month, int year);
+    static QCoro::Task<bool> exportConsumptionOverview(SaveFileDialog& dialog,
+                                                       const MonthlyBreakdown& breakdown, int month,
+                                                       int year);
 
     // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.
     static void writeFile(const QString& path, const QByteArray& bytes);

@@ -192,10 +192,12 @@ TEST(LoadError, ConnectionFailuresCallForTheirPage) {
     };
     const Case cases[] = {
         {"refused",
-         std::make_exception_ptr(TransportError::fromReply(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"))),
+         std::make_exception_ptr(TransportError::fromReply(QNetworkReply::ConnectionRefusedError,
+                                                           QStringLiteral("Connection refused"))),
          LoadError::Kind::connection, ConnectionErrorType::ServerUnavailable, 0},
         {"no network",
-         std::make_exception_ptr(TransportError::fromReply(QNetworkReply::HostNotFoundError, QStringLiteral("Host nowhere not found"))),
+         std::make_exception_ptr(TransportError::fromReply(QNetworkReply::HostNotFoundError,
+                                                           QStringLiteral("Host nowhere not found"))),
          LoadError::Kind::connection, ConnectionErrorType::NoNetwork, 0},
         {"server error", std::make_exception_ptr(ApiException(503, QStringLiteral("down"))),
          LoadError::Kind::other, ConnectionErrorType::ServerUnavailable, 503},
@@ -214,4 +216,3 @@ TEST(LoadError, ConnectionFailuresCallForTheirPage) {
 }
 
 }  // namespace
-

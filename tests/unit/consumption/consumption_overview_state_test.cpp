@@ -55,8 +55,10 @@ protected:
             [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 5000));
     }
     static QString firstTile(ConsumptionOverviewState& view) {
-        const QVariantList tiles = view.panel()->data(view.panel()->index(0), IngredientPanelModel::TilesRole).toList();
-        return tiles.isEmpty() ? QString() : tiles.first().toMap().value(QStringLiteral("itemName")).toString();
+        const QVariantList tiles =
+            view.panel()->data(view.panel()->index(0), IngredientPanelModel::TilesRole).toList();
+        return tiles.isEmpty() ? QString()
+                               : tiles.first().toMap().value(QStringLiteral("itemName")).toString();
     }
 
     TestHttpServer server;
@@ -103,13 +105,15 @@ TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
     };
     const std::vector<Case> cases = {
         {"a month with figures", 200, monthWith("Lait"), AnalysisViewState::ContentState::Data, true, ""},
-        {"an empty month", 200, R"({"year": 2025, "month": 3, "totals": [], "weeks": [{"week": 10, "totals": [], "days": []}]})",
+        {"an empty month", 200,
+         R"({"year": 2025, "month": 3, "totals": [], "weeks": [{"week": 10, "totals": [], "days": []}]})",
          AnalysisViewState::ContentState::NoData, true, ""},
         {"404 is no data", 404, R"({"error": "Not found"})", AnalysisViewState::ContentState::NoData, false,
          "ApiException: 404 - Not found"},
         {"500 shows its text", 500, R"({"error": "Boom"})", AnalysisViewState::ContentState::Error, false,
          "ApiException: 500 - Boom"},
-        {"a malformed document", 200, R"({"year": 2025, "month": 3, "totals": 3})", AnalysisViewState::ContentState::Error, false, "totals"},
+        {"a malformed document", 200, R"({"year": 2025, "month": 3, "totals": 3})",
+         AnalysisViewState::ContentState::Error, false, "totals"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +180,8 @@ TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
 
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Export cancelled"));
-    EXPECT_TRUE(messages[1][0].toString().startsWith(QStringLiteral("Export failed: "))) << messages[1][0].toString().toStdString();
+    EXPECT_TRUE(messages[1][0].toString().startsWith(QStringLiteral("Export failed: ")))
+        << messages[1][0].toString().toStdString();
     EXPECT_EQ(messages[2][0].toString(), QStringLiteral("Export completed"));
     EXPECT_EQ(dialog->asked.first(), QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv"));
 }

@@ -29,7 +29,8 @@ ItemsByName items(const char* json) {
 std::vector<std::string> layout(const std::vector<CategorySection>& sections) {
     std::vector<std::string> lines;
     for (const CategorySection& section : sections) {
-        QString line = section.category_name + QStringLiteral(" (") + section.category_icon + QStringLiteral("):");
+        QString line =
+            section.category_name + QStringLiteral(" (") + section.category_icon + QStringLiteral("):");
         for (const IngredientEntry& e : section.items) {
             line += u' ' + e.item_name;
         }
@@ -63,7 +64,8 @@ TEST(IngredientPanel, GroupsAndOrders) {
              {"item_id": "i3", "name": "Crème", "category_id": "dairy"}, {"item_id": "i4", "name": "Cacao", "category_id": "late"}])",
          kCategories,
          {entry("Inconnu"), entry("Lait"), entry("café"), entry("Crème"), entry("Cacao")},
-         {"Café (☕): café", "Produits laitiers (🥛): Crème Lait", "zèbre (): Cacao", "Autres (📦): Inconnu"}},
+         {"Café (☕): café", "Produits laitiers (🥛): Crème Lait", "zèbre (): Cacao",
+          "Autres (📦): Inconnu"}},
         {"an empty category id sorts first as an Autres section of its own; the unknown one last",
          R"([{"item_id": "i5", "name": "Sucre", "category_id": ""}, {"item_id": "i6", "name": "Sel"}, {"item_id": "i7", "name": "Lait", "category_id": "dairy"}])",
          kCategories,
@@ -120,7 +122,8 @@ TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
     model.setSections(buildLeftPanel({lait, entry("Sucre", 3, "kg")}, {}, {}));
     ASSERT_EQ(model.rowCount(), 1);
     const QModelIndex section = model.index(0);
-    EXPECT_EQ(model.data(section, IngredientPanelModel::CategoryNameRole).toString(), QStringLiteral("Autres"));
+    EXPECT_EQ(model.data(section, IngredientPanelModel::CategoryNameRole).toString(),
+              QStringLiteral("Autres"));
     EXPECT_EQ(model.data(section, IngredientPanelModel::TotalRole).toString(), QStringLiteral("4.5 kg"));
 
     const auto tile = [&](int i) {

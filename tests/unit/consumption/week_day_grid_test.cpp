@@ -1,5 +1,5 @@
-#include "features/consumption/grids/grid_model.h"
 #include "features/consumption/grids/week_day_grid.h"
+#include "features/consumption/grids/grid_model.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ std::vector<std::string> texts(const GridTable& grid) {
 }
 
 GridTable gridOf(const char* weeksJson, const char* item = "Café") {
-    const MonthlyBreakdown month =
-        MonthlyBreakdown::fromJson(std::string(R"({"year": 2025, "month": 3, "totals": [], "weeks": )") + weeksJson + "}");
+    const MonthlyBreakdown month = MonthlyBreakdown::fromJson(
+        std::string(R"({"year": 2025, "month": 3, "totals": [], "weeks": )") + weeksJson + "}");
     return buildWeekDayGrid(month.weeks(), QString::fromUtf8(item), kTexts, QStringLiteral("g"));
 }
 
@@ -109,11 +109,13 @@ TEST(WeekDayGrid, EdgeCases) {
 TEST(GridModel, ShowsEveryCellWithItsStyle) {
     GridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setTable(gridOf(R"([{"week": 10, "totals": [{"item_name": "Café", "quantity": 3, "unit": "g", "visit_count": 1}], "days": []}])"));
+    model.setTable(gridOf(
+        R"([{"week": 10, "totals": [{"item_name": "Café", "quantity": 3, "unit": "g", "visit_count": 1}], "days": []}])"));
     EXPECT_EQ(model.rowCount(), 9);
     EXPECT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("W10"));
-    EXPECT_EQ(model.data(model.index(0, 1), GridModel::ShadeRole).value<GridModel::Shade>(), GridModel::Shade::Header);
+    EXPECT_EQ(model.data(model.index(0, 1), GridModel::ShadeRole).value<GridModel::Shade>(),
+              GridModel::Shade::Header);
     EXPECT_EQ(model.data(model.index(8, 2), Qt::DisplayRole).toString(), QStringLiteral("3 g"));
     EXPECT_EQ(model.data(model.index(8, 2), GridModel::FontWeightRole).toInt(), 700);
     EXPECT_EQ(model.minimumWidth(), 270);

@@ -26,14 +26,13 @@ TEST(CsvText, CellsAndRows) {
     };
     const std::vector<Case> cases = {
         {"comma, quote, CR and LF are quoted; the quote doubled",
-         {{QStringLiteral("a,b"), QStringLiteral("say \"hi\""), QStringLiteral("x\ry"), QStringLiteral("x\ny")}},
+         {{QStringLiteral("a,b"), QStringLiteral("say \"hi\""), QStringLiteral("x\ry"),
+           QStringLiteral("x\ny")}},
          "\"a,b\",\"say \"\"hi\"\"\",\"x\ry\",\"x\ny\""},
         {"accents stay bare, in UTF-8; an empty text is nothing between commas",
          {{QStringLiteral("Crème"), QString(), QStringLiteral("z")}},
          "Cr\xc3\xa8me,,z"},
-        {"CR LF between rows, none after the last",
-         {{QStringLiteral("a")}, {QStringLiteral("b")}},
-         "a\r\nb"},
+        {"CR LF between rows, none after the last", {{QStringLiteral("a")}, {QStringLiteral("b")}}, "a\r\nb"},
         {"integers plain, reals shortest with a decimal point",
          {{std::int64_t{12}, 12.0, 3.25, 0.1, -0.5, 1e21, 1e-7}},
          "12,12.0,3.25,0.1,-0.5,1000000000000000000000.0,0.0000001"},
@@ -60,9 +59,9 @@ TEST(CsvExport, FormatDate) {
         const char* in;
         const char* out;
     };
-    for (const Case c : {Case{"2025-03-03T08:15:00Z", "2025-03-03"}, Case{"2025-03-03T00:00:00", "2025-03-03"},
-                         Case{"2025-03-03", "2025-03-03"}, Case{"2025-03-03 10:00", "2025-03-03"},
-                         Case{"3 March", "3 March"}, Case{"", ""}}) {
+    for (const Case c : {Case{"2025-03-03T08:15:00Z", "2025-03-03"},
+                         Case{"2025-03-03T00:00:00", "2025-03-03"}, Case{"2025-03-03", "2025-03-03"},
+                         Case{"2025-03-03 10:00", "2025-03-03"}, Case{"3 March", "3 March"}, Case{"", ""}}) {
         EXPECT_EQ(CsvExportService::formatDate(QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
     }
 }
@@ -78,15 +77,18 @@ TEST(CsvExport, ConsumptionOverviewLayout) {
          R"({"year": 2025, "month": 3, "totals": [{"item_name": "Café", "quantity": 950.456, "unit": "g", "visit_count": 12}],
              "weeks": [{"week": 10, "totals": [{"item_name": "Café", "quantity": 300, "unit": "g", "visit_count": 3}],
                         "days": [{"date": "2025-03-03", "totals": [{"item_name": "Café", "quantity": 100, "unit": "g", "visit_count": 1}]}]}]})",
-         kHeader + "\r\n,Caf\xc3\xa9,TOTAL,950.46,g,12\r\n,Caf\xc3\xa9,W10,300.0,g,3\r\n,Caf\xc3\xa9,2025-03-03,100.0,g,1"},
-        {"a month without ingredients: the header alone, no line end", R"({"year": 2025, "month": 3, "totals": [], "weeks": []})", kHeader},
+         kHeader + "\r\n,Caf\xc3\xa9,TOTAL,950.46,g,12\r\n,Caf\xc3\xa9,W10,300.0,g,3\r\n,Caf\xc3\xa9,2025-03-"
+                   "03,100.0,g,1"},
+        {"a month without ingredients: the header alone, no line end",
+         R"({"year": 2025, "month": 3, "totals": [], "weeks": []})", kHeader},
         {"a week without the ingredient goes with its days; a zero day is written; no unit is empty",
          R"({"year": 2025, "month": 3, "totals": [{"item_name": "Lait, entier", "quantity": 2}],
              "weeks": [{"week": 9, "totals": [], "days": [{"date": "2025-02-24", "totals": [{"item_name": "Lait, entier", "quantity": 1}]}]},
                        {"week": 10, "totals": [{"item_name": "Lait, entier", "quantity": 2, "visit_count": 1}],
                         "days": [{"date": "2025-03-03T09:00:00", "totals": [{"item_name": "Lait, entier", "quantity": 0, "visit_count": 1}]},
                                  {"date": "2025-03-04", "totals": []}]}]})",
-         kHeader + "\r\n,\"Lait, entier\",TOTAL,2.0,,0\r\n,\"Lait, entier\",W10,2.0,,1\r\n,\"Lait, entier\",2025-03-03,0.0,,1"},
+         kHeader + "\r\n,\"Lait, entier\",TOTAL,2.0,,0\r\n,\"Lait, entier\",W10,2.0,,1\r\n,\"Lait, "
+                   "entier\",2025-03-03,0.0,,1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +105,8 @@ TEST(CsvExport, FileNames) {
 
 TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
     QTemporaryDir dir;
-    const MonthlyBreakdown month = MonthlyBreakdown::fromJson(R"({"year": 2025, "month": 3, "totals": [], "weeks": []})");
+    const MonthlyBreakdown month =
+        MonthlyBreakdown::fromJson(R"({"year": 2025, "month": 3, "totals": [], "weeks": []})");
     FakeSaveFileDialog dialog;
 
     // Cancelled: false, nothing written.

@@ -23,7 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 QString viewName(PairingController::View view) {
-    return QString::fromLatin1(QMetaEnum::fromType<PairingController::View>().valueToKey(static_cast<int>(view)));
+    return QString::fromLatin1(
+        QMetaEnum::fromType<PairingController::View>().valueToKey(static_cast<int>(view)));
 }
 
 class PairingControllerTest : public ::testing::Test {
@@ -43,8 +44,7 @@ protected:
     }
 
     std::unique_ptr<PairingController> makeController() {
-        return std::make_unique<PairingController>(
-            PairingController::Dependencies{config, *auth, {20ms}});
+        return std::make_unique<PairingController>(PairingController::Dependencies{config, *auth, {20ms}});
     }
 
     // Runs one attempt to its end (success, failure or storing failure).
@@ -256,7 +256,8 @@ TEST_F(PairingControllerTest, CountdownShowsTheTimeLeftAndTurnsUrgentUnderThirty
     const QDateTime expiry(QDate(2030, 5, 1), QTime(10, 0), Qt::UTC);
     server.setExpiresAt("2030-05-01T10:00:00Z");
     QDateTime now = expiry.addSecs(-300);
-    PairingController controller(PairingController::Dependencies{config, *auth, {1h, [&now] { return now; }}});
+    PairingController controller(
+        PairingController::Dependencies{config, *auth, {1h, [&now] { return now; }}});
     controller.requestStartPairing();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return controller.stateName() == QStringLiteral("waitingApproval"); }, 5000));

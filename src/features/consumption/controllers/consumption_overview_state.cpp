@@ -54,15 +54,16 @@ std::vector<IngredientEntry> ConsumptionOverviewState::entries() const {
     if (breakdown_) {
         entries.reserve(breakdown_->totals().size());
         for (const ItemTotal& total : breakdown_->totals()) {
-            entries.push_back({total.item_name(), total.quantity(), total.unit(), total.visit_count(), {}, {}});
+            entries.push_back(
+                {total.item_name(), total.quantity(), total.unit(), total.visit_count(), {}, {}});
         }
     }
     return entries;
 }
 
 QCoro::Task<bool> ConsumptionOverviewState::exportBreakdown(int month, int year) {
-    co_return co_await CsvExportService::exportConsumptionOverview(ServiceRegistry::instance().find<SaveFileDialog>(),
-                                                                   *breakdown_, month, year);
+    co_return co_await CsvExportService::exportConsumptionOverview(
+        ServiceRegistry::instance().find<SaveFileDialog>(), *breakdown_, month, year);
 }
 
 const ItemTotal* ConsumptionOverviewState::monthEntry() const {

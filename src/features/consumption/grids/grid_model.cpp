@@ -11,10 +11,14 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> GridModel::roleNames() const {
-    return {{Qt::DisplayRole, "display"},        {FontWeightRole, "fontWeight"},
-            {AlignRightRole, "alignRight"},      {ColorRoleRole, "colorRole"},
-            {ShadeRole, "shade"},                {HighlightedRole, "highlighted"},
-            {ClickableRole, "clickable"},        {MarkerCountRole, "markerCount"},
+    return {{Qt::DisplayRole, "display"},
+            {FontWeightRole, "fontWeight"},
+            {AlignRightRole, "alignRight"},
+            {ColorRoleRole, "colorRole"},
+            {ShadeRole, "shade"},
+            {HighlightedRole, "highlighted"},
+            {ClickableRole, "clickable"},
+            {MarkerCountRole, "markerCount"},
             {MarkerColorRole, "markerColor"}};
 }
 

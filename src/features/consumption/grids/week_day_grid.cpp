@@ -57,7 +57,8 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
         std::int64_t visits = 0;
         for (std::size_t w = 0; w < weeks.size(); ++w) {
             const ItemTotal* total = cells.value({w, weekday});
-            row.cells.push_back(figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString()));
+            row.cells.push_back(
+                figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString()));
             if (total) {
                 quantity += total->quantity();
                 visits += total->visit_count();

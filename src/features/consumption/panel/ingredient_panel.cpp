@@ -18,7 +18,8 @@ bool byCodeUnits(const QString& a, const QString& b) {
 FormattedQuantity sectionTotal(const std::vector<IngredientEntry>& items) {
     double grams = 0.0;
     for (const IngredientEntry& entry : items) {
-        const bool kilograms = entry.unit && entry.unit->compare(QLatin1String("kg"), Qt::CaseInsensitive) == 0;
+        const bool kilograms =
+            entry.unit && entry.unit->compare(QLatin1String("kg"), Qt::CaseInsensitive) == 0;
         grams += kilograms ? entry.quantity * 1000 : entry.quantity;
     }
     return formatQuantityWithUnit(QStringLiteral("g"), grams);
@@ -67,13 +68,14 @@ std::vector<CategorySection> buildLeftPanel(const std::vector<IngredientEntry>& 
         const Category* category = categoryWithId(categories, section.key);
         return category ? category->category_name() : section.key;
     };
-    std::stable_sort(sections.begin(), sections.end(), [&](const CategorySection& a, const CategorySection& b) {
-        const bool aLast = a.key == kUncategorizedKey;
-        const bool bLast = b.key == kUncategorizedKey;
-        if (aLast != bLast) {
-            return bLast;
-        }
-        return byCodeUnits(sortLabel(a), sortLabel(b));
-    });
+    std::stable_sort(sections.begin(), sections.end(),
+                     [&](const CategorySection& a, const CategorySection& b) {
+                         const bool aLast = a.key == kUncategorizedKey;
+                         const bool bLast = b.key == kUncategorizedKey;
+                         if (aLast != bLast) {
+                             return bLast;
+                         }
+                         return byCodeUnits(sortLabel(a), sortLabel(b));
+                     });
     return sections;
 }
