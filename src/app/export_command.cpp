@@ -4,6 +4,7 @@
 #include "core/csv/csv_table.h"
 #include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
+#include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/tally.h"
 #include "services/api_service.h"
 
@@ -27,6 +28,12 @@ const std::vector<ExportKind>& kinds() {
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::consumptionOverviewTable(
                  co_await api.getMonthlyBreakdown(year, month));
+         }},
+        {QStringLiteral("machine-type"),
+         QStringLiteral("the analysis by machine type (by_machine_type_YYYY-MM.csv)"),
+         [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
+             co_return CsvExportService::machineTypeTable(
+                 co_await api.getMonthlyBreakdownByMachineType(year, month));
          }},
     };
     return all;

@@ -4,8 +4,10 @@
 
 #include "app/export_command.h"
 #include "core/config/config_store.h"
+#include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
+#include "features/consumption/models/machine_breakdown.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
@@ -110,6 +112,29 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
     EXPECT_EQ(toStandardOutput.standardOutput, written);
 }
 
+TEST_F(ExportCommandTest, MachineTypeWritesTheExportServicesBytesForTheMonth) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    const Outcome outcome = exportWith({QStringLiteral("export"), QStringLiteral("machine-type"),
+                                        QStringLiteral("--year=2026"), QStringLiteral("--month=2")},
+                                       key);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
+
+    ConfigStore config;
+    config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + apiUrl());
+    FakeSecureStore secure;
+    secure.entries.insert(QStringLiteral("api_key"), key);
+    ApiService api(config, preferences, secure);
+    runTask(api.init());
+    const MonthlyMachineBreakdown month = runTask(api.getMonthlyBreakdownByMachineType(2026, 2));
+    FakeSaveFileDialog dialog;
+    dialog.answer = dir.filePath(QStringLiteral("service.csv"));
+    ASSERT_TRUE(runTask(CsvExportService::exportByMachineType(dialog, month, 2, 2026)));
+    EXPECT_EQ(dialog.asked.first(), QStringLiteral("Exporter en CSV|by_machine_type_2026-02.csv|csv"));
+    EXPECT_TRUE(outcome.standardOutput.startsWith("Item,Machine Type,Week,Serial Number,"));
+    EXPECT_GT(outcome.standardOutput.count("\r\n"), 10);
+    EXPECT_EQ(outcome.standardOutput, contentsOf(*dialog.answer));
+}
+
 TEST_F(ExportCommandTest, FailuresWriteNothing) {
     const QString key = QString::fromStdString(server.pairedKey());
     TestHttpServer malformed;
@@ -185,8 +210,8 @@ TEST_F(ExportCommandTest, HelpDescribesTheExport) {
         const Outcome outcome = exportWith(arguments, std::nullopt);
         EXPECT_EQ(outcome.exitCode, 0);
         const QString help = QString::fromUtf8(outcome.standardOutput);
-        for (const char* part : {"export VIEW --year YEAR --month MONTH", "consumption", "--output FILE",
-                                 "--api-url URL", "PELLMORE_API_KEY"}) {
+        for (const char* part : {"export VIEW --year YEAR --month MONTH", "consumption", "machine-type",
+                                 "--output FILE", "--api-url URL", "PELLMORE_API_KEY"}) {
             EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/platform/save_file_dialog.h"
 #include "core/utils/iso_date.h"
+#include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/tally.h"
 
 #include <QRegularExpression>
@@ -64,6 +65,27 @@ CsvTable CsvExportService::consumptionOverviewTable(const MonthlyBreakdown& brea
     return table;
 }
 
+CsvTable CsvExportService::machineTypeTable(const MonthlyMachineBreakdown& breakdown) {
+    CsvTable table{{QStringLiteral("Item"), QStringLiteral("Machine Type"), QStringLiteral("Week"),
+                    QStringLiteral("Serial Number"), QStringLiteral("Client"), QStringLiteral("Location"),
+                    QStringLiteral("Quantity"), QStringLiteral("Unit"), QStringLiteral("Visits"),
+                    QStringLiteral("Status")}};
+    for (const ItemMachineBreakdown& item : breakdown.items()) {
+        for (const MachineTypeBreakdown& type : item.machine_types()) {
+            for (const WeekMachineBreakdown& week : type.weeks()) {
+                for (const MachineDetail& machine : week.machines()) {
+                    table.push_back({item.item_name(), type.machine_type(),
+                                     u'W' + QString::number(week.week()), machine.serial_number(),
+                                     machine.client_name(), machine.location_name(),
+                                     round2(machine.quantity()), machine.unit().value_or(QString()),
+                                     machine.visit_count(), machine.status()});
+                }
+            }
+        }
+    }
+    return table;
+}
+
 void CsvExportService::writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -96,4 +118,11 @@ QCoro::Task<bool> CsvExportService::exportConsumptionOverview(SaveFileDialog& di
                                                               int year) {
     co_return co_await saveToFile(dialog, consumptionOverviewTable(breakdown),
                                   baseFileName(QStringLiteral("consumption_"), year, month));
+}
+
+QCoro::Task<bool> CsvExportService::exportByMachineType(SaveFileDialog& dialog,
+                                                        const MonthlyMachineBreakdown& breakdown, int month,
+                                                        int year) {
+    co_return co_await saveToFile(dialog, machineTypeTable(breakdown),
+                                  baseFileName(QStringLiteral("by_machine_type_"), year, month));
 }

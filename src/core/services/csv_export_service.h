@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 class MonthlyBreakdown;
+class MonthlyMachineBreakdown;
 class SaveFileDialog;
 
 // Writing a file failed: the reason, as the system gave it.
@@ -21,6 +22,8 @@ class CsvExportService {
 public:
     // The tables, header first.
     static CsvTable consumptionOverviewTable(const MonthlyBreakdown& breakdown);
+    // One row per machine, week, machine type and ingredient; no totals.
+    static CsvTable machineTypeTable(const MonthlyMachineBreakdown& breakdown);
 
     // The prefix, the year and the two-digit month: "consumption_2025-03".
     static QString baseFileName(const QString& prefix, int year, int month);
@@ -32,6 +35,9 @@ public:
     static QCoro::Task<bool> exportConsumptionOverview(SaveFileDialog& dialog,
                                                        const MonthlyBreakdown& breakdown, int month,
                                                        int year);
+    static QCoro::Task<bool> exportByMachineType(SaveFileDialog& dialog,
+                                                 const MonthlyMachineBreakdown& breakdown, int month,
+                                                 int year);
 
     // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.
     static void writeFile(const QString& path, const QByteArray& bytes);

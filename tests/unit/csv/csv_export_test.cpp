@@ -1,5 +1,6 @@
 #include "core/csv/csv_table.h"
 #include "core/services/csv_export_service.h"
+#include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/tally.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/run_task.h"
@@ -96,11 +97,48 @@ TEST(CsvExport, ConsumptionOverviewLayout) {
     }
 }
 
+TEST(CsvExport, MachineTypeLayout) {
+    const QByteArray header =
+        "Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status";
+    struct Case {
+        const char* name;
+        const char* items;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"one row per machine, as sent: no conversion, round2, W in every language",
+         R"([{"item_name": "Café", "quantity": 1, "machine_types": [{"machine_type": "Espresso, 2", "weeks": [
+              {"week": 14, "machines": [
+                 {"serial_number": "SN-1", "client_name": "Hôtel", "location_name": "Hall", "quantity": 1234.567,
+                  "unit": "g", "visit_count": 3, "status": "critical"},
+                 {"quantity": 2, "status": "odd"}]}]}]}])",
+         header + "\r\nCaf\xc3\xa9,\"Espresso, 2\",W14,SN-1,H\xc3\xb4tel,Hall,1234.57,g,3,critical"
+                  "\r\nCaf\xc3\xa9,\"Espresso, 2\",W14,,,,2.0,,0,odd"},
+        {"a machine without status is normal",
+         R"([{"item_name": "Thé", "machine_types": [{"machine_type": "T",
+              "weeks": [{"week": 3, "machines": [{"quantity": 0.125}]}]}]}])",
+         header + "\r\nTh\xc3\xa9,T,W3,,,,0.13,,0,normal"},
+        {"items without machine types, weeks or machines: the header alone",
+         R"([{"item_name": "A"}, {"item_name": "B", "machine_types": [{"machine_type": "T"}]},
+             {"item_name": "C", "machine_types": [{"machine_type": "T", "weeks": [{"week": 1}]}]}])",
+         header},
+        {"no items: the header alone", "[]", header},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto month = MonthlyMachineBreakdown::fromJson(
+            std::string(R"({"year": 2025, "month": 3, "items": )") + c.items + "}");
+        EXPECT_EQ(csvText(CsvExportService::machineTypeTable(month)), c.expected);
+    }
+}
+
 TEST(CsvExport, FileNames) {
     EXPECT_EQ(CsvExportService::baseFileName(QStringLiteral("consumption_"), 2025, 3),
               QStringLiteral("consumption_2025-03"));
     EXPECT_EQ(CsvExportService::baseFileName(QStringLiteral("consumption_"), 2025, 12),
               QStringLiteral("consumption_2025-12"));
+    EXPECT_EQ(CsvExportService::baseFileName(QStringLiteral("by_machine_type_"), 2025, 3),
+              QStringLiteral("by_machine_type_2025-03"));
 }
 
 TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
