@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
     <context>
+        <name>AnalysisGrid</name>
+        <message>
+            <source>Total</source>
+            <translation>Total</translation>
+        </message>
+        <message>
+            <source>Visits</source>
+            <translation>Visites</translation>
+        </message>
+    </context>
+    <context>
         <name>AnalysisView</name>
         <message>
             <source>Download CSV</source>
@@ -26,6 +37,13 @@
         <message>
             <source>Export failed: %1</source>
             <translation>Échec de l'export : %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ByMachineTypeContent</name>
+        <message>
+            <source>Analysis by Machine Type</source>
+            <translation>Analyse par type de machine</translation>
         </message>
     </context>
     <context>
@@ -66,6 +84,13 @@
         <message>
             <source>Retry</source>
             <translation>Réessayer</translation>
+        </message>
+    </context>
+    <context>
+        <name>MachineTypeDetail</name>
+        <message>
+            <source>No data for this period</source>
+            <translation>Aucune donnée pour cette période</translation>
         </message>
     </context>
     <context>

@@ -66,7 +66,7 @@ Item {
     Component {
         id: byMachineTypePage
 
-        RoutePlaceholder { route: Routes.byMachineType }
+        ByMachineTypeScreen {}
     }
     Component {
         id: byOperatorPage

@@ -4,10 +4,9 @@
 
 #include "app/export_command.h"
 #include "core/config/config_store.h"
-#include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
-#include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/controllers/machine_type_state.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
@@ -59,7 +58,8 @@ protected:
         return {code, out.data(), err};
     }
 
-    // What the overview's Download CSV button writes for the month.
+    // What the view's Download CSV button writes for the month.
+    template <typename ViewState>
     QByteArray buttonBytes(int year, int month, const QString& key) {
         ConfigStore config;
         config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + apiUrl());
@@ -72,7 +72,7 @@ protected:
         ServiceRegistry::instance().putPermanent<ApiService>(api);
         ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
 
-        ConsumptionOverviewState view;
+        ViewState view;
         view.setYear(year);
         view.setMonth(month);
         view.componentComplete();
@@ -101,7 +101,7 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
     const QByteArray written = contentsOf(output);
     EXPECT_TRUE(written.startsWith("Category,Item,Week,Quantity,Unit,Visits\r\n"));
-    EXPECT_EQ(written, buttonBytes(2026, 2, key));
+    EXPECT_EQ(written, buttonBytes<ConsumptionOverviewState>(2026, 2, key));
 
     // Without --output, the same bytes on standard output; the stored key serves as well.
     keychain.entries.insert(QStringLiteral("api_key"), key);
@@ -112,27 +112,15 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
     EXPECT_EQ(toStandardOutput.standardOutput, written);
 }
 
-TEST_F(ExportCommandTest, MachineTypeWritesTheExportServicesBytesForTheMonth) {
+TEST_F(ExportCommandTest, MachineTypeWritesTheBytesItsButtonWrites) {
     const QString key = QString::fromStdString(server.pairedKey());
     const Outcome outcome = exportWith({QStringLiteral("export"), QStringLiteral("machine-type"),
                                         QStringLiteral("--year=2026"), QStringLiteral("--month=2")},
                                        key);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
-
-    ConfigStore config;
-    config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + apiUrl());
-    FakeSecureStore secure;
-    secure.entries.insert(QStringLiteral("api_key"), key);
-    ApiService api(config, preferences, secure);
-    runTask(api.init());
-    const MonthlyMachineBreakdown month = runTask(api.getMonthlyBreakdownByMachineType(2026, 2));
-    FakeSaveFileDialog dialog;
-    dialog.answer = dir.filePath(QStringLiteral("service.csv"));
-    ASSERT_TRUE(runTask(CsvExportService::exportByMachineType(dialog, month, 2, 2026)));
-    EXPECT_EQ(dialog.asked.first(), QStringLiteral("Exporter en CSV|by_machine_type_2026-02.csv|csv"));
     EXPECT_TRUE(outcome.standardOutput.startsWith("Item,Machine Type,Week,Serial Number,"));
     EXPECT_GT(outcome.standardOutput.count("\r\n"), 10);
-    EXPECT_EQ(outcome.standardOutput, contentsOf(*dialog.answer));
+    EXPECT_EQ(outcome.standardOutput, buttonBytes<MachineTypeState>(2026, 2, key));
 }
 
 TEST_F(ExportCommandTest, FailuresWriteNothing) {

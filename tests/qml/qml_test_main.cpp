@@ -105,8 +105,12 @@ public:
         backOffice_->answer("/api/enums/items", json(demo::itemsDocument(company)));
         backOffice_->answer("/api/results/monthly-breakdown?year=2026&month=2",
                             json(demo::consumptionDocument(company, february)));
-        backOffice_->answer("/api/results/monthly-breakdown",
-                            {404, std::string("application/json"), R"({"error": "No data"})", {}});
+        backOffice_->answer("/api/results/monthly-breakdown-by-machine-type?year=2026&month=2",
+                            json(demo::machineTypeDocument(company, february)));
+        for (const char* path :
+             {"/api/results/monthly-breakdown", "/api/results/monthly-breakdown-by-machine-type"}) {
+            backOffice_->answer(path, {404, std::string("application/json"), R"({"error": "No data"})", {}});
+        }
     }
     // `path` under "/api", with or without its query; the answer comes after `delayMs`.
     Q_INVOKABLE void answerBackOffice(const QString& path, int status, const QString& body, int delayMs = 0) {

@@ -80,13 +80,13 @@ TestCase {
     function test_cards_switch_the_view_and_select_the_sidebar_entry() {
         const screen = createScreen();
         const sidebar = TestUtils.findByName(screen, "sidebar");
-        const entry = TestUtils.findByName(sidebar, "machineTypeEntry");
+        const entry = TestUtils.findByName(sidebar, "operatorEntry");
         const home = TestUtils.findByName(sidebar, "homeEntry");
         verify(home.selected);
         verify(!entry.selected);
-        mouseClick(TestUtils.findByName(screen.currentView, "machineTypeCard"));
-        compare(screen.dashboard.selectedIndex, DashboardState.ByMachineType);
-        compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Machine Type");
+        mouseClick(TestUtils.findByName(screen.currentView, "operatorCard"));
+        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
         const placeholder = TestUtils.findByName(screen.currentView, "placeholderInputs");
         verify(placeholder.text.indexOf("month " + screen.dashboard.selectedMonth) >= 0);
 
@@ -115,15 +115,15 @@ TestCase {
 
     function test_a_language_switch_keeps_the_view_and_the_month() {
         const screen = createScreen();
-        screen.dashboard.selectView(DashboardState.ByMachineType);
+        screen.dashboard.selectView(DashboardState.ByOperator);
         screen.dashboard.previousMonth();
         const view = screen.currentView;
         const month = screen.dashboard.selectedMonth;
         testHooks.setLanguages(["fr-FR"]);
         verify(screen.currentView === view, "the same view");
-        compare(screen.dashboard.selectedIndex, DashboardState.ByMachineType);
+        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
         compare(screen.dashboard.selectedMonth, month);
-        compare(TestUtils.findByName(view, "viewTitle").text, "Analyse par type de machine");
+        compare(TestUtils.findByName(view, "viewTitle").text, "Analyse par opérateur");
         verify(TestUtils.findByName(view, "placeholderInputs").text.indexOf("month " + month) >= 0);
     }
 

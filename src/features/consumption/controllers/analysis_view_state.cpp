@@ -74,7 +74,7 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
         case LoadError::Kind::connection:
             return ContentState::ConnectionError;
         case LoadError::Kind::other:
-            return ContentState::Error;
+            return showsErrorCard() ? ContentState::Error : ContentState::ConnectionError;
         case LoadError::Kind::notFound:
         case LoadError::Kind::none:
             break;
@@ -119,18 +119,19 @@ void AnalysisViewState::rebuildPanel() {
     panel_.setSections(buildLeftPanel(entries(), itemsByName_, categories_));
 }
 
+// Choosing the chosen ingredient again still tells the view, which clears its chosen cell.
 void AnalysisViewState::select(const QString& itemName) {
     setSelectedItem(itemName);
 }
 
 void AnalysisViewState::setSelectedItem(const QString& name) {
-    if (selectedItem_ == name) {
-        return;
-    }
+    const bool changes = selectedItem_ != name;
     selectedItem_ = name;
     panel_.setSelectedItem(name);
     selectionChanged();
-    emit selectedItemChanged();
+    if (changes) {
+        emit selectedItemChanged();
+    }
 }
 
 QCoro::Task<bool> AnalysisViewState::exportCsv() {

@@ -92,8 +92,12 @@ protected:
     virtual std::vector<IngredientEntry> entries() const = 0;
     // The view's export operation on its loaded breakdown.
     virtual QCoro::Task<bool> exportBreakdown(int month, int year) = 0;
-    // The selection changed (the view clears its drill-down and rebuilds its grid).
+    // An ingredient was chosen, the same one again or none (the view clears its chosen cell and
+    // rebuilds its detail).
     virtual void selectionChanged() {}
+    // Whether a failure that is not a connection failure gets the error card; otherwise the
+    // connection-error page shows every failure.
+    virtual bool showsErrorCard() const { return true; }
 
     // The breakdown or the reference data changed: regroup the panel.
     void rebuildPanel();

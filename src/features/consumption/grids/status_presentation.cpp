@@ -45,7 +45,11 @@ QString statusLevelSigns(StatusLevel level) {
 }
 
 StatusDots buildStatusDots(QStringView status) {
-    switch (statusLevelOf(status)) {
+    return buildStatusDots(statusLevelOf(status));
+}
+
+StatusDots buildStatusDots(StatusLevel level) {
+    switch (level) {
         case StatusLevel::critical:
             return {2, QColor::fromRgba(AppTheme::kCriticalColor)};
         case StatusLevel::elevated:

@@ -28,6 +28,7 @@ struct StatusDots {
     bool operator==(const StatusDots&) const = default;
 };
 StatusDots buildStatusDots(QStringView status);
+StatusDots buildStatusDots(StatusLevel level);
 
 // How a figure cell of a week grid is drawn. Selection wins over the level.
 enum class FigureColorRole { defaultText, primary, elevated, critical };

@@ -68,7 +68,7 @@ TableView {
         implicitHeight: table.rowHeight
         color: shade === GridModel.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
              : shade === GridModel.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
-             : highlighted ? AppTheme.tableSelectedRow : "transparent"
+             : highlighted ? Qt.alpha(AppTheme.primary, 0.08) : "transparent"
 
         Row {
             anchors.fill: parent

@@ -132,9 +132,7 @@ Page {
     Component {
         id: machineTypeView
 
-        ViewPlaceholder {
-            title: qsTr("Analysis by Machine Type")
-        }
+        ByMachineTypeContent {}
     }
     Component {
         id: operatorView

@@ -1,0 +1,18 @@
+import QtQuick
+import Pellmore
+
+// The analysis by machine type: the month's ingredients and, for the selected one, its
+// machine-type-by-week grid with the machines behind a chosen figure.
+AnalysisView {
+    id: view
+
+    title: qsTr("Analysis by Machine Type")
+    analysis: MachineTypeState {
+        year: view.inputs.year
+        month: view.inputs.month
+    }
+    detail: MachineTypeDetail {
+        anchors.fill: parent
+        machineTypes: view.analysis as MachineTypeState
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// The machines behind a chosen figure, created as they scroll into view, below whatever header the
+// view gives (its grid and the drill-down's heading), which reaches the state through the list.
+ListView {
+    property MachineTypeState machineTypes
+
+    clip: true
+    spacing: 4
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    model: machineTypes ? machineTypes.machines : null
+
+    delegate: MachineCard {
+        width: ListView.view.width
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellmore
+
+// The machine-type view's right panel for the selected ingredient: its month figures, its
+// machine-type-by-week grid and, for a chosen figure, the machines behind it (cards created as they
+// scroll into view).
+Item {
+    id: detail
+
+    required property MachineTypeState machineTypes
+
+    Column {
+        id: summary
+
+        width: parent.width
+        spacing: 4
+
+        RowLayout {
+            width: parent.width
+            spacing: 8
+
+            Label {
+                objectName: "summaryName"
+                Layout.maximumWidth: implicitWidth
+                Layout.fillWidth: true
+                text: detail.machineTypes.selectedItem
+                elide: Text.ElideRight
+                font.bold: true
+                font.pixelSize: Typography.titleMedium
+                color: AppTheme.onSurface
+            }
+            StatusMarker {
+                objectName: "summaryMarker"
+                count: detail.machineTypes.summaryMarkerCount
+                color: detail.machineTypes.summaryMarkerColor
+            }
+            Item { Layout.fillWidth: true }
+            Label {
+                objectName: "summaryQuantity"
+                text: detail.machineTypes.summaryQuantity
+                font.bold: true
+                font.pixelSize: Typography.titleMedium
+                color: AppTheme.onSurface
+            }
+        }
+        Label {
+            objectName: "summaryDetails"
+            text: detail.machineTypes.summaryDetails
+            font.pixelSize: 13
+            color: AppTheme.grey(600)
+        }
+    }
+    Rectangle {
+        id: divider
+
+        anchors.top: summary.bottom
+        anchors.topMargin: 12
+        width: parent.width
+        height: 1
+        color: AppTheme.outlineVariant
+    }
+    Label {
+        objectName: "noGridText"
+        visible: !detail.machineTypes.hasGrid
+        anchors.centerIn: parent
+        text: qsTr("No data for this period")
+        color: AppTheme.grey(600)
+    }
+    MachineCardList {
+        objectName: "machineList"
+        visible: detail.machineTypes.hasGrid
+        anchors.top: divider.bottom
+        anchors.topMargin: 16
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        machineTypes: detail.machineTypes
+
+        header: Column {
+            id: heading
+
+            readonly property MachineTypeState machineTypes: (ListView.view as MachineCardList).machineTypes
+
+            width: ListView.view.width
+            spacing: 0
+
+            AnalysisGrid {
+                id: typeWeekGrid
+
+                objectName: "typeWeekGrid"
+                width: parent.width
+                height: implicitHeight
+                grid: heading.machineTypes.grid
+                onCellClicked: (row, column) => heading.machineTypes.chooseCell(row, column)
+            }
+            Column {
+                objectName: "drillDownHeading"
+                visible: heading.machineTypes.hasDrillDown
+                width: parent.width
+                topPadding: 16
+                bottomPadding: 8
+                spacing: 8
+
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: AppTheme.outlineVariant
+                }
+                RowLayout {
+                    width: parent.width
+                    spacing: 8
+
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Label {
+                            objectName: "drillDownTitle"
+                            width: parent.width
+                            text: heading.machineTypes.drillDownTitle
+                            elide: Text.ElideRight
+                            font.bold: true
+                            font.pixelSize: Typography.titleSmall
+                            color: AppTheme.onSurface
+                        }
+                        Label {
+                            objectName: "drillDownDetails"
+                            text: heading.machineTypes.drillDownDetails
+                            font.pixelSize: 12
+                            color: AppTheme.grey(600)
+                        }
+                    }
+                    Repeater {
+                        model: heading.machineTypes.chips
+
+                        ThresholdChip {
+                            required property var modelData
+
+                            text: modelData.text
+                            textColor: modelData.color
+                            color: modelData.background
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
