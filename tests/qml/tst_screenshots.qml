@@ -133,6 +133,82 @@ TestCase {
         testHooks.stopBackOffice();
     }
 
+    Component {
+        id: machineTypeComponent
+
+        Page {
+            property alias inputs: viewInputs
+            readonly property alias view: machineTypeView
+
+            anchors.fill: parent
+            background: Rectangle { color: AppTheme.background }
+
+            ViewInputs {
+                id: viewInputs
+
+                year: 2026
+                month: 2
+            }
+            ByMachineTypeContent {
+                id: machineTypeView
+
+                anchors.fill: parent
+                inputs: viewInputs
+            }
+        }
+    }
+
+    // The first ingredient that has a machine type with figures, its first figure chosen.
+    function openMachineTypeWithACell() {
+        const page = createTemporaryObject(machineTypeComponent, testCase, {});
+        const state = page.view.analysis;
+        tryVerify(() => state.contentState !== AnalysisViewState.Loading, 30000);
+        compare(state.contentState, AnalysisViewState.Data);
+        selectFirstIngredient(page);
+        waitForRendering(page);
+        verify(state.hasGrid, state.selectedItem + " has machine types");
+        const grid = TestUtils.findByName(page.view, "typeWeekGrid");
+        for (let row = 1; row < grid.rows - 1 && !state.hasDrillDown; ++row) {
+            for (let column = 1; column < grid.columns - 2 && !state.hasDrillDown; ++column) {
+                const cell = grid.itemAtCell(Qt.point(column, row));
+                if (cell && cell.clickable)
+                    mouseClick(cell);
+            }
+        }
+        tryVerify(() => state.hasDrillDown, 3000, "a figure of " + state.selectedItem + " in a grid of "
+                  + grid.rows + "×" + grid.columns + " was chosen");
+        return page;
+    }
+
+    function test_machine_type_data() {
+        return test_screens_data();
+    }
+
+    function test_machine_type(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(data.dark);
+        testHooks.serveDemoBackOffice(false);
+        const page = openMachineTypeWithACell();
+        save("machine-type-" + data.tag);
+        page.destroy();
+    }
+
+    function test_machine_type_large_company() {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages(["en"]);
+        testHooks.setDark(false);
+        testHooks.serveDemoBackOffice(true);
+        const page = openMachineTypeWithACell();
+        save("machine-type-large-company-en-light");
+        page.destroy();
+        testHooks.stopBackOffice();
+    }
+
     function save(name) {
         waitForRendering(testCase);
         wait(150);  // let transitions and the busy indicator settle

@@ -57,6 +57,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     // multiplex onto a kept connection and forbids this header, so it stays off.
     request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Uncompressed: Qt 6.4 never finishes a reply whose compressed body unpacks to tens of megabytes
+    // (a month of a large company), so the month would stay loading for ever.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     // Qt follows redirects unless told otherwise, and a followed redirect repeats the request, its
     // headers (the bearer key) and its body at whatever address the Location names. A 3xx is the answer.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTest>
 
 namespace {
 
@@ -36,6 +37,23 @@ TEST_F(HttpClientTest, GetSendsHeadersAndReturnsTheAnswer) {
     EXPECT_EQ(requests[0].path, "/api/things");
     EXPECT_EQ(requests[0].query, (std::multimap<std::string, std::string>{{"month", "3"}, {"year", "2024"}}));
     EXPECT_EQ(requests[0].header("Authorization"), std::vector<std::string>{"Bearer k1"});
+}
+
+// Tens of megabytes of JSON, as a large company's month is: the answer arrives whole, uncompressed.
+TEST_F(HttpClientTest, ALargeAnswerArrivesWhole) {
+    std::string body = "[";
+    while (body.size() < 32'000'000) {
+        body += R"({"item_name": "Café en grains", "machine_type": "Espresso", "quantity": 1234.5},)";
+    }
+    body += "{}]";
+    server.answer("/big", {200, "application/json", body});
+    std::optional<HttpResponse> response;
+    auto fetch = [](HttpClient& client, QUrl url, std::optional<HttpResponse>& out) -> QCoro::Task<> {
+        out = co_await client.get(url, {});
+    }(client, url("/big"), response);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, 30000)) << "the answer never finished";
+    EXPECT_EQ(response->body.size(), static_cast<qsizetype>(body.size()));
+    EXPECT_EQ(server.requests().at(0).header("Accept-Encoding"), std::vector<std::string>{"identity"});
 }
 
 TEST_F(HttpClientTest, PostSendsTheBody) {

@@ -24,6 +24,7 @@ public:
         MarkerCountRole,
         MarkerColorRole,
     };
+    Q_ENUM(Role)
     enum class Shade { None, Header, Total };
     Q_ENUM(Shade)
     enum class ColorRole { DefaultText, Primary, Elevated, Critical };

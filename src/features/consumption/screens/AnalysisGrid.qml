@@ -32,13 +32,19 @@ TableView {
     FontMetrics {
         id: labelMetrics
 
+        font.pixelSize: 13
         font.weight: Font.Bold
     }
-    // The widest label, measured in the boldest weight a label takes.
+    // The widest label with its marker, measured in the boldest weight a label takes, with the
+    // cell's margins.
     function measureLabels() {
         let widest = 0;
-        for (let row = 0; row < table.grid.rowCount(); ++row)
-            widest = Math.max(widest, labelMetrics.advanceWidth(table.grid.data(table.grid.index(row, 0))));
+        for (let row = 0; row < table.grid.rowCount(); ++row) {
+            const index = table.grid.index(row, 0);
+            const markers = table.grid.data(index, GridModel.MarkerCountRole);
+            const marker = markers > 0 ? markers * 7 + 6 : 0;
+            widest = Math.max(widest, labelMetrics.advanceWidth(table.grid.data(index)) + marker);
+        }
         table.labelWidth = Math.max(60, Math.ceil(widest) + 16);
     }
     Connections {

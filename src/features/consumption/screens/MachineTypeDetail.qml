@@ -23,8 +23,8 @@ Item {
 
             Label {
                 objectName: "summaryName"
-                Layout.maximumWidth: implicitWidth
-                Layout.fillWidth: true
+                // Its whole name when there is room; the marker follows it.
+                Layout.maximumWidth: Math.max(0, summary.width - 160)
                 text: detail.machineTypes.selectedItem
                 elide: Text.ElideRight
                 font.bold: true
