@@ -57,10 +57,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 void GridModel::setTable(GridTable table) {
     const int width = table_.minimumWidth;
+    const int rows = rowCount();
     beginResetModel();
     table_ = std::move(table);
     endResetModel();
     if (width != table_.minimumWidth) {
         emit minimumWidthChanged();
+    }
+    if (rows != rowCount()) {
+        emit rowsChanged();
     }
 }

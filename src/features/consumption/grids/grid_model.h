@@ -11,6 +11,8 @@ class GridModel : public QAbstractTableModel {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a view's state")
     Q_PROPERTY(int minimumWidth READ minimumWidth NOTIFY minimumWidthChanged)
+    // The number of rows, for a height that does not pass through 0 while the grid is rebuilt.
+    Q_PROPERTY(int rows READ rowCount NOTIFY rowsChanged)
 
 public:
     enum Role {
@@ -43,6 +45,7 @@ public:
 
 signals:
     void minimumWidthChanged();
+    void rowsChanged();
 
 private:
     GridTable table_;

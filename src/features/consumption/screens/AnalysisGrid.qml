@@ -20,7 +20,7 @@ TableView {
     model: table.grid
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    implicitHeight: rows * rowHeight
+    implicitHeight: table.grid.rows * rowHeight
     ScrollBar.horizontal: ScrollBar {}
 
     columnWidthProvider: column => column === 0 ? table.labelWidth

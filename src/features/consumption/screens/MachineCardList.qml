@@ -7,6 +7,9 @@ import Pellmore
 ListView {
     property MachineTypeState machineTypes
 
+    // No current card: a new list of cards must not scroll the header away to show one.
+    currentIndex: -1
+    highlightFollowsCurrentItem: false
     clip: true
     spacing: 4
     boundsBehavior: Flickable.StopAtBounds
