@@ -15,6 +15,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
     model: machineTypes ? machineTypes.machines : null
+    // The header (the grid and the heading) changes height with each choice; the view keeps its first
+    // card in place unless told, which would push the grid's top rows out of sight.
+    onOriginYChanged: contentY = originY
 
     delegate: MachineCard {
         width: ListView.view.width
