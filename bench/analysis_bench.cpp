@@ -1,6 +1,7 @@
-// The consumption overview on the large demo company: from a month change to the grid being ready,
-// beside the bare HTTP fetch of the same document in the same run; and the panel and grid rebuilt
-// for the largest ingredient list. Prints medians; run by hand (RelWithDebInfo or Release).
+// The analysis views on the large demo company: from a month change to the grid being ready, beside
+// the bare HTTP fetch of the same document in the same run; the panel and grid rebuilt for the
+// largest ingredient list; a click on a figure to its drill-down. Prints medians; run by hand
+// (RelWithDebInfo or Release).
 
 #include "civil_date.h"
 #include "clock.h"
@@ -11,6 +12,7 @@
 #include "core/services/service_registry.h"
 #include "demo_server.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
+#include "features/consumption/controllers/machine_type_state.h"
 #include "features/consumption/grids/week_day_grid.h"
 #include "services/api_service.h"
 
@@ -193,6 +195,60 @@ int main(int argc, char** argv) {
     std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", change, change / fetch);
     std::printf("panel + grid rebuild:        %8.3f ms (goal < 8)\n", median(rebuildMs));
     std::printf("panel of 2,000 ingredients:  %8.3f ms (goal < 8)\n", median(manyMs));
+
+    // The analysis by machine type: the largest document of the two.
+    std::vector<double> typeFetchMs, typeViewMs, clickMs;
+    qint64 typeBytes = 0;
+    MachineTypeState types;
+    types.setYear(2026);
+    types.setMonth(1);
+    types.componentComplete();
+    if (!QTest::qWaitFor([&] { return types.contentState() != AnalysisViewState::ContentState::Loading; },
+                         60000)) {
+        std::fprintf(stderr, "the first machine-type month did not load\n");
+        return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        const int month = run % 2 == 0 ? 2 : 1;
+        QElapsedTimer timer;
+        timer.start();
+        const HttpResponse response = runTask(http.get(
+            QUrl(base +
+                 QStringLiteral("/results/monthly-breakdown-by-machine-type?year=2026&month=%1").arg(month)),
+            {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + key}}));
+        typeFetchMs.push_back(timer.nsecsElapsed() / 1e6);
+        typeBytes = response.body.size();
+
+        timer.restart();
+        types.setMonth(month);
+        if (!QTest::qWaitFor([&] { return types.load()->isLoading(); }, 1000) ||
+            !QTest::qWaitFor([&] { return types.contentState() != AnalysisViewState::ContentState::Loading; },
+                             60000)) {
+            std::fprintf(stderr, "machine-type month %d did not load\n", month);
+            return 1;
+        }
+        types.select(types.panel()->sections().front().items.front().item_name);
+        typeViewMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        // The first figure of the grid.
+        const GridTable& grid = types.grid()->table();
+        for (std::size_t row = 1; row + 1 < grid.rows.size() && !types.hasDrillDown(); ++row) {
+            for (std::size_t column = 1; column < grid.rows[row].cells.size(); ++column) {
+                if (grid.rows[row].cells[column].clickable) {
+                    timer.restart();
+                    types.chooseCell(static_cast<int>(row), static_cast<int>(column));
+                    clickMs.push_back(timer.nsecsElapsed() / 1e6);
+                    break;
+                }
+            }
+        }
+    }
+    const double typeFetch = median(typeFetchMs), typeChange = median(typeViewMs);
+    std::printf("machine-type document: %lld bytes\n", static_cast<long long>(typeBytes));
+    std::printf("bare HTTP fetch:             %8.2f ms\n", typeFetch);
+    std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", typeChange,
+                typeChange / typeFetch);
+    std::printf("figure click to drill-down:  %8.3f ms (goal < 16)\n", median(clickMs));
     server.stop();
     return 0;
 }
