@@ -1,13 +1,6 @@
 #include "features/consumption/controllers/consumption_overview_state.h"
 
-#include "core/config/config_store.h"
-#include "core/services/service_registry.h"
-#include "services/api_service.h"
-#include "support/fake_preferences_store.h"
-#include "support/fake_save_file_dialog.h"
-#include "support/fake_secure_store.h"
-#include "support/run_task.h"
-#include "support/test_http_server.h"
+#include "analysis_state_test_base.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +23,10 @@ std::string monthTarget(int month) {
     return kPath + "?year=2025&month=" + std::to_string(month);
 }
 
-class ConsumptionOverviewStateTest : public ::testing::Test {
+class ConsumptionOverviewStateTest : public AnalysisStateTestBase {
 protected:
-    void SetUp() override {
-        config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + server.baseUrl() + QStringLiteral("/api"));
-        secure.entries.insert(QStringLiteral("api_key"), QStringLiteral("k"));
-        api = std::make_shared<ApiService>(config, preferences, secure);
-        runTask(api->init());
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().putPermanent<ApiService>(api);
-        ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
-    }
-    void TearDown() override { ServiceRegistry::instance().clear(); }
-
     std::unique_ptr<ConsumptionOverviewState> openView(int month) {
-        auto view = std::make_unique<ConsumptionOverviewState>();
-        view->setYear(2025);
-        view->setMonth(month);
-        view->componentComplete();
-        return view;
-    }
-    static void waitUntilLoaded(ConsumptionOverviewState& view) {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 5000));
+        return AnalysisStateTestBase::openView<ConsumptionOverviewState>(2025, month);
     }
     static QString firstTile(ConsumptionOverviewState& view) {
         const QVariantList tiles =
@@ -60,13 +34,6 @@ protected:
         return tiles.isEmpty() ? QString()
                                : tiles.first().toMap().value(QStringLiteral("itemName")).toString();
     }
-
-    TestHttpServer server;
-    ConfigStore config;
-    FakePreferencesStore preferences;
-    FakeSecureStore secure;
-    std::shared_ptr<ApiService> api;
-    std::shared_ptr<FakeSaveFileDialog> dialog = std::make_shared<FakeSaveFileDialog>();
 };
 
 TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLast) {
@@ -75,7 +42,7 @@ TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLa
     auto view = openView(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000)) << "March is on its way";
     view->setMonth(4);
-    waitUntilLoaded(*view);
+    waitUntilShown(*view);
     EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
 
     // The March answer arrives after April's and changes nothing.
@@ -121,7 +88,7 @@ TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
         auto view = openView(3);
         EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Loading);
         EXPECT_FALSE(view->canExport()) << "not while loading";
-        waitUntilLoaded(*view);
+        waitUntilShown(*view);
         EXPECT_EQ(view->contentState(), c.state);
         EXPECT_EQ(view->canExport(), c.canExport);
         EXPECT_TRUE(view->load()->errorText().contains(QString::fromUtf8(c.errorText)))
@@ -136,7 +103,7 @@ TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage
     ServiceRegistry::instance().clear();
     ServiceRegistry::instance().putPermanent<ApiService>(unreachable);
     auto view = openView(3);
-    waitUntilLoaded(*view);
+    waitUntilShown(*view);
     EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::ConnectionError);
     EXPECT_EQ(view->load()->connectionErrorType(), ConnectionErrorType::ServerUnavailable);
 }
@@ -144,7 +111,7 @@ TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage
 TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
     server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, 0ms});
     auto view = openView(3);
-    waitUntilLoaded(*view);
+    waitUntilShown(*view);
     EXPECT_EQ(view->grid()->rowCount(), 0) << "nothing selected, no grid";
 
     view->select(QStringLiteral("Lait"));
@@ -158,7 +125,7 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
     view->setYear(2026);
     view->setMonth(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > before; }, 2000));
-    waitUntilLoaded(*view);
+    waitUntilShown(*view);
     EXPECT_EQ(server.requests().size(), before + 1);
     EXPECT_EQ(server.requests().back().target, kPath + "?year=2026&month=1");
     EXPECT_EQ(view->selectedItem(), QString());
@@ -168,7 +135,7 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
 TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
     server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, 0ms});
     auto view = openView(3);
-    waitUntilLoaded(*view);
+    waitUntilShown(*view);
     QSignalSpy messages(view.get(), &AnalysisViewState::exportFinished);
 
     EXPECT_FALSE(runTask(view->exportCsv()));

@@ -1,13 +1,6 @@
 #include "features/consumption/controllers/machine_type_state.h"
 
-#include "core/config/config_store.h"
-#include "core/services/service_registry.h"
-#include "services/api_service.h"
-#include "support/fake_preferences_store.h"
-#include "support/fake_save_file_dialog.h"
-#include "support/fake_secure_store.h"
-#include "support/run_task.h"
-#include "support/test_http_server.h"
+#include "analysis_state_test_base.h"
 
 #include <gtest/gtest.h>
 
@@ -25,35 +18,14 @@ const std::string kMonth = R"({"year": 2025, "month": 3, "items": [
         {"machine_type": "Filtre", "weeks": [{"week": 10, "quantity": 1, "unit": "g", "visit_count": 1}]}]},
     {"item_name": "Thé", "quantity": 1, "machine_types": []}]})";
 
-class MachineTypeStateTest : public ::testing::Test {
+class MachineTypeStateTest : public AnalysisStateTestBase {
 protected:
-    void SetUp() override {
-        config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + server.baseUrl() + QStringLiteral("/api"));
-        secure.entries.insert(QStringLiteral("api_key"), QStringLiteral("k"));
-        api = std::make_shared<ApiService>(config, preferences, secure);
-        runTask(api->init());
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().putPermanent<ApiService>(api);
-        ServiceRegistry::instance().putPermanent<SaveFileDialog>(std::make_shared<FakeSaveFileDialog>());
-    }
-    void TearDown() override { ServiceRegistry::instance().clear(); }
-
     std::unique_ptr<MachineTypeState> openLoaded(int status, const std::string& body) {
         server.answer(kPath, {status, std::string("application/json"), body, {}, {}});
-        auto view = std::make_unique<MachineTypeState>();
-        view->setYear(2025);
-        view->setMonth(3);
-        view->componentComplete();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return view->contentState() != AnalysisViewState::ContentState::Loading; }, 5000));
+        auto view = openView<MachineTypeState>(2025, 3);
+        waitUntilShown(*view);
         return view;
     }
-
-    TestHttpServer server;
-    ConfigStore config;
-    FakePreferencesStore preferences;
-    FakeSecureStore secure;
-    std::shared_ptr<ApiService> api;
 };
 
 TEST_F(MachineTypeStateTest, ACellOpensClosesAndSwitchesTheDrillDown) {

@@ -1,6 +1,8 @@
 #include "features/consumption/grids/type_week_grid.h"
 #include "features/consumption/grids/machines_drill_down.h"
 
+#include "grid_texts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,18 +18,6 @@ ItemMachineBreakdown itemOf(const char* machineTypes, const char* extra = "") {
     return month.items().front();
 }
 
-std::vector<std::string> texts(const GridTable& grid) {
-    std::vector<std::string> rows;
-    for (const GridRow& row : grid.rows) {
-        QStringList cells;
-        for (const GridCell& cell : row.cells) {
-            cells << cell.text;
-        }
-        rows.push_back(cells.join(u'|').toStdString());
-    }
-    return rows;
-}
-
 const char* kTypes = R"([
     {"machine_type": "Espresso", "quantity": 1500, "unit": "g", "visit_count": 6, "weeks": [
         {"week": 16, "quantity": 700, "unit": "g", "visit_count": 3, "status": "critical"},
@@ -39,14 +29,14 @@ const char* kTypes = R"([
 
 TEST(TypeWeekGrid, WeeksAreTheSortedUnionAndTotalsFollowTheRules) {
     const GridTable grid = buildTypeWeekGrid(itemOf(kTypes), std::nullopt, kTexts);
-    EXPECT_EQ(texts(grid), (std::vector<std::string>{
-                               "|W14|W15|W16|Total|Visits",
-                               "Espresso|800 g||700 g|1.5 kg|6",
-                               "Filtre|1.5 kg|0 g||500 g|3",
-                               // W14: 3 visits; W15: visits but no quantity; W16 only Espresso. The
-                               // item's unit, not the weeks'.
-                               "Total|801.5 g|0 g|700 g|2 kg|9",
-                           }));
+    EXPECT_EQ(gridTexts(grid), (std::vector<std::string>{
+                                   "|W14|W15|W16|Total|Visits",
+                                   "Espresso|800 g||700 g|1.5 kg|6",
+                                   "Filtre|1.5 kg|0 g||500 g|3",
+                                   // W14: 3 visits; W15: visits but no quantity; W16 only Espresso. The
+                                   // item's unit, not the weeks'.
+                                   "Total|801.5 g|0 g|700 g|2 kg|9",
+                               }));
     EXPECT_EQ(grid.minimumWidth, 100 + 70 * 5) << "three weeks need 450 pixels";
     const GridRow& espresso = grid.rows[1];
     EXPECT_EQ(espresso.cells[0].marker.count, 2) << "a critical week makes the row's marker double";
@@ -74,8 +64,8 @@ TEST(TypeWeekGrid, EdgeCases) {
         {"machine_type": "Duo", "visit_count": 1, "weeks": [{"week": 3, "quantity": 1, "unit": "g", "visit_count": 1}]},
         {"machine_type": "Duo", "visit_count": 1, "weeks": [{"week": 3, "quantity": 2, "unit": "g", "visit_count": 1}]}])"),
                                               std::nullopt, kTexts);
-    EXPECT_EQ(texts(twins)[1], "Duo|2 g|0 -|1");
-    EXPECT_EQ(texts(twins)[2], "Duo|2 g|0 -|1");
+    EXPECT_EQ(gridTexts(twins)[1], "Duo|2 g|0 -|1");
+    EXPECT_EQ(gridTexts(twins)[2], "Duo|2 g|0 -|1");
 
     // No week at all: no grid.
     EXPECT_TRUE(buildTypeWeekGrid(itemOf(R"([{"machine_type": "A"}])"), std::nullopt, kTexts).rows.empty());
@@ -85,7 +75,7 @@ TEST(TypeWeekGrid, EdgeCases) {
         itemOf(
             R"([{"machine_type": "A", "weeks": [{"week": 2, "quantity": 5, "unit": "g", "visit_count": 0}]}])"),
         std::nullopt, kTexts);
-    EXPECT_EQ(texts(noVisits).back(), "Total||2 kg|9");
+    EXPECT_EQ(gridTexts(noVisits).back(), "Total||2 kg|9");
 }
 
 TEST(MachinesDrillDown, HeadingChipsAndCards) {

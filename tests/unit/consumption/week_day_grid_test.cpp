@@ -1,6 +1,8 @@
 #include "features/consumption/grids/week_day_grid.h"
 #include "features/consumption/grids/grid_model.h"
 
+#include "grid_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -8,19 +10,6 @@
 namespace {
 
 const WeekDayGridTexts kTexts{{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}, "W", "Total", "Visits"};
-
-// The grid's texts, row by row, cells joined by "|".
-std::vector<std::string> texts(const GridTable& grid) {
-    std::vector<std::string> rows;
-    for (const GridRow& row : grid.rows) {
-        QStringList cells;
-        for (const GridCell& cell : row.cells) {
-            cells << cell.text;
-        }
-        rows.push_back(cells.join(u'|').toStdString());
-    }
-    return rows;
-}
 
 GridTable gridOf(const char* weeksJson, const char* item = "Café") {
     const MonthlyBreakdown month = MonthlyBreakdown::fromJson(
@@ -42,21 +31,21 @@ TEST(WeekDayGrid, PlacesDaysByWeekdayAndSumsThem) {
         {"week": 11, "totals": [],
          "days": [{"date": "2025-03-10", "totals": [{"item_name": "Café", "quantity": 200, "unit": "g", "visit_count": 1}]}]}
     ])");
-    EXPECT_EQ(texts(grid), (std::vector<std::string>{
-                               "|W10|W11|Total|Visits",
-                               // the first entry of a day counts; a later one of the same name does not
-                               "Mon|100 g|200 g|300 g|2",
-                               // a time part is still that date's weekday; a kilogram day is summed as is
-                               "Tue|1.5 kg||1.5 g|2",
-                               // a day of zero quantity shows nothing and its visits do not count
-                               "Wed||||",
-                               "Thu||||",
-                               "Fri||||",
-                               "Sat||||",
-                               "Sun||||",
-                               // the weeks' own totals: a week without the ingredient is empty
-                               "Total|300 g||300 g|3",
-                           }));
+    EXPECT_EQ(gridTexts(grid), (std::vector<std::string>{
+                                   "|W10|W11|Total|Visits",
+                                   // the first entry of a day counts; a later one of the same name does not
+                                   "Mon|100 g|200 g|300 g|2",
+                                   // a time part is still that date's weekday; a kilogram day is summed as is
+                                   "Tue|1.5 kg||1.5 g|2",
+                                   // a day of zero quantity shows nothing and its visits do not count
+                                   "Wed||||",
+                                   "Thu||||",
+                                   "Fri||||",
+                                   "Sat||||",
+                                   "Sun||||",
+                                   // the weeks' own totals: a week without the ingredient is empty
+                                   "Total|300 g||300 g|3",
+                               }));
     EXPECT_EQ(grid.minimumWidth, 60 + 70 * 4);
     EXPECT_EQ(grid.rows.front().shade, GridRowShade::header);
     EXPECT_EQ(grid.rows.back().shade, GridRowShade::total);
@@ -97,7 +86,7 @@ TEST(WeekDayGrid, EdgeCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GridTable grid = gridOf(c.weeks);
-        const std::vector<std::string> rows = texts(grid);
+        const std::vector<std::string> rows = gridTexts(grid);
         ASSERT_EQ(rows.size(), 9u);
         EXPECT_EQ(rows[0], c.expectedRows[0]);
         EXPECT_EQ(rows[1], c.expectedRows[1]);
