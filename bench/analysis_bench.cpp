@@ -22,8 +22,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -64,6 +66,24 @@ T runTask(QCoro::Task<T> task) {
         loop.exec();
     }
     return std::move(*result);
+}
+
+// Runs the event loop until `done`, checked at each `signal` of `object` (no polling delay), or
+// 60 seconds.
+template <typename Object, typename Signal>
+bool waitFor(Object* object, Signal signal, const std::function<bool()>& done) {
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QObject::connect(object, signal, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
 }
 
 double median(std::vector<double> values) {
@@ -131,9 +151,9 @@ int main(int argc, char** argv) {
         // The month changes; the grid is ready once the month is loaded and an ingredient chosen.
         timer.restart();
         view.setMonth(month);
-        if (!QTest::qWaitFor([&] { return view.load()->isLoading(); }, 1000) ||
-            !QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
-                             60000) ||
+        if (!waitFor(view.load(), &ViewLoad::isLoadingChanged, [&] { return view.load()->isLoading(); }) ||
+            !waitFor(&view, &AnalysisViewState::contentStateChanged,
+                     [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }) ||
             !view.breakdown()) {
             std::fprintf(stderr, "month %d did not load: %s\n", month, qPrintable(view.load()->errorText()));
             return 1;
@@ -221,9 +241,9 @@ int main(int argc, char** argv) {
 
         timer.restart();
         types.setMonth(month);
-        if (!QTest::qWaitFor([&] { return types.load()->isLoading(); }, 1000) ||
-            !QTest::qWaitFor([&] { return types.contentState() != AnalysisViewState::ContentState::Loading; },
-                             60000)) {
+        if (!waitFor(types.load(), &ViewLoad::isLoadingChanged, [&] { return types.load()->isLoading(); }) ||
+            !waitFor(&types, &AnalysisViewState::contentStateChanged,
+                     [&] { return types.contentState() != AnalysisViewState::ContentState::Loading; })) {
             std::fprintf(stderr, "machine-type month %d did not load\n", month);
             return 1;
         }
