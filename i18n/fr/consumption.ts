@@ -130,13 +130,5 @@
             <source>Sun</source>
             <translation>Dim</translation>
         </message>
-        <message>
-            <source>Total</source>
-            <translation>Total</translation>
-        </message>
-        <message>
-            <source>Visits</source>
-            <translation>Visites</translation>
-        </message>
     </context>
 </TS>

@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -9,12 +9,13 @@
 
 namespace {
 
-const WeekDayGridTexts kTexts{{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}, "W", "Total", "Visits"};
+const AnalysisGridTexts kTexts{"W", "Total", "Visits"};
+const QStringList kDays{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 GridTable gridOf(const char* weeksJson, const char* item = "Café") {
     const MonthlyBreakdown month = MonthlyBreakdown::fromJson(
         std::string(R"({"year": 2025, "month": 3, "totals": [], "weeks": )") + weeksJson + "}");
-    return buildWeekDayGrid(month.weeks(), QString::fromUtf8(item), kTexts, QStringLiteral("g"));
+    return buildWeekDayGrid(month.weeks(), QString::fromUtf8(item), kTexts, kDays, QStringLiteral("g"));
 }
 
 TEST(WeekDayGrid, PlacesDaysByWeekdayAndSumsThem) {

@@ -2,6 +2,7 @@
 
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
+#include "l10n/language_manager.h"
 #include "services/api_service.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,11 @@ QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
     } catch (...) {
         // Without reference data every ingredient sits in one "Autres" section.
     }
+}
+
+AnalysisGridTexts AnalysisViewState::gridTexts() {
+    return {LanguageManager::instance().weekPrefix(), QCoreApplication::translate("AnalysisGrid", "Total"),
+            QCoreApplication::translate("AnalysisGrid", "Visits")};
 }
 
 void AnalysisViewState::rebuildPanel() {

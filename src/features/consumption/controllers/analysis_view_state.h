@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/consumption/controllers/view_load.h"
+#include "features/consumption/grids/grid_table.h"
 #include "features/consumption/models/category.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
@@ -86,6 +87,7 @@ protected:
 
     // The view's own part of a load: request the breakdown and keep it.
     virtual QCoro::Task<> loadBreakdown(ViewLoad& load, int year, int month) = 0;
+    // Forgets the breakdown; the load clears the selection next, which rebuilds the detail.
     virtual void clearBreakdown() = 0;
     virtual bool hasBreakdown() const = 0;
     // The panel's entries, in the breakdown's order.
@@ -101,6 +103,8 @@ protected:
 
     // The breakdown or the reference data changed: regroup the panel.
     void rebuildPanel();
+    // The grids' words in the active language.
+    static AnalysisGridTexts gridTexts();
 
 private:
     void setSelectedItem(const QString& name);

@@ -18,15 +18,12 @@ const char* const kDayLabels[] = {
     QT_TRANSLATE_NOOP("WeekDayGrid", "Sun"),
 };
 
-WeekDayGridTexts gridTexts() {
-    WeekDayGridTexts texts;
+QStringList dayLabels() {
+    QStringList labels;
     for (const char* label : kDayLabels) {
-        texts.dayLabels << QCoreApplication::translate("WeekDayGrid", label);
+        labels << QCoreApplication::translate("WeekDayGrid", label);
     }
-    texts.weekPrefix = LanguageManager::instance().weekPrefix();
-    texts.total = QCoreApplication::translate("WeekDayGrid", "Total");
-    texts.visits = QCoreApplication::translate("WeekDayGrid", "Visits");
-    return texts;
+    return labels;
 }
 
 }  // namespace
@@ -46,7 +43,6 @@ QCoro::Task<> ConsumptionOverviewState::loadBreakdown(ViewLoad& load, int year, 
 
 void ConsumptionOverviewState::clearBreakdown() {
     breakdown_.reset();
-    rebuildDetail();
 }
 
 std::vector<IngredientEntry> ConsumptionOverviewState::entries() const {
@@ -90,7 +86,7 @@ QString ConsumptionOverviewState::summaryDetails() const {
 void ConsumptionOverviewState::rebuildDetail() {
     if (breakdown_ && !selectedItem().isEmpty()) {
         const ItemTotal* entry = monthEntry();
-        grid_.setTable(buildWeekDayGrid(breakdown_->weeks(), selectedItem(), gridTexts(),
+        grid_.setTable(buildWeekDayGrid(breakdown_->weeks(), selectedItem(), gridTexts(), dayLabels(),
                                         entry ? entry->unit() : std::nullopt));
     } else {
         grid_.setTable({});

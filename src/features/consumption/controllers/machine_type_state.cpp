@@ -7,16 +7,10 @@
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
 
-#include <QCoreApplication>
 #include <QVariantMap>
 #include <algorithm>
 
 namespace {
-
-AnalysisGridTexts gridTexts() {
-    return {LanguageManager::instance().weekPrefix(), QCoreApplication::translate("AnalysisGrid", "Total"),
-            QCoreApplication::translate("AnalysisGrid", "Visits")};
-}
 
 QVariantMap chip(const ThresholdChip& chip) {
     return {{QStringLiteral("text"), chip.text},
@@ -46,8 +40,6 @@ QCoro::Task<> MachineTypeState::loadBreakdown(ViewLoad& load, int year, int mont
 
 void MachineTypeState::clearBreakdown() {
     breakdown_.reset();
-    chosen_.reset();
-    rebuildDetail();
 }
 
 std::vector<IngredientEntry> MachineTypeState::entries() const {

@@ -8,6 +8,13 @@
 // A grid of an analysis view as it is drawn: rows of cells with their text and style. The grids
 // are built by pure functions from the records; `GridModel` shows them.
 
+// The words of the analysis grids, in the active language.
+struct AnalysisGridTexts {
+    QString weekPrefix;  // "W" or "S"
+    QString total;
+    QString visits;
+};
+
 enum class GridRowShade { none, header, total };
 
 struct GridCell {

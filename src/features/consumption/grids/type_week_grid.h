@@ -7,13 +7,6 @@
 #include <optional>
 #include <vector>
 
-// The texts of the analysis grids in the active language.
-struct AnalysisGridTexts {
-    QString weekPrefix;  // "W" or "S"
-    QString total;
-    QString visits;
-};
-
 // The chosen figure of a grid: a row's name (machine type, operator) and a week.
 struct ChosenCell {
     QString row;

@@ -4,8 +4,6 @@
 #include "core/utils/quantity_formatter.h"
 
 #include <QHash>
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -23,7 +21,8 @@ GridCell figure(const QString& text, int weight = 400) {
 }  // namespace
 
 GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QString& itemName,
-                           const WeekDayGridTexts& texts, const std::optional<QString>& monthUnit) {
+                           const AnalysisGridTexts& texts, const QStringList& dayLabels,
+                           const std::optional<QString>& monthUnit) {
     // (week position, weekday 1..7) → the ingredient's figures of that day; a later day replaces an
     // earlier one of the same weekday.
     QHash<std::pair<std::size_t, int>, const ItemTotal*> cells;
@@ -52,7 +51,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     grid.rows.push_back(std::move(header));
 
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        GridRow row{{label(texts.dayLabels.value(weekday - 1), kSemiBold)}, GridRowShade::none, false};
+        GridRow row{{label(dayLabels.value(weekday - 1), kSemiBold)}, GridRowShade::none, false};
         double quantity = 0.0;
         std::int64_t visits = 0;
         for (std::size_t w = 0; w < weeks.size(); ++w) {

@@ -8,16 +8,10 @@
 #include <optional>
 #include <vector>
 
-// The texts of the week-by-day grid in the active language.
-struct WeekDayGridTexts {
-    QStringList dayLabels;  // Monday first
-    QString weekPrefix;     // "W" or "S"
-    QString total;
-    QString visits;
-};
-
 // Weekdays against the weeks of the month for one ingredient: a header row, seven weekday rows
 // with their totals, and the weeks' own totals. `monthUnit` is the unit of the ingredient's month
 // figure, used for the weekday and month sums.
+// `dayLabels` start on Monday.
 GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QString& itemName,
-                           const WeekDayGridTexts& texts, const std::optional<QString>& monthUnit);
+                           const AnalysisGridTexts& texts, const QStringList& dayLabels,
+                           const std::optional<QString>& monthUnit);
