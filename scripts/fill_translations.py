@@ -27,6 +27,7 @@ GLOSSARY = {
     "Cancel": "Annuler",
     "Confirm Logout": "Confirmer la déconnexion",
     "Refresh": "Actualiser",
+    "Save": "Enregistrer",
     "Download CSV": "Télécharger CSV",
     "Export completed": "Export terminé",
     "Export cancelled": "Export annulé",

@@ -101,6 +101,13 @@
         </message>
     </context>
     <context>
+        <name>SaveFileDialog</name>
+        <message>
+            <source>Save</source>
+            <translation>Enregistrer</translation>
+        </message>
+    </context>
+    <context>
         <name>WeekDayGrid</name>
         <message>
             <source>Mon</source>

@@ -1,10 +1,12 @@
 #include "core/platform/quick_save_file_dialog.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -42,10 +44,21 @@ QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askForPath(QString titl
         throw std::runtime_error(component.errorString().toStdString());
     }
     dialog->setProperty("title", title);
+    // Qt 6.4's own dialog says "Open" whatever its mode.
+    dialog->setProperty("acceptLabel", QCoreApplication::translate("SaveFileDialog", "Save"));
     dialog->setProperty("nameFilters", QStringList{QStringLiteral("CSV (*.%1)").arg(extension)});
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(suggestedName));
-    if (QWindow* window = QGuiApplication::focusWindow()) {
-        dialog->setProperty("parentWindow", QVariant::fromValue(window));
+    // Qt's own dialog is drawn inside its parent window: without one it would never show. The window
+    // with the focus, else the first one shown.
+    QWindow* parent = QGuiApplication::focusWindow();
+    if (!parent) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        const auto shown =
+            std::find_if(windows.begin(), windows.end(), [](QWindow* w) { return w->isVisible(); });
+        parent = shown == windows.end() ? nullptr : *shown;
+    }
+    if (parent) {
+        dialog->setProperty("parentWindow", QVariant::fromValue(parent));
     }
     DialogOutcome outcome(dialog.get());
     QMetaObject::invokeMethod(dialog.get(), "open");
