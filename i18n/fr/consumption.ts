@@ -47,6 +47,13 @@
         </message>
     </context>
     <context>
+        <name>ByOperatorContent</name>
+        <message>
+            <source>Analysis by Operator</source>
+            <translation>Analyse par opérateur</translation>
+        </message>
+    </context>
+    <context>
         <name>ConsumptionOverviewContent</name>
         <message>
             <source>Consumption</source>
@@ -84,13 +91,6 @@
         <message>
             <source>Retry</source>
             <translation>Réessayer</translation>
-        </message>
-    </context>
-    <context>
-        <name>MachineTypeDetail</name>
-        <message>
-            <source>No data for this period</source>
-            <translation>Aucune donnée pour cette période</translation>
         </message>
     </context>
     <context>
@@ -136,6 +136,13 @@
         <message>
             <source>Sun</source>
             <translation>Dim</translation>
+        </message>
+    </context>
+    <context>
+        <name>WeekGridDetail</name>
+        <message>
+            <source>No data for this period</source>
+            <translation>Aucune donnée pour cette période</translation>
         </message>
     </context>
 </TS>

@@ -71,7 +71,7 @@ Item {
     Component {
         id: byOperatorPage
 
-        RoutePlaceholder { route: Routes.byOperator }
+        ByOperatorScreen {}
     }
     Component {
         id: aboutPage

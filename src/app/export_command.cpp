@@ -5,6 +5,7 @@
 #include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
 #include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
 #include "services/api_service.h"
 
@@ -34,6 +35,11 @@ const std::vector<ExportKind>& kinds() {
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::machineTypeTable(
                  co_await api.getMonthlyBreakdownByMachineType(year, month));
+         }},
+        {QStringLiteral("operator"), QStringLiteral("the analysis by operator (by_operator_YYYY-MM.csv)"),
+         [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
+             co_return CsvExportService::operatorTable(
+                 co_await api.getMonthlyBreakdownByOperator(year, month));
          }},
     };
     return all;

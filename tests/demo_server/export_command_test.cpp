@@ -7,6 +7,7 @@
 #include "core/services/service_registry.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
 #include "features/consumption/controllers/machine_type_state.h"
+#include "features/consumption/controllers/operator_state.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
@@ -16,6 +17,8 @@
 #include "test_server.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QBuffer>
 #include <QFile>
@@ -112,15 +115,29 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
     EXPECT_EQ(toStandardOutput.standardOutput, written);
 }
 
-TEST_F(ExportCommandTest, MachineTypeWritesTheBytesItsButtonWrites) {
+TEST_F(ExportCommandTest, TheWeekGridViewsWriteTheBytesTheirButtonsWrite) {
     const QString key = QString::fromStdString(server.pairedKey());
-    const Outcome outcome = exportWith({QStringLiteral("export"), QStringLiteral("machine-type"),
-                                        QStringLiteral("--year=2026"), QStringLiteral("--month=2")},
-                                       key);
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
-    EXPECT_TRUE(outcome.standardOutput.startsWith("Item,Machine Type,Week,Serial Number,"));
-    EXPECT_GT(outcome.standardOutput.count("\r\n"), 10);
-    EXPECT_EQ(outcome.standardOutput, buttonBytes<MachineTypeState>(2026, 2, key));
+    struct Case {
+        QString view;
+        QByteArray header;
+        std::function<QByteArray()> buttonBytes;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("machine-type"), "Item,Machine Type,Week,Serial Number,",
+         [&] { return buttonBytes<MachineTypeState>(2026, 2, key); }},
+        {QStringLiteral("operator"), "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,",
+         [&] { return buttonBytes<OperatorState>(2026, 2, key); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.toStdString());
+        const Outcome outcome = exportWith(
+            {QStringLiteral("export"), c.view, QStringLiteral("--year=2026"), QStringLiteral("--month=2")},
+            key);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
+        EXPECT_TRUE(outcome.standardOutput.startsWith(c.header));
+        EXPECT_GT(outcome.standardOutput.count("\r\n"), 10);
+        EXPECT_EQ(outcome.standardOutput, c.buttonBytes());
+    }
 }
 
 TEST_F(ExportCommandTest, FailuresWriteNothing) {
@@ -199,7 +216,7 @@ TEST_F(ExportCommandTest, HelpDescribesTheExport) {
         EXPECT_EQ(outcome.exitCode, 0);
         const QString help = QString::fromUtf8(outcome.standardOutput);
         for (const char* part : {"export VIEW --year YEAR --month MONTH", "consumption", "machine-type",
-                                 "--output FILE", "--api-url URL", "PELLMORE_API_KEY"}) {
+                                 "operator", "--output FILE", "--api-url URL", "PELLMORE_API_KEY"}) {
             EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
         }
     }

@@ -107,8 +107,10 @@ public:
                             json(demo::consumptionDocument(company, february)));
         backOffice_->answer("/api/results/monthly-breakdown-by-machine-type?year=2026&month=2",
                             json(demo::machineTypeDocument(company, february)));
-        for (const char* path :
-             {"/api/results/monthly-breakdown", "/api/results/monthly-breakdown-by-machine-type"}) {
+        backOffice_->answer("/api/results/monthly-breakdown-by-operator?year=2026&month=2",
+                            json(demo::operatorDocument(company, february)));
+        for (const char* path : {"/api/results/monthly-breakdown", "/api/results/monthly-breakdown-by-machine-type",
+                                 "/api/results/monthly-breakdown-by-operator"}) {
             backOffice_->answer(path, {404, std::string("application/json"), R"({"error": "No data"})", {}});
         }
     }

@@ -87,8 +87,7 @@ TestCase {
         mouseClick(TestUtils.findByName(screen.currentView, "operatorCard"));
         compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
-        const placeholder = TestUtils.findByName(screen.currentView, "placeholderInputs");
-        verify(placeholder.text.indexOf("month " + screen.dashboard.selectedMonth) >= 0);
+        compare(screen.currentView.analysis.month, screen.dashboard.selectedMonth);
 
         // The entry shows it: full white and bold on a lighter background; the others do not.
         verify(entry.selected);
@@ -124,7 +123,7 @@ TestCase {
         compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
         compare(screen.dashboard.selectedMonth, month);
         compare(TestUtils.findByName(view, "viewTitle").text, "Analyse par opérateur");
-        verify(TestUtils.findByName(view, "placeholderInputs").text.indexOf("month " + month) >= 0);
+        compare(view.analysis.month, month);
     }
 
     function test_cards_wrap_in_a_narrow_window() {

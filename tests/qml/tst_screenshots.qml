@@ -133,41 +133,62 @@ TestCase {
         testHooks.stopBackOffice();
     }
 
+    component WeekGridPage: Page {
+        property alias inputs: viewInputs
+
+        anchors.fill: parent
+        background: Rectangle { color: AppTheme.background }
+
+        ViewInputs {
+            id: viewInputs
+
+            year: 2026
+            month: 2
+        }
+    }
     Component {
         id: machineTypeComponent
 
-        Page {
-            property alias inputs: viewInputs
+        WeekGridPage {
+            id: page
+
             readonly property alias view: machineTypeView
 
-            anchors.fill: parent
-            background: Rectangle { color: AppTheme.background }
-
-            ViewInputs {
-                id: viewInputs
-
-                year: 2026
-                month: 2
-            }
             ByMachineTypeContent {
                 id: machineTypeView
 
                 anchors.fill: parent
-                inputs: viewInputs
+                inputs: page.inputs
+            }
+        }
+    }
+    Component {
+        id: operatorComponent
+
+        WeekGridPage {
+            id: page
+
+            readonly property alias view: operatorView
+
+            ByOperatorContent {
+                id: operatorView
+
+                anchors.fill: parent
+                inputs: page.inputs
             }
         }
     }
 
-    // The first ingredient that has a machine type with figures, its first figure chosen.
-    function openMachineTypeWithACell() {
-        const page = createTemporaryObject(machineTypeComponent, testCase, {});
+    // The first ingredient that has figures in its week grid, its first figure chosen.
+    function openWithACell(component) {
+        const page = createTemporaryObject(component, testCase, {});
         const state = page.view.analysis;
         tryVerify(() => state.contentState !== AnalysisViewState.Loading, 30000);
         compare(state.contentState, AnalysisViewState.Data);
         selectFirstIngredient(page);
         waitForRendering(page);
-        verify(state.hasGrid, state.selectedItem + " has machine types");
-        const grid = TestUtils.findByName(page.view, "typeWeekGrid");
+        verify(state.hasGrid, state.selectedItem + " has a grid");
+        const grid = TestUtils.findByName(page.view, "weekGrid");
         for (let row = 1; row < grid.rows - 1 && !state.hasDrillDown; ++row) {
             for (let column = 1; column < grid.columns - 2 && !state.hasDrillDown; ++column) {
                 const cell = grid.itemAtCell(Qt.point(column, row));
@@ -180,31 +201,43 @@ TestCase {
         return page;
     }
 
-    function test_machine_type_data() {
-        return test_screens_data();
+    function test_week_grid_views_data() {
+        const rows = [];
+        for (const view of [{ name: "machine-type", component: machineTypeComponent },
+                            { name: "operator", component: operatorComponent }]) {
+            for (const screen of test_screens_data()) {
+                rows.push(Object.assign({}, screen, view, { tag: view.name + "-" + screen.tag }));
+            }
+        }
+        return rows;
     }
 
-    function test_machine_type(data) {
+    function test_week_grid_views(data) {
         if (testHooks.screenshotDir() === "")
             skip("PELLMORE_SCREENSHOT_DIR is not set");
         testHooks.resetSession("k-1");
         testHooks.setLanguages([data.language]);
         testHooks.setDark(data.dark);
         testHooks.serveDemoBackOffice(false);
-        const page = openMachineTypeWithACell();
-        save("machine-type-" + data.tag);
+        const page = openWithACell(data.component);
+        save(data.tag);
         page.destroy();
     }
 
-    function test_machine_type_large_company() {
+    function test_week_grid_views_large_company_data() {
+        return [{ tag: "machine-type", component: machineTypeComponent },
+                { tag: "operator", component: operatorComponent }];
+    }
+
+    function test_week_grid_views_large_company(data) {
         if (testHooks.screenshotDir() === "")
             skip("PELLMORE_SCREENSHOT_DIR is not set");
         testHooks.resetSession("k-1");
         testHooks.setLanguages(["en"]);
         testHooks.setDark(false);
         testHooks.serveDemoBackOffice(true);
-        const page = openMachineTypeWithACell();
-        save("machine-type-large-company-en-light");
+        const page = openWithACell(data.component);
+        save(data.tag + "-large-company-en-light");
         page.destroy();
         testHooks.stopBackOffice();
     }

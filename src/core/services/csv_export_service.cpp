@@ -3,6 +3,7 @@
 #include "core/platform/save_file_dialog.h"
 #include "core/utils/iso_date.h"
 #include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
 
 #include <QRegularExpression>
@@ -85,6 +86,31 @@ CsvTable CsvExportService::machineTypeTable(const MonthlyMachineBreakdown& break
     return table;
 }
 
+CsvTable CsvExportService::operatorTable(const MonthlyOperatorBreakdown& breakdown) {
+    CsvTable table{{QStringLiteral("Item"), QStringLiteral("Week"), QStringLiteral("Operator"),
+                    QStringLiteral("Machine Type"), QStringLiteral("Serial Number"), QStringLiteral("Client"),
+                    QStringLiteral("Quantity"), QStringLiteral("Unit"), QStringLiteral("Visits"),
+                    QStringLiteral("Qty/Visit"), QStringLiteral("Status")}};
+    const QString total = QStringLiteral("TOTAL");
+    for (const ItemOperatorBreakdown& item : breakdown.items()) {
+        for (const WeekOperatorBreakdown& week : item.weeks()) {
+            const QString weekLabel = u'W' + QString::number(week.week());
+            for (const OperatorComparison& op : week.operators()) {
+                table.push_back({item.item_name(), weekLabel, op.operator_name(), total, QString(), QString(),
+                                 round2(op.quantity()), op.unit().value_or(QString()), op.visit_count(),
+                                 round2(op.quantity_per_visit()), op.status()});
+                for (const OperatorMachineDetail& machine : op.machines()) {
+                    table.push_back({item.item_name(), weekLabel, op.operator_name(), machine.machine_type(),
+                                     machine.serial_number(), machine.client_name(),
+                                     round2(machine.quantity()), machine.unit().value_or(QString()),
+                                     machine.visit_count(), QString(), machine.status()});
+                }
+            }
+        }
+    }
+    return table;
+}
+
 void CsvExportService::writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -124,4 +150,11 @@ QCoro::Task<bool> CsvExportService::exportByMachineType(SaveFileDialog& dialog,
                                                         int year) {
     co_return co_await saveToFile(dialog, machineTypeTable(breakdown),
                                   baseFileName(QStringLiteral("by_machine_type_"), year, month));
+}
+
+QCoro::Task<bool> CsvExportService::exportByOperator(SaveFileDialog& dialog,
+                                                     const MonthlyOperatorBreakdown& breakdown, int month,
+                                                     int year) {
+    co_return co_await saveToFile(dialog, operatorTable(breakdown),
+                                  baseFileName(QStringLiteral("by_operator_"), year, month));
 }

@@ -8,6 +8,7 @@
 
 class MonthlyBreakdown;
 class MonthlyMachineBreakdown;
+class MonthlyOperatorBreakdown;
 class SaveFileDialog;
 
 // Writing a file failed: the reason, as the system gave it.
@@ -24,6 +25,9 @@ public:
     static CsvTable consumptionOverviewTable(const MonthlyBreakdown& breakdown);
     // One row per machine, week, machine type and ingredient; no totals.
     static CsvTable machineTypeTable(const MonthlyMachineBreakdown& breakdown);
+    // Per ingredient, week and operator in the document's order: the operator's row ("TOTAL"), then a
+    // row per machine it refilled.
+    static CsvTable operatorTable(const MonthlyOperatorBreakdown& breakdown);
 
     // The prefix, the year and the two-digit month: "consumption_2025-03".
     static QString baseFileName(const QString& prefix, int year, int month);
@@ -38,6 +42,8 @@ public:
     static QCoro::Task<bool> exportByMachineType(SaveFileDialog& dialog,
                                                  const MonthlyMachineBreakdown& breakdown, int month,
                                                  int year);
+    static QCoro::Task<bool> exportByOperator(SaveFileDialog& dialog,
+                                              const MonthlyOperatorBreakdown& breakdown, int month, int year);
 
     // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.
     static void writeFile(const QString& path, const QByteArray& bytes);

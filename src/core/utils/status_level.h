@@ -9,6 +9,7 @@
 // functions only test it. Every test compares the whole text exactly and case-sensitively:
 // "Critical" is not critical.
 
+// In rising severity, so that the worse of two levels is their maximum.
 enum class StatusLevel { normal, elevated, critical };
 
 // What a record stores when the document gives no status.

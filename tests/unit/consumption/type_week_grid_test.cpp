@@ -92,8 +92,8 @@ TEST(MachinesDrillDown, HeadingChipsAndCards) {
             {"week": 16, "quantity": 1, "unit": "g", "visit_count": 1}]},
         {"machine_type": "Espresso 2", "weeks": [{"week": 14, "quantity": 7, "unit": "g", "visit_count": 7}]}])");
 
-    const auto drill = buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 14}, QStringLiteral("S"),
-                                              QStringLiteral("visites"));
+    const auto drill = buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 14},
+                                              {QStringLiteral("S"), QStringLiteral("visites")});
     ASSERT_TRUE(drill.has_value());
     EXPECT_EQ(drill->title, QStringLiteral("Espresso 2 · S14")) << "the first entry of the name";
     EXPECT_EQ(drill->details, QStringLiteral("1.5 kg · 2 mach. · 12 visites"));
@@ -106,17 +106,18 @@ TEST(MachinesDrillDown, HeadingChipsAndCards) {
     EXPECT_EQ(drill->machines[1], (MachineCard{"SN-2", " · ", "2 kg", "1 vis", {}}))
         << "a machine without client and site shows the separator alone";
 
-    const auto empty = buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 15}, QStringLiteral("W"),
-                                              QStringLiteral("visits"));
+    const auto empty = buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 15},
+                                              {QStringLiteral("W"), QStringLiteral("visits")});
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->details, QStringLiteral("1 g · 0 mach. · 1 visits"));
     EXPECT_FALSE(empty->chips.has_value()) << "no chips when the elevated threshold is 0";
     EXPECT_FALSE(
-        buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 16}, "W", "visits")->chips.has_value())
+        buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 16}, {"W", "visits"})->chips.has_value())
         << "nor without statistics";
 
-    EXPECT_FALSE(buildMachinesDrillDown(item, {QStringLiteral("Filtre"), 14}, "W", "visits").has_value());
-    EXPECT_FALSE(buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 99}, "W", "visits").has_value());
+    EXPECT_FALSE(buildMachinesDrillDown(item, {QStringLiteral("Filtre"), 14}, {"W", "visits"}).has_value());
+    EXPECT_FALSE(
+        buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 99}, {"W", "visits"}).has_value());
 }
 
 }  // namespace

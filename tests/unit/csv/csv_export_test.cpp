@@ -1,6 +1,7 @@
 #include "core/csv/csv_table.h"
 #include "core/services/csv_export_service.h"
 #include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/run_task.h"
@@ -130,6 +131,56 @@ TEST(CsvExport, MachineTypeLayout) {
             std::string(R"({"year": 2025, "month": 3, "items": )") + c.items + "}");
         EXPECT_EQ(csvText(CsvExportService::machineTypeTable(month)), c.expected);
     }
+}
+
+TEST(CsvExport, OperatorLayout) {
+    const QByteArray header =
+        "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,Status";
+    struct Case {
+        const char* name;
+        const char* items;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {"the operator's row, then its machines: round2, no conversion, W in every language",
+         R"([{"item_name": "Café", "weeks": [{"week": 10, "operators": [
+              {"operator_id": "7", "operator_name": "OP-7", "quantity": 934.567, "unit": "g", "visit_count": 5,
+               "quantity_per_visit": 186.9134, "status": "elevated", "machines": [
+                 {"machine_type": "T1", "serial_number": "SN-01", "client_name": "C1", "location_name": "L1",
+                  "quantity": 600, "unit": "g", "visit_count": 3, "status": "normal"},
+                 {"machine_type": "T2", "serial_number": "SN-02", "client_name": "C2", "quantity": 334.567,
+                  "unit": "g", "visit_count": 2, "status": "critical"}]}]}]}])",
+         header + "\r\nCaf\xc3\xa9,W10,OP-7,TOTAL,,,934.57,g,5,186.91,elevated"
+                  "\r\nCaf\xc3\xa9,W10,OP-7,T1,SN-01,C1,600.0,g,3,,normal"
+                  "\r\nCaf\xc3\xa9,W10,OP-7,T2,SN-02,C2,334.57,g,2,,critical"},
+        {"the document's order, a row per week, the id for a missing name, defaults, quoting",
+         R"([{"item_name": "Thé", "weeks": [
+              {"week": 2, "operators": [
+                 {"operator_id": "b", "operator_name": "Zoé", "quantity": 1500, "unit": "g", "visit_count": 1},
+                 {"operator_id": 17, "quantity": 1, "machines": [{"client_name": "Hôtel, Gare", "quantity": 1}]}]},
+              {"week": 1, "operators": []},
+              {"week": 3, "operators": [{"operator_id": "b", "operator_name": "Zoé", "quantity": 2, "unit": "g"}]}]}])",
+         header + "\r\nTh\xc3\xa9,W2,Zo\xc3\xa9,TOTAL,,,1500.0,g,1,0.0,normal"
+                  "\r\nTh\xc3\xa9,W2,17,TOTAL,,,1.0,,0,0.0,normal"
+                  "\r\nTh\xc3\xa9,W2,17,,,\"H\xc3\xb4tel, Gare\",1.0,,0,,normal"
+                  "\r\nTh\xc3\xa9,W3,Zo\xc3\xa9,TOTAL,,,2.0,g,0,0.0,normal"},
+        {"no items: the header alone", "[]", header},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto month = MonthlyOperatorBreakdown::fromJson(
+            std::string(R"({"year": 2025, "month": 3, "items": )") + c.items + "}");
+        EXPECT_EQ(csvText(CsvExportService::operatorTable(month)), c.expected);
+    }
+}
+
+TEST(CsvExport, OperatorExportSuggestsItsFileName) {
+    FakeSaveFileDialog dialog;
+    const MonthlyOperatorBreakdown empty;
+    EXPECT_FALSE(runTask(CsvExportService::exportByOperator(dialog, empty, 3, 2025)));
+    EXPECT_FALSE(runTask(CsvExportService::exportByOperator(dialog, empty, 12, 2024)));
+    EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("Exporter en CSV|by_operator_2025-03.csv|csv"),
+                                         QStringLiteral("Exporter en CSV|by_operator_2024-12.csv|csv")}));
 }
 
 TEST(CsvExport, FileNames) {

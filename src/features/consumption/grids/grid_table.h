@@ -3,6 +3,7 @@
 #include "features/consumption/grids/status_presentation.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 // A grid of an analysis view as it is drawn: rows of cells with their text and style. The grids
@@ -34,12 +35,16 @@ struct GridRow {
     GridRowShade shade = GridRowShade::none;
     // Highlighted as the row of the chosen cell.
     bool highlighted = false;
+    // What choosing one of the row's figures names (a machine type, an operator id); empty for none.
+    QString key;
 };
 
 struct GridTable {
     std::vector<GridRow> rows;
     // The width under which the grid scrolls horizontally.
     int minimumWidth = 0;
+    // The week of each figure column of a week grid, left to right.
+    std::vector<std::int64_t> weeks;
 
     int columnCount() const { return rows.empty() ? 0 : static_cast<int>(rows.front().cells.size()); }
 };

@@ -6,49 +6,95 @@
 
 namespace {
 
-MachinesDrillDown drillDownOf(const QString& title, const WeekMachineBreakdown& week,
-                              const QString& visitsWord, const std::vector<MachineCard>& machines) {
+// The figures a drill-down's heading shows, from whichever record holds them.
+struct Heading {
+    QString title;
+    double quantity = 0.0;
+    const std::optional<QString>& unit;
+    std::size_t machineCount = 0;
+    std::int64_t visits = 0;
+    const std::optional<ConsumptionStats>& stats;
+    const std::optional<QString>& statsUnit;
+};
+
+MachinesDrillDown drillDownOf(const Heading& heading, const QString& visitsWord,
+                              std::vector<MachineCard> machines) {
     MachinesDrillDown drill;
-    drill.title = title;
-    drill.details = formatQuantityString(week.unit(), week.quantity()) + QStringLiteral(" · ") +
-                    QString::number(week.machines().size()) + QStringLiteral(" mach. · ") +
-                    QString::number(week.visit_count()) + u' ' + visitsWord;
-    if (week.stats()) {
-        drill.chips = buildThresholdChips(week.stats()->threshold_elevated(),
-                                          week.stats()->threshold_critical(), week.unit());
+    drill.title = heading.title;
+    drill.details = formatQuantityString(heading.unit, heading.quantity) + QStringLiteral(" · ") +
+                    QString::number(heading.machineCount) + QStringLiteral(" mach. · ") +
+                    QString::number(heading.visits) + u' ' + visitsWord;
+    if (heading.stats) {
+        drill.chips = buildThresholdChips(heading.stats->threshold_elevated(),
+                                          heading.stats->threshold_critical(), heading.statsUnit);
     }
-    drill.machines = machines;
+    drill.machines = std::move(machines);
     return drill;
+}
+
+MachineCard cardOf(const MachineDetail& machine, QString title) {
+    return {std::move(title), machine.client_name() + QStringLiteral(" · ") + machine.location_name(),
+            formatQuantityString(machine.unit(), machine.quantity()),
+            QString::number(machine.visit_count()) + QStringLiteral(" vis"),
+            hasAnomaly(machine.status()) ? buildStatusDots(machine.status()) : StatusDots{}};
+}
+
+template <typename List, typename Matches>
+auto firstOf(const List& list, Matches&& matches) -> const typename List::value_type* {
+    const auto found = std::find_if(list.begin(), list.end(), std::forward<Matches>(matches));
+    return found == list.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
 std::optional<MachinesDrillDown> buildMachinesDrillDown(const ItemMachineBreakdown& item,
-                                                        const ChosenCell& chosen, const QString& weekPrefix,
-                                                        const QString& visitsWord) {
-    const auto& types = item.machine_types();
-    const auto type = std::find_if(types.begin(), types.end(), [&](const MachineTypeBreakdown& t) {
-        return t.machine_type() == chosen.row;
-    });
-    if (type == types.end()) {
+                                                        const ChosenCell& chosen,
+                                                        const DrillDownTexts& texts) {
+    const MachineTypeBreakdown* type = firstOf(
+        item.machine_types(), [&](const MachineTypeBreakdown& t) { return t.machine_type() == chosen.row; });
+    if (!type) {
         return std::nullopt;
     }
-    const auto& weeks = type->weeks();
-    const auto week = std::find_if(weeks.begin(), weeks.end(),
-                                   [&](const WeekMachineBreakdown& w) { return w.week() == chosen.week; });
-    if (week == weeks.end()) {
+    const WeekMachineBreakdown* week =
+        firstOf(type->weeks(), [&](const WeekMachineBreakdown& w) { return w.week() == chosen.week; });
+    if (!week) {
         return std::nullopt;
     }
     std::vector<MachineCard> machines;
     machines.reserve(week->machines().size());
     for (const MachineDetail& machine : week->machines()) {
-        machines.push_back({machine.serial_number(),
-                            machine.client_name() + QStringLiteral(" · ") + machine.location_name(),
-                            formatQuantityString(machine.unit(), machine.quantity()),
-                            QString::number(machine.visit_count()) + QStringLiteral(" vis"),
-                            hasAnomaly(machine.status()) ? buildStatusDots(machine.status()) : StatusDots{}});
+        machines.push_back(cardOf(machine, machine.serial_number()));
     }
-    return drillDownOf(
-        type->machine_type() + QStringLiteral(" · ") + weekPrefix + QString::number(chosen.week), *week,
-        visitsWord, machines);
+    const QString title =
+        type->machine_type() + QStringLiteral(" · ") + texts.weekPrefix + QString::number(chosen.week);
+    return drillDownOf({title, week->quantity(), week->unit(), week->machines().size(), week->visit_count(),
+                        week->stats(), week->unit()},
+                       texts.visitsWord, std::move(machines));
+}
+
+std::optional<MachinesDrillDown> buildMachinesDrillDown(const ItemOperatorBreakdown& item,
+                                                        const ChosenCell& chosen,
+                                                        const DrillDownTexts& texts) {
+    const WeekOperatorBreakdown* week =
+        firstOf(item.weeks(), [&](const WeekOperatorBreakdown& w) { return w.week() == chosen.week; });
+    if (!week) {
+        return std::nullopt;
+    }
+    const OperatorComparison* op = firstOf(
+        week->operators(), [&](const OperatorComparison& o) { return o.operator_id() == chosen.row; });
+    if (!op) {
+        return std::nullopt;
+    }
+    std::vector<MachineCard> machines;
+    machines.reserve(op->machines().size());
+    for (const OperatorMachineDetail& machine : op->machines()) {
+        // An operator's machines mix types: each card names its type.
+        machines.push_back(
+            cardOf(machine, machine.machine_type() + QStringLiteral(" – ") + machine.serial_number()));
+    }
+    const QString title =
+        op->operator_name() + QStringLiteral(" · ") + texts.weekPrefix + QString::number(chosen.week);
+    return drillDownOf({title, op->quantity(), op->unit(), op->machines().size(), op->visit_count(),
+                        week->stats(), week->unit()},
+                       texts.visitsWord, std::move(machines));
 }

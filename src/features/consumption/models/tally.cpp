@@ -1,5 +1,7 @@
 #include "features/consumption/models/tally.h"
 
+#include "features/consumption/models/item_lookup.h"
+
 #include <algorithm>
 
 #include "core/json/json_reader.h"
@@ -123,7 +125,5 @@ MonthlyBreakdown MonthlyBreakdown::fromJson(std::string_view utf8Json) {
 }
 
 const ItemTotal* findItemTotal(const std::vector<ItemTotal>& totals, const QString& itemName) {
-    const auto found = std::find_if(totals.begin(), totals.end(),
-                                    [&](const ItemTotal& total) { return total.item_name() == itemName; });
-    return found == totals.end() ? nullptr : &*found;
+    return findItemNamed(totals, itemName);
 }

@@ -11,8 +11,8 @@ AnalysisView {
         year: view.inputs.year
         month: view.inputs.month
     }
-    detail: MachineTypeDetail {
+    detail: WeekGridDetail {
         anchors.fill: parent
-        machineTypes: view.analysis as MachineTypeState
+        analysis: view.analysis as MachineTypeState
     }
 }

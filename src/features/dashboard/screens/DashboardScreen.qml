@@ -137,9 +137,7 @@ Page {
     Component {
         id: operatorView
 
-        ViewPlaceholder {
-            title: qsTr("Analysis by Operator")
-        }
+        ByOperatorContent {}
     }
     Component {
         id: aboutView

@@ -3,13 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pellmore
 
-// The machine-type view's right panel for the selected ingredient: its month figures, its
-// machine-type-by-week grid and, for a chosen figure, the machines behind it (cards created as they
+// The right panel of the machine-type and operator views for the selected ingredient: its month
+// figures, its week grid and, for a chosen figure, the machines behind it (cards created as they
 // scroll into view).
 Item {
     id: detail
 
-    required property MachineTypeState machineTypes
+    required property WeekGridViewState analysis
 
     Column {
         id: summary
@@ -25,7 +25,7 @@ Item {
                 objectName: "summaryName"
                 // Its whole name when there is room; the marker follows it.
                 Layout.maximumWidth: Math.max(0, summary.width - 160)
-                text: detail.machineTypes.selectedItem
+                text: detail.analysis.selectedItem
                 elide: Text.ElideRight
                 font.bold: true
                 font.pixelSize: Typography.titleMedium
@@ -33,13 +33,13 @@ Item {
             }
             StatusMarker {
                 objectName: "summaryMarker"
-                count: detail.machineTypes.summaryMarkerCount
-                color: detail.machineTypes.summaryMarkerColor
+                count: detail.analysis.summaryMarkerCount
+                color: detail.analysis.summaryMarkerColor
             }
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "summaryQuantity"
-                text: detail.machineTypes.summaryQuantity
+                text: detail.analysis.summaryQuantity
                 font.bold: true
                 font.pixelSize: Typography.titleMedium
                 color: AppTheme.onSurface
@@ -47,7 +47,7 @@ Item {
         }
         Label {
             objectName: "summaryDetails"
-            text: detail.machineTypes.summaryDetails
+            text: detail.analysis.summaryDetails
             font.pixelSize: 13
             color: AppTheme.grey(600)
         }
@@ -63,41 +63,39 @@ Item {
     }
     Label {
         objectName: "noGridText"
-        visible: !detail.machineTypes.hasGrid
+        visible: !detail.analysis.hasGrid
         anchors.centerIn: parent
         text: qsTr("No data for this period")
         color: AppTheme.grey(600)
     }
     MachineCardList {
         objectName: "machineList"
-        visible: detail.machineTypes.hasGrid
+        visible: detail.analysis.hasGrid
         anchors.top: divider.bottom
         anchors.topMargin: 16
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        machineTypes: detail.machineTypes
+        analysis: detail.analysis
 
         header: Column {
             id: heading
 
-            readonly property MachineTypeState machineTypes: (ListView.view as MachineCardList).machineTypes
+            readonly property WeekGridViewState analysis: (ListView.view as MachineCardList).analysis
 
             width: ListView.view.width
             spacing: 0
 
             AnalysisGrid {
-                id: typeWeekGrid
-
-                objectName: "typeWeekGrid"
+                objectName: "weekGrid"
                 width: parent.width
                 height: implicitHeight
-                grid: heading.machineTypes.grid
-                onCellClicked: (row, column) => heading.machineTypes.chooseCell(row, column)
+                grid: heading.analysis.grid
+                onCellClicked: (row, column) => heading.analysis.chooseCell(row, column)
             }
             Column {
                 objectName: "drillDownHeading"
-                visible: heading.machineTypes.hasDrillDown
+                visible: heading.analysis.hasDrillDown
                 width: parent.width
                 topPadding: 16
                 bottomPadding: 8
@@ -119,7 +117,7 @@ Item {
                         Label {
                             objectName: "drillDownTitle"
                             width: parent.width
-                            text: heading.machineTypes.drillDownTitle
+                            text: heading.analysis.drillDownTitle
                             elide: Text.ElideRight
                             font.bold: true
                             font.pixelSize: Typography.titleSmall
@@ -127,13 +125,13 @@ Item {
                         }
                         Label {
                             objectName: "drillDownDetails"
-                            text: heading.machineTypes.drillDownDetails
+                            text: heading.analysis.drillDownDetails
                             font.pixelSize: 12
                             color: AppTheme.grey(600)
                         }
                     }
                     Repeater {
-                        model: heading.machineTypes.chips
+                        model: heading.analysis.chips
 
                         ThresholdChip {
                             required property var modelData

@@ -1,0 +1,73 @@
+#include "features/consumption/controllers/operator_state.h"
+
+#include "core/platform/save_file_dialog.h"
+#include "core/services/csv_export_service.h"
+#include "core/services/service_registry.h"
+#include "features/consumption/grids/operator_week_grid.h"
+#include "features/consumption/models/item_lookup.h"
+#include "services/api_service.h"
+
+namespace {
+
+IngredientEntry entryOf(const ItemOperatorBreakdown& item) {
+    return {item.item_name(),   item.quantity(), item.unit(),
+            item.visit_count(), item.status(),   OperatorState::operatorCount(distinctOperatorCount(item))};
+}
+
+}  // namespace
+
+OperatorState::OperatorState(QObject* parent) : WeekGridViewState(parent) {}
+
+QString OperatorState::operatorCount(std::size_t count) {
+    return QStringLiteral(" · %1 op.").arg(count);
+}
+
+QCoro::Task<> OperatorState::loadBreakdown(ViewLoad& load, int year, int month) {
+    co_await load.run(api().getMonthlyBreakdownByOperator(year, month),
+                      [this](MonthlyOperatorBreakdown breakdown) {
+                          breakdown_ = std::move(breakdown);
+                          rebuildPanel();
+                          rebuildDetail();
+                      });
+}
+
+void OperatorState::clearBreakdown() {
+    breakdown_.reset();
+}
+
+std::vector<IngredientEntry> OperatorState::entries() const {
+    std::vector<IngredientEntry> entries;
+    if (breakdown_) {
+        entries.reserve(breakdown_->items().size());
+        for (const ItemOperatorBreakdown& item : breakdown_->items()) {
+            entries.push_back(entryOf(item));
+        }
+    }
+    return entries;
+}
+
+QCoro::Task<bool> OperatorState::exportBreakdown(int month, int year) {
+    co_return co_await CsvExportService::exportByOperator(ServiceRegistry::instance().find<SaveFileDialog>(),
+                                                          *breakdown_, month, year);
+}
+
+const ItemOperatorBreakdown* OperatorState::selectedItemBreakdown() const {
+    return breakdown_ && !selectedItem().isEmpty() ? findItemNamed(breakdown_->items(), selectedItem())
+                                                   : nullptr;
+}
+
+std::optional<IngredientEntry> OperatorState::selectedEntry() const {
+    const ItemOperatorBreakdown* item = selectedItemBreakdown();
+    return item ? std::optional(entryOf(*item)) : std::nullopt;
+}
+
+GridTable OperatorState::buildGrid(const std::optional<ChosenCell>& chosen,
+                                   const AnalysisGridTexts& texts) const {
+    const ItemOperatorBreakdown& item = *selectedItemBreakdown();
+    return distinctOperatorCount(item) == 0 ? GridTable{} : buildOperatorWeekGrid(item, chosen, texts);
+}
+
+std::optional<MachinesDrillDown> OperatorState::buildDrillDown(const ChosenCell& chosen,
+                                                               const DrillDownTexts& texts) const {
+    return buildMachinesDrillDown(*selectedItemBreakdown(), chosen, texts);
+}

@@ -1,0 +1,18 @@
+import QtQuick
+import Pellmore
+
+// The analysis by operator: the month's ingredients and, for the selected one, its operator-by-week
+// grid with the machines that a chosen operator refilled in a chosen week.
+AnalysisView {
+    id: view
+
+    title: qsTr("Analysis by Operator")
+    analysis: OperatorState {
+        year: view.inputs.year
+        month: view.inputs.month
+    }
+    detail: WeekGridDetail {
+        anchors.fill: parent
+        analysis: view.analysis as OperatorState
+    }
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// The analysis by operator as a route of its own: the current month, and no sidebar to bring back.
+Page {
+    objectName: "byOperatorScreen"
+    background: Rectangle { color: AppTheme.background }
+
+    ByOperatorContent {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,245 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellmore
+import "TestUtils.js" as TestUtils
+
+// The machine-type and operator views: the same interactions on each view's own month.
+TestCase {
+    id: testCase
+
+    name: "WeekGridViews"
+    when: windowShown
+    visible: true
+    width: 1200
+    height: 800
+
+    readonly property var machineType: ({
+        tag: "by machine type",
+        component: machineTypeComponent,
+        path: "/results/monthly-breakdown-by-machine-type",
+        month: JSON.stringify({
+            year: 2025,
+            month: 3,
+            items: [
+                { item_name: "Café", quantity: 1500, unit: "g", visit_count: 6, status: "elevated", machine_types: [
+                    { machine_type: "Espresso", quantity: 1500, unit: "g", visit_count: 6, weeks: [
+                        { week: 10, quantity: 700, unit: "g", visit_count: 3, status: "critical",
+                          stats: { threshold_elevated: 800, threshold_critical: 1200 },
+                          machines: [{ serial_number: "SN-1", client_name: "Hôtel", location_name: "Hall",
+                                       quantity: 700, unit: "g", visit_count: 3, status: "critical" }] },
+                        { week: 11, quantity: 800, unit: "g", visit_count: 3, machines: [] }] },
+                    { machine_type: "Filtre", weeks: [{ week: 10, quantity: 1, unit: "g", visit_count: 1 }] }] },
+                { item_name: "Thé", quantity: 1, machine_types: [] }
+            ]
+        }),
+        // The row of the figures that the tests choose, and what choosing them shows.
+        row: 1,
+        summary: "6 visits · avg/vis 0.3 kg · 2 types",
+        chosenRow: "Espresso",
+        rowName: "Espresso",
+        machineTitle: "SN-1"
+    })
+    // OP-B works weeks 10 and 11 and comes second by name; OP-A week 10 only; Thé has no operator.
+    readonly property var byOperator: ({
+        tag: "by operator",
+        component: operatorComponent,
+        path: "/results/monthly-breakdown-by-operator",
+        month: JSON.stringify({
+            year: 2025,
+            month: 3,
+            items: [
+                { item_name: "Café", quantity: 1500, unit: "g", visit_count: 6, status: "elevated", weeks: [
+                    { week: 10, quantity: 701, unit: "g", stats: { threshold_elevated: 800, threshold_critical: 1200 },
+                      operators: [
+                        { operator_id: "b", operator_name: "OP-B", quantity: 700, unit: "g", visit_count: 3,
+                          status: "critical",
+                          machines: [{ machine_type: "Espresso", serial_number: "SN-1", client_name: "Hôtel",
+                                       location_name: "Hall", quantity: 700, unit: "g", visit_count: 3,
+                                       status: "critical" }] },
+                        { operator_id: "a", operator_name: "OP-A", quantity: 1, unit: "g", visit_count: 1 }] },
+                    { week: 11, quantity: 800, unit: "g", operators: [
+                        { operator_id: "b", operator_name: "OP-B", quantity: 800, unit: "g", visit_count: 3 }] }] },
+                { item_name: "Thé", quantity: 1, weeks: [{ week: 10, operators: [] }] }
+            ]
+        }),
+        row: 2,
+        summary: "6 visits · avg/vis 0.3 kg · 2 op.",
+        chosenRow: "b",
+        rowName: "OP-B",
+        machineTitle: "Espresso – SN-1"
+    })
+
+    component ViewHolder: Item {
+        property alias inputs: viewInputs
+
+        anchors.fill: parent
+
+        ViewInputs {
+            id: viewInputs
+
+            year: 2025
+            month: 3
+        }
+    }
+
+    Component {
+        id: machineTypeComponent
+
+        ViewHolder {
+            id: holder
+
+            readonly property alias view: machineTypeView
+
+            ByMachineTypeContent {
+                id: machineTypeView
+
+                anchors.fill: parent
+                inputs: holder.inputs
+            }
+        }
+    }
+    Component {
+        id: operatorComponent
+
+        ViewHolder {
+            id: holder
+
+            readonly property alias view: operatorView
+
+            ByOperatorContent {
+                id: operatorView
+
+                anchors.fill: parent
+                inputs: holder.inputs
+            }
+        }
+    }
+
+    function views_data() {
+        return [testCase.machineType, testCase.byOperator];
+    }
+
+    function init() {
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages(["en-US"]);
+        testHooks.serveBackOffice();
+    }
+
+    function cleanupTestCase() {
+        testHooks.stopBackOffice();
+    }
+
+    function open(data, status, body) {
+        testHooks.answerBackOffice(data.path, status, body);
+        const holder = createTemporaryObject(data.component, testCase);
+        tryVerify(() => holder.view.analysis.contentState !== AnalysisViewState.Loading, 5000);
+        waitForRendering(holder);
+        return holder;
+    }
+
+    function gridCell(holder, row, column) {
+        waitForRendering(holder);
+        const grid = TestUtils.findByName(holder.view, "weekGrid");
+        verify(grid !== null, "the grid is shown");
+        return grid.itemAtCell(Qt.point(column, row));
+    }
+
+    // The panel's tiles are laid out again when the selection changes: click once they are.
+    function clickTile(holder, name) {
+        waitForRendering(holder);
+        mouseClick(TestUtils.findByName(holder.view, "tile_" + name));
+        tryCompare(holder.view.analysis, "selectedItem", name);
+    }
+
+    function test_a_cell_opens_switches_and_closes_the_drill_down_data() {
+        return views_data();
+    }
+
+    function test_a_cell_opens_switches_and_closes_the_drill_down(data) {
+        const holder = open(data, 200, data.month);
+        const state = holder.view.analysis;
+        const row = data.row;
+        const name = data.rowName;
+        clickTile(holder, "Café");
+        tryVerify(() => state.hasGrid);
+        compare(TestUtils.findByName(holder.view, "summaryDetails").text, data.summary);
+        const heading = TestUtils.findByName(holder.view, "drillDownHeading");
+        verify(!heading.visible);
+
+        mouseClick(gridCell(holder, row, 1));
+        tryVerify(() => heading.visible);
+        compare(TestUtils.findByName(holder.view, "drillDownTitle").text, name + " · W10");
+        compare(TestUtils.findByName(holder.view, "drillDownDetails").text, "700 g · 1 mach. · 3 visits");
+        compare(state.chosenRow, data.chosenRow);
+        tryVerify(() => TestUtils.sameColor(gridCell(holder, row, 0).color, Qt.alpha(AppTheme.primary, 0.08)), 2000,
+                  "the row of the chosen cell is highlighted");
+        tryVerify(() => TestUtils.findByName(holder.view, "machineTitle") !== null);
+        compare(TestUtils.findByName(holder.view, "machineTitle").text, data.machineTitle);
+
+        mouseClick(gridCell(holder, row, 2));
+        tryCompare(TestUtils.findByName(holder.view, "drillDownTitle"), "text", name + " · W11");
+
+        mouseClick(gridCell(holder, row, 2));
+        tryVerify(() => !heading.visible);
+        compare(state.chosenRow, "");
+        tryVerify(() => TestUtils.sameColor(gridCell(holder, row, 0).color, "transparent"), 2000, "no highlight any more");
+    }
+
+    function test_another_ingredient_or_month_clears_the_choice_data() {
+        return views_data();
+    }
+
+    function test_another_ingredient_or_month_clears_the_choice(data) {
+        const holder = open(data, 200, data.month);
+        const state = holder.view.analysis;
+        clickTile(holder, "Café");
+        tryVerify(() => state.hasGrid);
+        mouseClick(gridCell(holder, data.row, 1));
+        tryVerify(() => state.hasDrillDown);
+
+        clickTile(holder, "Thé");
+        verify(!state.hasDrillDown);
+        compare(TestUtils.findByName(holder.view, "noGridText").text, "No data for this period");
+
+        clickTile(holder, "Café");
+        tryVerify(() => state.hasGrid);
+        mouseClick(gridCell(holder, data.row, 1));
+        tryVerify(() => state.hasDrillDown);
+        holder.inputs.month = 4;
+        tryVerify(() => state.selectedItem === "" && !state.hasDrillDown, 3000);
+    }
+
+    function test_no_data_data() {
+        const cases = [
+            { tag: "404: no data, nothing to export", status: 404, body: JSON.stringify({ error: "none" }),
+              exportEnabled: false },
+            { tag: "an empty month: no data, its header can be exported", status: 200,
+              body: JSON.stringify({ year: 2025, month: 3, items: [] }), exportEnabled: true }
+        ];
+        const rows = [];
+        for (const view of views_data()) {
+            for (const c of cases) {
+                rows.push(Object.assign({}, view, c, { tag: view.tag + ", " + c.tag }));
+            }
+        }
+        return rows;
+    }
+
+    function test_no_data(data) {
+        const holder = open(data, data.status, data.body);
+        compare(holder.view.analysis.contentState, AnalysisViewState.NoData);
+        compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
+        compare(TestUtils.findByName(holder.view, "exportButton").enabled, data.exportEnabled);
+    }
+
+    function test_any_other_failure_shows_the_connection_page_data() {
+        return views_data();
+    }
+
+    function test_any_other_failure_shows_the_connection_page(data) {
+        const holder = open(data, 500, JSON.stringify({ error: "Boom" }));
+        compare(holder.view.analysis.contentState, AnalysisViewState.ConnectionError);
+        verify(TestUtils.findByName(holder.view, "errorTitle").visible);
+    }
+}
