@@ -36,6 +36,9 @@ TestCase {
         // The row of the figures that the tests choose, and what choosing them shows.
         row: 1,
         summary: "6 visits · avg/vis 0.3 kg · 2 types",
+        route: Routes.byMachineType,
+        screen: "byMachineTypeScreen",
+        title: "Analysis by Machine Type",
         chosenRow: "Espresso",
         rowName: "Espresso",
         machineTitle: "SN-1"
@@ -65,6 +68,9 @@ TestCase {
         }),
         row: 2,
         summary: "6 visits · avg/vis 0.3 kg · 2 op.",
+        route: Routes.byOperator,
+        screen: "byOperatorScreen",
+        title: "Analysis by Operator",
         chosenRow: "b",
         rowName: "OP-B",
         machineTitle: "Espresso – SN-1"
@@ -114,6 +120,12 @@ TestCase {
                 inputs: holder.inputs
             }
         }
+    }
+
+    Component {
+        id: appComponent
+
+        PellmoreApp { anchors.fill: parent }
     }
 
     function views_data() {
@@ -210,7 +222,7 @@ TestCase {
         tryVerify(() => state.selectedItem === "" && !state.hasDrillDown, 3000);
     }
 
-    function test_no_data_data() {
+    function test_no_data_shown_for_an_empty_or_missing_month_data() {
         const cases = [
             { tag: "404: no data, nothing to export", status: 404, body: JSON.stringify({ error: "none" }),
               exportEnabled: false },
@@ -226,7 +238,7 @@ TestCase {
         return rows;
     }
 
-    function test_no_data(data) {
+    function test_no_data_shown_for_an_empty_or_missing_month(data) {
         const holder = open(data, data.status, data.body);
         compare(holder.view.analysis.contentState, AnalysisViewState.NoData);
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
@@ -241,5 +253,25 @@ TestCase {
         const holder = open(data, 500, JSON.stringify({ error: "Boom" }));
         compare(holder.view.analysis.contentState, AnalysisViewState.ConnectionError);
         verify(TestUtils.findByName(holder.view, "errorTitle").visible);
+    }
+
+    function test_the_stand_alone_route_shows_the_current_month_without_the_menu_data() {
+        return views_data();
+    }
+
+    function test_the_stand_alone_route_shows_the_current_month_without_the_menu(data) {
+        const now = new Date();
+        testHooks.answerBackOffice(data.path, 200, JSON.stringify({ year: now.getFullYear(),
+                                                                    month: now.getMonth() + 1, items: [] }));
+        Navigator.replaceAll(data.route);
+        const app = createTemporaryObject(appComponent, testCase);
+        const screen = TestUtils.findByName(app, "routeStack").currentItem;
+        compare(screen.objectName, data.screen);
+        compare(TestUtils.findByName(screen, "viewTitle").text, data.title);
+        const menu = TestUtils.findByName(screen, "showMenuButton");
+        verify(menu === null || !menu.visible, "no sidebar to bring back");
+        const target = "/api" + data.path + "?year=" + now.getFullYear() + "&month=" + (now.getMonth() + 1);
+        tryVerify(() => testHooks.backOfficeRequests().indexOf(target) >= 0, 5000, "the current month is asked for");
+        tryVerify(() => TestUtils.findByName(screen, "noDataText").visible, 5000);
     }
 }
