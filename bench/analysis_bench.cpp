@@ -1,7 +1,7 @@
 // The analysis views on the large demo company: from a month change to the grid being ready, beside
-// the bare HTTP fetch of the same document in the same run; the panel and grid rebuilt for the
-// largest ingredient list; a click on a figure to its drill-down. Prints medians; run by hand
-// (RelWithDebInfo or Release).
+// the bare HTTP fetch of the same document in the same run (overview, machine type, operator); the panel and
+// grid rebuilt for the largest ingredient list; a click on a figure to its drill-down. Prints medians; run by
+// hand (RelWithDebInfo or Release).
 
 #include "civil_date.h"
 #include "clock.h"
@@ -13,6 +13,7 @@
 #include "demo_server.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
 #include "features/consumption/controllers/machine_type_state.h"
+#include "features/consumption/controllers/operator_state.h"
 #include "features/consumption/grids/week_day_grid.h"
 #include "services/api_service.h"
 
@@ -89,6 +90,66 @@ bool waitFor(Object* object, Signal signal, const std::function<bool()>& done) {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// A week-grid view on months 2 and 1 in turn: the bare fetch of its document, the month change to
+// the grid of the first ingredient ready, and a click on the grid's first figure to its drill-down.
+template <typename State>
+int measureWeekGridView(const char* name, const QString& path, HttpClient& http, const QString& base,
+                        const QString& key, int runs) {
+    std::vector<double> fetchMs, viewMs, clickMs;
+    qint64 bytes = 0;
+    State view;
+    view.setYear(2026);
+    view.setMonth(1);
+    view.componentComplete();
+    if (!QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+                         60000)) {
+        std::fprintf(stderr, "the first %s month did not load\n", name);
+        return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        const int month = run % 2 == 0 ? 2 : 1;
+        QElapsedTimer timer;
+        timer.start();
+        const HttpResponse response =
+            runTask(http.get(QUrl(base + path + QStringLiteral("?year=2026&month=%1").arg(month)),
+                             {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + key}}));
+        fetchMs.push_back(timer.nsecsElapsed() / 1e6);
+        bytes = response.body.size();
+
+        timer.restart();
+        view.setMonth(month);
+        if (!waitFor(view.load(), &ViewLoad::isLoadingChanged, [&] { return view.load()->isLoading(); }) ||
+            !waitFor(&view, &AnalysisViewState::contentStateChanged,
+                     [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }) ||
+            view.contentState() != AnalysisViewState::ContentState::Data) {
+            std::fprintf(stderr, "%s month %d did not load: %s\n", name, month,
+                         qPrintable(view.load()->errorText()));
+            return 1;
+        }
+        view.select(view.panel()->sections().front().items.front().item_name);
+        viewMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        const GridTable& grid = view.grid()->table();
+        for (std::size_t row = 1; row + 1 < grid.rows.size() && !view.hasDrillDown(); ++row) {
+            for (std::size_t column = 1; column < grid.rows[row].cells.size(); ++column) {
+                if (grid.rows[row].cells[column].clickable) {
+                    timer.restart();
+                    view.chooseCell(static_cast<int>(row), static_cast<int>(column));
+                    clickMs.push_back(timer.nsecsElapsed() / 1e6);
+                    break;
+                }
+            }
+        }
+    }
+    const double fetch = median(fetchMs), change = median(viewMs);
+    std::printf("%s document: %lld bytes\n", name, static_cast<long long>(bytes));
+    std::printf("bare HTTP fetch:             %8.2f ms\n", fetch);
+    std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", change, change / fetch);
+    std::printf("figure click to drill-down:  %8.3f ms (goal < 16)\n",
+                clickMs.empty() ? 0.0 : median(clickMs));
+    return 0;
 }
 
 }  // namespace
@@ -216,59 +277,11 @@ int main(int argc, char** argv) {
     std::printf("panel + grid rebuild:        %8.3f ms (goal < 8)\n", median(rebuildMs));
     std::printf("panel of 2,000 ingredients:  %8.3f ms (goal < 8)\n", median(manyMs));
 
-    // The analysis by machine type: the largest document of the two.
-    std::vector<double> typeFetchMs, typeViewMs, clickMs;
-    qint64 typeBytes = 0;
-    MachineTypeState types;
-    types.setYear(2026);
-    types.setMonth(1);
-    types.componentComplete();
-    if (!QTest::qWaitFor([&] { return types.contentState() != AnalysisViewState::ContentState::Loading; },
-                         60000)) {
-        std::fprintf(stderr, "the first machine-type month did not load\n");
-        return 1;
-    }
-    for (int run = 0; run < runs; ++run) {
-        const int month = run % 2 == 0 ? 2 : 1;
-        QElapsedTimer timer;
-        timer.start();
-        const HttpResponse response = runTask(http.get(
-            QUrl(base +
-                 QStringLiteral("/results/monthly-breakdown-by-machine-type?year=2026&month=%1").arg(month)),
-            {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + key}}));
-        typeFetchMs.push_back(timer.nsecsElapsed() / 1e6);
-        typeBytes = response.body.size();
-
-        timer.restart();
-        types.setMonth(month);
-        if (!waitFor(types.load(), &ViewLoad::isLoadingChanged, [&] { return types.load()->isLoading(); }) ||
-            !waitFor(&types, &AnalysisViewState::contentStateChanged,
-                     [&] { return types.contentState() != AnalysisViewState::ContentState::Loading; })) {
-            std::fprintf(stderr, "machine-type month %d did not load\n", month);
-            return 1;
-        }
-        types.select(types.panel()->sections().front().items.front().item_name);
-        typeViewMs.push_back(timer.nsecsElapsed() / 1e6);
-
-        // The first figure of the grid.
-        const GridTable& grid = types.grid()->table();
-        for (std::size_t row = 1; row + 1 < grid.rows.size() && !types.hasDrillDown(); ++row) {
-            for (std::size_t column = 1; column < grid.rows[row].cells.size(); ++column) {
-                if (grid.rows[row].cells[column].clickable) {
-                    timer.restart();
-                    types.chooseCell(static_cast<int>(row), static_cast<int>(column));
-                    clickMs.push_back(timer.nsecsElapsed() / 1e6);
-                    break;
-                }
-            }
-        }
-    }
-    const double typeFetch = median(typeFetchMs), typeChange = median(typeViewMs);
-    std::printf("machine-type document: %lld bytes\n", static_cast<long long>(typeBytes));
-    std::printf("bare HTTP fetch:             %8.2f ms\n", typeFetch);
-    std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", typeChange,
-                typeChange / typeFetch);
-    std::printf("figure click to drill-down:  %8.3f ms (goal < 16)\n", median(clickMs));
+    // The week-grid views: the operator month is the largest document of the three.
+    const int typeStatus = measureWeekGridView<MachineTypeState>(
+        "machine-type", QStringLiteral("/results/monthly-breakdown-by-machine-type"), http, base, key, runs);
+    const int operatorStatus = measureWeekGridView<OperatorState>(
+        "operator", QStringLiteral("/results/monthly-breakdown-by-operator"), http, base, key, runs);
     server.stop();
-    return 0;
+    return typeStatus != 0 ? typeStatus : operatorStatus;
 }

@@ -109,8 +109,9 @@ public:
                             json(demo::machineTypeDocument(company, february)));
         backOffice_->answer("/api/results/monthly-breakdown-by-operator?year=2026&month=2",
                             json(demo::operatorDocument(company, february)));
-        for (const char* path : {"/api/results/monthly-breakdown", "/api/results/monthly-breakdown-by-machine-type",
-                                 "/api/results/monthly-breakdown-by-operator"}) {
+        for (const char* path :
+             {"/api/results/monthly-breakdown", "/api/results/monthly-breakdown-by-machine-type",
+              "/api/results/monthly-breakdown-by-operator"}) {
             backOffice_->answer(path, {404, std::string("application/json"), R"({"error": "No data"})", {}});
         }
     }
