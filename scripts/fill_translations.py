@@ -28,6 +28,11 @@ GLOSSARY = {
     "Confirm Logout": "Confirmer la déconnexion",
     "Refresh": "Actualiser",
     "Save": "Enregistrer",
+    "Filter ingredients": "Filtrer les ingrédients",
+    "Clear the filter": "Effacer le filtre",
+    "No ingredient matches": "Aucun ingrédient ne correspond",
+    "Total of the whole section, ingredients hidden by the filter included":
+        "Total de toute la section, ingrédients masqués par le filtre compris",
     "Download CSV": "Télécharger CSV",
     "Export completed": "Export terminé",
     "Export cancelled": "Export annulé",

@@ -54,6 +54,13 @@
         </message>
     </context>
     <context>
+        <name>CategorySection</name>
+        <message>
+            <source>Total of the whole section, ingredients hidden by the filter included</source>
+            <translation>Total de toute la section, ingrédients masqués par le filtre compris</translation>
+        </message>
+    </context>
+    <context>
         <name>ConsumptionOverviewContent</name>
         <message>
             <source>Consumption</source>
@@ -80,6 +87,18 @@
         <message>
             <source>avg/vis</source>
             <translation>moy/vis</translation>
+        </message>
+        <message>
+            <source>Filter ingredients</source>
+            <translation>Filtrer les ingrédients</translation>
+        </message>
+        <message>
+            <source>Clear the filter</source>
+            <translation>Effacer le filtre</translation>
+        </message>
+        <message>
+            <source>No ingredient matches</source>
+            <translation>Aucun ingrédient ne correspond</translation>
         </message>
     </context>
     <context>

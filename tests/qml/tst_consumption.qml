@@ -181,6 +181,48 @@ TestCase {
         compare(holder.view.analysis.grid.data(holder.view.analysis.grid.index(1, 0)), "Lun");
     }
 
+    function test_ctrl_f_focuses_the_filter_and_escape_clears_it() {
+        testHooks.answerBackOffice(path, 200, testCase.month);
+        const holder = open();
+        loaded(holder);
+        const field = TestUtils.findByName(holder.view, "filterField");
+        verify(!field.activeFocus);
+        keyClick(Qt.Key_F, Qt.ControlModifier);
+        tryVerify(() => field.activeFocus, 2000, "Ctrl+F gives the field the focus");
+        keyClick(Qt.Key_L);
+        keyClick(Qt.Key_A);
+        compare(holder.view.analysis.filterText, "la");
+        tryVerify(() => TestUtils.findByName(holder.view, "tile_Café") === null, 2000, "Café is filtered out");
+        verify(TestUtils.findByName(holder.view, "tile_Lait") !== null);
+        verify(TestUtils.findByName(holder.view, "clearFilterButton").visible);
+        keyClick(Qt.Key_Escape);
+        compare(holder.view.analysis.filterText, "");
+        compare(field.text, "");
+        tryVerify(() => TestUtils.findByName(holder.view, "tile_Café") !== null, 2000, "every tile is back");
+    }
+
+    function test_no_match_text_data() {
+        return [
+            { tag: "english", languages: ["en-US"], text: "No ingredient matches" },
+            { tag: "french", languages: ["fr-FR"], text: "Aucun ingrédient ne correspond" }
+        ];
+    }
+
+    function test_no_match_text(data) {
+        testHooks.setLanguages(data.languages);
+        testHooks.answerBackOffice(path, 200, testCase.month);
+        const holder = open();
+        loaded(holder);
+        const noMatch = TestUtils.findByName(holder.view, "noMatchText");
+        verify(!noMatch.visible);
+        holder.view.analysis.filterText = "Thé";
+        verify(noMatch.visible);
+        compare(noMatch.text, data.text);
+        mouseClick(TestUtils.findByName(holder.view, "clearFilterButton"));
+        verify(!noMatch.visible);
+        compare(TestUtils.findByName(holder.view, "filterField").text, "");
+    }
+
     function test_export_messages_data() {
         return [
             { tag: "done", answer: "file", message: "Export completed" },

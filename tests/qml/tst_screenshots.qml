@@ -124,6 +124,15 @@ TestCase {
         save("overview-connection-error-en-light");
         page.destroy();
 
+        testHooks.serveDemoBackOffice(false);
+        page = openOverview(2026, 2);
+        page.view.analysis.filterText = "cafe";
+        selectFirstIngredient(page);
+        save("overview-filtered-en-light");
+        page.view.analysis.filterText = "zzz";
+        save("overview-filter-no-match-en-light");
+        page.destroy();
+
         testHooks.serveDemoBackOffice(true);
         page = openOverview(2026, 2);
         compare(page.view.analysis.contentState, AnalysisViewState.Data);

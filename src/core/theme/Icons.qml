@@ -32,4 +32,7 @@ QtObject {
     readonly property string checkCircle: "\ue86c"
     readonly property string error: "\ue000"
     readonly property string email: "\ue0be"
+    readonly property string search: "\ue8b6"
+    readonly property string close: "\ue5cd"
+    readonly property string pictureAsPdf: "\ue415"
 }

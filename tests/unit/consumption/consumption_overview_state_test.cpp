@@ -132,6 +132,30 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
     EXPECT_EQ(view->grid()->rowCount(), 0);
 }
 
+TEST_F(ConsumptionOverviewStateTest, TheFilterKeepsAShownSelectionDropsAHiddenOneAndOutlivesAMonth) {
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Café au lait"), {}, 0ms});
+    auto view = openView(3);
+    waitUntilShown(*view);
+    view->select(QStringLiteral("Café au lait"));
+
+    view->setFilterText(QStringLiteral("CAFE"));
+    EXPECT_EQ(view->selectedItem(), QStringLiteral("Café au lait")) << "its tile is still shown";
+    EXPECT_EQ(view->summaryQuantity(), QStringLiteral("2 kg"));
+
+    view->setFilterText(QStringLiteral("thé"));
+    EXPECT_EQ(view->selectedItem(), QString()) << "its tile is hidden";
+    EXPECT_TRUE(view->panel()->noMatch());
+    EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Data)
+        << "a search without a match leaves the month on screen";
+
+    view->setFilterText(QStringLiteral("lait"));
+    view->setMonth(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
+    waitUntilShown(*view);
+    EXPECT_EQ(view->filterText(), QStringLiteral("lait")) << "a month change keeps the filter";
+    EXPECT_EQ(firstTile(*view), QStringLiteral("Café au lait"));
+}
+
 TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
     server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, 0ms});
     auto view = openView(3);

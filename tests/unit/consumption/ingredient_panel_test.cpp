@@ -141,4 +141,75 @@ TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
     EXPECT_TRUE(tile(0).value("selected").toBool()) << "selecting it again keeps it selected";
 }
 
+// "section total: name, name" for each section shown, as the panel's list sees them.
+std::vector<std::string> shown(const IngredientPanelModel& model) {
+    std::vector<std::string> lines;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex section = model.index(row);
+        QString line = model.data(section, IngredientPanelModel::CategoryNameRole).toString() + u' ' +
+                       model.data(section, IngredientPanelModel::ItemCountRole).toString() + u' ' +
+                       model.data(section, IngredientPanelModel::TotalRole).toString() + u':';
+        for (const QVariant& tile : model.data(section, IngredientPanelModel::TilesRole).toList()) {
+            line += u' ' + tile.toMap().value(QStringLiteral("itemName")).toString();
+        }
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+TEST(IngredientPanelModel, TheFilterIgnoresCaseAndAccentsAndKeepsSectionTotals) {
+    const auto reference = items(R"([
+        {"item_id": "1", "name": "Café", "category_id": "coffee"},
+        {"item_id": "2", "name": "CAFÉ", "category_id": "coffee"},
+        {"item_id": "3", "name": "Décaféiné", "category_id": "coffee"},
+        {"item_id": "4", "name": "Lait", "category_id": "dairy"},
+        {"item_id": "5", "name": "Crème", "category_id": "dairy"}])");
+    const std::vector<IngredientEntry> entries = {entry("Café", 500),      entry("CAFÉ", 500),
+                                                  entry("Décaféiné", 100), entry("Lait", 2000),
+                                                  entry("Crème", 300),     entry("Cafetière")};
+    struct Case {
+        const char* name;
+        const char* filter;
+        std::vector<std::string> expected;
+        bool noMatch;
+    };
+    const std::vector<Case> cases = {
+        {"empty: everything",
+         "",
+         {"Café 3 1.1 kg: CAFÉ Café Décaféiné", "Produits laitiers 2 2.3 kg: Crème Lait",
+          "Autres 1 1 g: Cafetière"},
+         false},
+        {"no accent finds accented names in any case",
+         "cafe",
+         {"Café 3 1.1 kg: CAFÉ Café Décaféiné", "Autres 1 1 g: Cafetière"},
+         false},
+        {"an accent and capitals in the filter",
+         "CAFÉ",
+         {"Café 3 1.1 kg: CAFÉ Café Décaféiné", "Autres 1 1 g: Cafetière"},
+         false},
+        {"a match in one section only: the others hide, totals stay the section's",
+         "crem",
+         {"Produits laitiers 2 2.3 kg: Crème"},
+         false},
+        {"inside a name", "féi", {"Café 3 1.1 kg: Décaféiné"}, false},
+        {"nothing matches", "thé", {}, true},
+    };
+    IngredientPanelModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setSections(buildLeftPanel(entries, reference, categories(kCategories)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setFilterText(QString::fromUtf8(c.filter));
+        EXPECT_EQ(shown(model), c.expected);
+        EXPECT_EQ(model.noMatch(), c.noMatch);
+    }
+
+    model.setFilterText(QStringLiteral("lait"));
+    model.setSections(buildLeftPanel({entry("Lait"), entry("Sucre")}, {}, {}));
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"Autres 2 2 g: Lait"}))
+        << "new sections, the same filter";
+    model.setSections({});
+    EXPECT_FALSE(model.noMatch()) << "an empty month is not a failed search";
+}
+
 }  // namespace

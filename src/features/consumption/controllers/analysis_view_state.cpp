@@ -22,6 +22,7 @@ AnalysisViewState::AnalysisViewState(QObject* parent)
     connect(&load_, &ViewLoad::isLoadingChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&load_, &ViewLoad::errorChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&panel_, &IngredientPanelModel::countChanged, this, &AnalysisViewState::contentStateChanged);
+    connect(&panel_, &IngredientPanelModel::filterTextChanged, this, &AnalysisViewState::filterTextChanged);
 }
 
 AnalysisViewState::~AnalysisViewState() {
@@ -80,7 +81,8 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
         case LoadError::Kind::none:
             break;
     }
-    return hasBreakdown() && panel_.rowCount() > 0 ? ContentState::Data : ContentState::NoData;
+    // A filter that hides every ingredient still leaves the month's data on screen.
+    return hasBreakdown() && !panel_.sections().empty() ? ContentState::Data : ContentState::NoData;
 }
 
 QCoro::Task<> AnalysisViewState::loadData() {
@@ -123,6 +125,13 @@ AnalysisGridTexts AnalysisViewState::gridTexts() {
 
 void AnalysisViewState::rebuildPanel() {
     panel_.setSections(buildLeftPanel(entries(), itemsByName_, categories_));
+}
+
+void AnalysisViewState::setFilterText(const QString& text) {
+    panel_.setFilterText(text);
+    if (!selectedItem_.isEmpty() && !panel_.isShown(selectedItem_)) {
+        setSelectedItem(QString());
+    }
 }
 
 // Choosing the chosen ingredient again still tells the view, which clears its chosen cell.

@@ -35,6 +35,8 @@ class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY contentStateChanged)
     Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
+    // The panel's filter; it outlives a month change. Hiding the selected ingredient unselects it.
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
 
 public:
     // What fills the content area, the first that applies.
@@ -56,6 +58,8 @@ public:
     ContentState contentState() const;
     bool canExport() const { return hasBreakdown(); }
     const QString& selectedItem() const { return selectedItem_; }
+    const QString& filterText() const { return panel_.filterText(); }
+    void setFilterText(const QString& text);
 
     // Loads the month's breakdown; clears the breakdown and the selection first. Never fails: the
     // failure is kept by `load`.
@@ -76,6 +80,7 @@ signals:
     void periodChanged();
     void contentStateChanged();
     void selectedItemChanged();
+    void filterTextChanged();
     // "Export completed", "Export cancelled" or "Export failed: …", in the language of the moment the
     // export started; shown for 2 seconds.
     void exportFinished(const QString& message);

@@ -1,5 +1,6 @@
 #include "features/consumption/panel/ingredient_panel_model.h"
 
+#include "core/utils/search_text.h"
 #include "features/consumption/grids/status_presentation.h"
 #include "l10n/language_manager.h"
 
@@ -13,7 +14,7 @@ IngredientPanelModel::IngredientPanelModel(QObject* parent) : QAbstractListModel
 }
 
 int IngredientPanelModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(sections_.size());
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 QHash<int, QByteArray> IngredientPanelModel::roleNames() const {
@@ -36,7 +37,8 @@ QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const CategorySection& section = sections_[static_cast<std::size_t>(index.row())];
+    const ShownSection& shown = shown_[static_cast<std::size_t>(index.row())];
+    const CategorySection& section = sections_[shown.section];
     switch (role) {
         case CategoryNameRole:
             return section.category_name;
@@ -48,8 +50,9 @@ QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
             return section.total.number + u' ' + section.total.unit;
         case TilesRole: {
             QVariantList tiles;
-            tiles.reserve(section.itemCount());
-            for (const IngredientEntry& entry : section.items) {
+            tiles.reserve(static_cast<qsizetype>(shown.items.size()));
+            for (const std::size_t item : shown.items) {
+                const IngredientEntry& entry = section.items[item];
                 const StatusDots dots = buildStatusDots(entry.status);
                 const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
                 tiles.append(QVariantMap{{QStringLiteral("itemName"), entry.item_name},
@@ -67,13 +70,60 @@ QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
 }
 
 void IngredientPanelModel::setSections(std::vector<CategorySection> sections) {
-    const int before = rowCount();
-    beginResetModel();
     sections_ = std::move(sections);
+    foldedNames_.clear();
+    foldedNames_.reserve(sections_.size());
+    for (const CategorySection& section : sections_) {
+        std::vector<QString>& names = foldedNames_.emplace_back();
+        names.reserve(section.items.size());
+        for (const IngredientEntry& entry : section.items) {
+            names.push_back(foldForSearch(entry.item_name));
+        }
+    }
+    applyFilter();
+}
+
+void IngredientPanelModel::setFilterText(const QString& text) {
+    if (filterText_ == text) {
+        return;
+    }
+    filterText_ = text;
+    foldedFilter_ = foldForSearch(text);
+    emit filterTextChanged();
+    applyFilter();
+}
+
+void IngredientPanelModel::applyFilter() {
+    const int before = rowCount();
+    const bool noMatchBefore = noMatch();
+    beginResetModel();
+    shown_.clear();
+    for (std::size_t section = 0; section < sections_.size(); ++section) {
+        ShownSection shown{section, {}};
+        for (std::size_t item = 0; item < foldedNames_[section].size(); ++item) {
+            if (foldedNames_[section][item].contains(foldedFilter_)) {
+                shown.items.push_back(item);
+            }
+        }
+        if (!shown.items.empty()) {
+            shown_.push_back(std::move(shown));
+        }
+    }
     endResetModel();
-    if (rowCount() != before) {
+    if (rowCount() != before || noMatch() != noMatchBefore) {
         emit countChanged();
     }
+}
+
+bool IngredientPanelModel::isShown(const QString& itemName) const {
+    for (const ShownSection& shown : shown_) {
+        for (const std::size_t item : shown.items) {
+            if (sections_[shown.section].items[item].item_name == itemName) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void IngredientPanelModel::setSelectedItem(const QString& name) {
@@ -86,7 +136,7 @@ void IngredientPanelModel::setSelectedItem(const QString& name) {
 }
 
 void IngredientPanelModel::refreshTiles() {
-    if (!sections_.empty()) {
+    if (!shown_.empty()) {
         emit dataChanged(index(0), index(rowCount() - 1), {TilesRole});
     }
 }

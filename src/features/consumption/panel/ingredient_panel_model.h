@@ -7,13 +7,19 @@
 #include <vector>
 
 // The ingredient panel for QML: one row per category section, each holding its tiles. The list
-// creates sections as they scroll into view; a section's tiles are texts ready to show.
+// creates sections as they scroll into view; a section's tiles are texts ready to show. A filter hides
+// tiles and the sections it leaves empty; the sections' counts and totals stay the whole section's.
 class IngredientPanelModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a view's state")
     Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
+    // The sections shown: those with an ingredient that the filter lets through.
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // Narrows the tiles to names containing the text, ignoring case and accents; empty for all.
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    // A filter is set and no ingredient of the month matches it.
+    Q_PROPERTY(bool noMatch READ noMatch NOTIFY countChanged)
 
 public:
     enum Role {
@@ -33,7 +39,14 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setSections(std::vector<CategorySection> sections);
+    // All sections, whatever the filter.
     const std::vector<CategorySection>& sections() const { return sections_; }
+
+    const QString& filterText() const { return filterText_; }
+    void setFilterText(const QString& text);
+    bool noMatch() const { return !filterText_.isEmpty() && !sections_.empty() && shown_.empty(); }
+    // Whether the ingredient's tile is shown under the filter.
+    bool isShown(const QString& itemName) const;
 
     const QString& selectedItem() const { return selectedItem_; }
     // Empty for none. Only the tiles change.
@@ -46,10 +59,22 @@ public:
 signals:
     void selectedItemChanged();
     void countChanged();
+    void filterTextChanged();
 
 private:
+    // A section that the filter leaves something of, with the indexes of its tiles shown.
+    struct ShownSection {
+        std::size_t section = 0;
+        std::vector<std::size_t> items;
+    };
     void refreshTiles();
+    void applyFilter();
 
     std::vector<CategorySection> sections_;
+    // The items' names folded for the filter, section by section.
+    std::vector<std::vector<QString>> foldedNames_;
+    std::vector<ShownSection> shown_;
+    QString filterText_;
+    QString foldedFilter_;
     QString selectedItem_;
 };

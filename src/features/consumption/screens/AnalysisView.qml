@@ -65,6 +65,8 @@ ContentView {
         spacing: 16
 
         IngredientPanel {
+            id: ingredientPanel
+
             Layout.leftMargin: 16
             Layout.bottomMargin: 16
             Layout.fillHeight: true
@@ -72,6 +74,7 @@ ContentView {
             Layout.fillWidth: true
             model: view.analysis.panel
             onSelect: name => view.analysis.select(name)
+            onFilter: text => view.analysis.filterText = text
         }
         Card {
             objectName: "detailPanel"
@@ -114,6 +117,11 @@ ContentView {
         }
     }
 
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: view.contentState === AnalysisViewState.Data
+        onActivated: ingredientPanel.focusFilter()
+    }
     Snackbar {
         id: snackbar
     }

@@ -13,6 +13,8 @@ Column {
     required property int itemCount
     required property string total
     required property var tiles
+    // A filter hides some tiles; the count and total still cover the whole section.
+    property bool filtered: false
 
     signal select(string itemName)
 
@@ -62,6 +64,12 @@ Column {
             text: section.total
             font.bold: true
             color: AppTheme.onSurface
+            ToolTip.visible: section.filtered && totalHover.hovered
+            ToolTip.text: qsTr("Total of the whole section, ingredients hidden by the filter included")
+
+            HoverHandler {
+                id: totalHover
+            }
         }
     }
 

@@ -4,13 +4,19 @@ import QtQuick.Controls
 import Pellmore
 
 // The month's ingredients by category; a click on a tile selects its ingredient. Sections are
-// created as they scroll into view.
+// created as they scroll into view. The field above them filters the tiles by name.
 Card {
     id: panel
 
     property IngredientPanelModel model
 
     signal select(string itemName)
+    signal filter(string text)
+
+    function focusFilter() {
+        filterField.forceActiveFocus();
+        filterField.selectAll();
+    }
 
     objectName: "ingredientPanel"
     padding: 0
@@ -37,9 +43,68 @@ Card {
         height: 1
         color: AppTheme.outlineVariant
     }
+    TextField {
+        id: filterField
+
+        objectName: "filterField"
+        anchors.top: divider.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        leftPadding: 36
+        rightPadding: clearButton.visible ? 40 : 12
+        placeholderText: qsTr("Filter ingredients")
+        selectByMouse: true
+        // The model keeps the text: it outlives a month change, and the field follows it.
+        text: panel.model ? panel.model.filterText : ""
+        onTextEdited: panel.filter(text)
+        Keys.onEscapePressed: event => {
+            event.accepted = text !== "";
+            panel.filter("");
+        }
+
+        Label {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            font.family: Icons.family
+            font.pixelSize: 20
+            text: Icons.search
+            color: AppTheme.grey(600)
+        }
+        ToolButton {
+            id: clearButton
+
+            objectName: "clearFilterButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: filterField.text !== ""
+            font.family: Icons.family
+            font.pixelSize: 18
+            text: Icons.close
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Clear the filter")
+            onClicked: {
+                panel.filter("");
+                filterField.forceActiveFocus();
+            }
+        }
+    }
+    Label {
+        objectName: "noMatchText"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: filterField.bottom
+        anchors.topMargin: 32
+        visible: panel.model !== null && panel.model.noMatch
+        text: qsTr("No ingredient matches")
+        color: AppTheme.grey(600)
+    }
     ListView {
         objectName: "sectionList"
-        anchors.top: divider.bottom
+        anchors.top: filterField.bottom
+        anchors.topMargin: 4
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -50,6 +115,7 @@ Card {
 
         delegate: CategorySection {
             width: ListView.view.width
+            filtered: panel.model !== null && panel.model.filterText !== ""
             onSelect: name => panel.select(name)
         }
     }
