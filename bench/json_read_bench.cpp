@@ -66,6 +66,23 @@ void BM_StrictOperatorReadAndFree(benchmark::State& state) {
     record(state);
 }
 
+// The same read of the text where it lies, as for a reply's body, which has room for the parser's
+// padding after it: no padded copy.
+void BM_StrictOperatorReadInPlace(benchmark::State& state) {
+    const std::string& text = document();
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(text.size() + simdjson::SIMDJSON_PADDING));
+    bytes.append(text.data(), static_cast<qsizetype>(text.size()));
+    for (auto _ : state) {
+        MonthlyOperatorBreakdown breakdown = MonthlyOperatorBreakdown::fromJson(bytes);
+        benchmark::DoNotOptimize(breakdown.items().data());
+        state.PauseTiming();
+        breakdown = MonthlyOperatorBreakdown();
+        state.ResumeTiming();
+    }
+    record(state);
+}
+
 // The same read, one size: a small document and one far larger than the 5 MB one.
 void strictRead(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
@@ -111,6 +128,7 @@ void BM_QJsonDocumentParse(benchmark::State& state) {
 
 BENCHMARK(BM_StrictOperatorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StrictOperatorReadAndFree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StrictOperatorReadInPlace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StrictSmallOperatorRead)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_StrictHugeOperatorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
