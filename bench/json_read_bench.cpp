@@ -1,6 +1,7 @@
 // Reading a large operator breakdown: the strict typed read into records, against simdjson's bare DOM
 // parse of the same bytes (what any reading costs at least) and Qt's QJsonDocument (what a Qt client
-// usually does). Prints both ratios after the run.
+// usually does). Prints both ratios after the run. Beside it, the strict read of a small document (where
+// reusing the reader's buffers matters most) and of a very large one.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -20,13 +21,23 @@ const std::string& document() {
     return text;
 }
 
+const std::string& smallDocument() {
+    static const std::string text = generateOperatorDocument(64 * 1024);
+    return text;
+}
+
+const std::string& hugeDocument() {
+    static const std::string text = generateOperatorDocument(48 * 1024 * 1024);
+    return text;
+}
+
 std::map<std::string, double>& bytesPerSecond() {
     static std::map<std::string, double> rates;
     return rates;
 }
 
-void record(benchmark::State& state) {
-    const auto bytes = static_cast<std::int64_t>(document().size());
+void record(benchmark::State& state, const std::string& text = document()) {
+    const auto bytes = static_cast<std::int64_t>(text.size());
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["MB/s"] =
         benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -55,6 +66,43 @@ void BM_StrictOperatorReadAndFree(benchmark::State& state) {
     record(state);
 }
 
+// The same read of the text where it lies, as for a reply's body, which has room for the parser's
+// padding after it: no padded copy.
+void BM_StrictOperatorReadInPlace(benchmark::State& state) {
+    const std::string& text = document();
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(text.size() + simdjson::SIMDJSON_PADDING));
+    bytes.append(text.data(), static_cast<qsizetype>(text.size()));
+    for (auto _ : state) {
+        MonthlyOperatorBreakdown breakdown = MonthlyOperatorBreakdown::fromJson(bytes);
+        benchmark::DoNotOptimize(breakdown.items().data());
+        state.PauseTiming();
+        breakdown = MonthlyOperatorBreakdown();
+        state.ResumeTiming();
+    }
+    record(state);
+}
+
+// The same read, one size: a small document and one far larger than the 5 MB one.
+void strictRead(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        MonthlyOperatorBreakdown breakdown = MonthlyOperatorBreakdown::fromJson(text);
+        benchmark::DoNotOptimize(breakdown.items().data());
+        state.PauseTiming();
+        breakdown = MonthlyOperatorBreakdown();
+        state.ResumeTiming();
+    }
+    record(state, text);
+}
+
+void BM_StrictSmallOperatorRead(benchmark::State& state) {
+    strictRead(state, smallDocument());
+}
+
+void BM_StrictHugeOperatorRead(benchmark::State& state) {
+    strictRead(state, hugeDocument());
+}
+
 void BM_SimdjsonDomParse(benchmark::State& state) {
     const simdjson::padded_string padded(document());
     simdjson::dom::parser parser;
@@ -80,6 +128,9 @@ void BM_QJsonDocumentParse(benchmark::State& state) {
 
 BENCHMARK(BM_StrictOperatorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StrictOperatorReadAndFree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StrictOperatorReadInPlace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StrictSmallOperatorRead)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_StrictHugeOperatorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -20,9 +20,9 @@ bool isSuccess(int statusCode) {
     return statusCode >= 200 && statusCode <= 299;
 }
 
-std::string_view view(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<size_t>(bytes.size())};
-}
+// The bodies are read in place, from the spare capacity that HttpClient leaves after them; a body that
+// went through transcoding or is empty has no such guarantee and is copied by the reader.
+static_assert(HttpResponse::kBodySpareCapacity >= static_cast<qsizetype>(simdjson::SIMDJSON_PADDING));
 
 // The message of an error envelope {"error": …} or {"message": …}; nothing when the body is not such an
 // envelope (not JSON, not an object, or the chosen member is not a text).
@@ -135,28 +135,28 @@ QCoro::Task<HttpResponse> ApiService::get(QString pathAndQuery) {
 
 QCoro::Task<std::vector<Category>> ApiService::getCategories() {
     const QByteArray json = handleListResponse(co_await get(QStringLiteral("/enums/categories")));
-    co_return Category::listFromJson(view(json));
+    co_return Category::listFromJson(json);
 }
 
 QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
     const QByteArray json = handleListResponse(co_await get(QStringLiteral("/enums/items")));
-    co_return ItemWithCategory::listFromJson(view(json));
+    co_return ItemWithCategory::listFromJson(json);
 }
 
 QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month) {
     const QByteArray json = handleResponse(
         co_await get(QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyBreakdown::fromJson(view(json));
+    co_return MonthlyBreakdown::fromJson(json);
 }
 
 QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month) {
     const QByteArray json = handleResponse(co_await get(
         QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyMachineBreakdown::fromJson(view(json));
+    co_return MonthlyMachineBreakdown::fromJson(json);
 }
 
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
     const QByteArray json = handleResponse(co_await get(
         QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyOperatorBreakdown::fromJson(view(json));
+    co_return MonthlyOperatorBreakdown::fromJson(json);
 }

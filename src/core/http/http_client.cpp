@@ -36,6 +36,27 @@ bool isTransportFailure(QNetworkReply::NetworkError code) {
     }
 }
 
+// The whole body, with HttpResponse::kBodySpareCapacity bytes allocated past its end. Reserving first
+// keeps a body of hundreds of megabytes from being copied again to make room for them.
+QByteArray readBody(QNetworkReply& reply) {
+    QByteArray body;
+    body.reserve(reply.bytesAvailable() + HttpResponse::kBodySpareCapacity);
+    qint64 available = 0;
+    while ((available = reply.bytesAvailable()) > 0) {
+        const qsizetype start = body.size();
+        body.resize(start + available);
+        const qint64 read = reply.read(body.data() + start, available);
+        body.resize(start + qMax<qint64>(read, 0));
+        if (read <= 0) {
+            break;
+        }
+    }
+    if (body.capacity() - body.size() < HttpResponse::kBodySpareCapacity) {
+        body.reserve(body.size() + HttpResponse::kBodySpareCapacity);
+    }
+    return body;
+}
+
 }  // namespace
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers) {
@@ -75,6 +96,6 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    response.body = reply->readAll();
+    response.body = readBody(*reply);
     co_return response;
 }

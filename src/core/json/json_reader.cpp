@@ -1,5 +1,7 @@
 #include "core/json/json_reader.h"
 
+#include "core/json/reading_buffers.h"
+
 #include <charconv>
 #include <memory>
 
@@ -175,8 +177,8 @@ QString Reader::internedStatus(std::string_view text) {
 
 namespace {
 
-// One parser and one padded copy of the text per thread, kept between reads: allocating them for
-// every document costs more than reading a small one. Reads never nest.
+// One parser and one padded copy of the text per thread, kept between reads of documents up to
+// kKeptReadingCapacity. Reads never nest.
 struct ThreadState {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> buffer;
@@ -190,18 +192,41 @@ ThreadState& threadState() {
 
 }  // namespace
 
-Document::Document(std::string_view utf8Json) {
+ReadingBuffers heldReadingBuffers() {
+    const ThreadState& state = threadState();
+    return {state.capacity, state.parser.capacity()};
+}
+
+Document::Document(Text text) {
+    const std::string_view utf8 = text.utf8();
+    const bool kept = utf8.size() <= kKeptReadingCapacity;
     ThreadState& state = threadState();
-    const std::size_t needed = utf8Json.size() + simdjson::SIMDJSON_PADDING;
-    if (state.capacity < needed) {
-        state.buffer.reset(new char[needed]);
-        state.capacity = needed;
+    const char* input = utf8.data();
+    if (text.readableAfter() < simdjson::SIMDJSON_PADDING) {
+        const std::size_t needed = utf8.size() + simdjson::SIMDJSON_PADDING;
+        char* copy = nullptr;
+        if (!kept) {
+            ownCopy_.reset(new char[needed]);
+            copy = ownCopy_.get();
+        } else {
+            if (state.capacity < needed) {
+                state.buffer.reset(new char[needed]);
+                state.capacity = needed;
+            }
+            copy = state.buffer.get();
+        }
+        if (!utf8.empty()) {
+            std::memcpy(copy, utf8.data(), utf8.size());
+        }
+        std::memset(copy + utf8.size(), 0, simdjson::SIMDJSON_PADDING);
+        input = copy;
     }
-    if (!utf8Json.empty()) {
-        std::memcpy(state.buffer.get(), utf8Json.data(), utf8Json.size());
+    simdjson::dom::parser* parser = &state.parser;
+    if (!kept) {
+        ownParser_ = std::make_unique<simdjson::dom::parser>();
+        parser = ownParser_.get();
     }
-    std::memset(state.buffer.get() + utf8Json.size(), 0, simdjson::SIMDJSON_PADDING);
-    if (auto error = state.parser.parse(state.buffer.get(), utf8Json.size(), false).get(root_)) {
+    if (auto error = parser->parse(input, utf8.size(), false).get(root_)) {
         reader_.fail({}, std::string("malformed JSON (") + simdjson::error_message(error) + ")");
     }
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/json/json_read_error.h"
+#include "core/json/json_text.h"
 
 namespace json {
 
@@ -314,11 +316,13 @@ private:
     mutable TextCache texts_;
 };
 
-// Parses a document into simdjson's tape, reusing one parser and one padded buffer per thread.
+// Parses a document into simdjson's tape. The text is parsed where it lies when enough allocated bytes
+// follow it, from a padded copy otherwise. Documents up to kKeptReadingCapacity reuse one parser and
+// one copy buffer per thread; a larger one gets its own, given back with the document.
 class Document {
 public:
     // Fails with JsonReadError on malformed JSON.
-    explicit Document(std::string_view utf8Json);
+    explicit Document(Text utf8Json);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -328,13 +332,16 @@ public:
     Object object() const;
 
 private:
+    // Only for a document above the kept size.
+    std::unique_ptr<simdjson::dom::parser> ownParser_;
+    std::unique_ptr<char[]> ownCopy_;
     Value root_;
     Reader reader_;
 };
 
 // Reads a document whose top-level value is an object with readObject(reader, object).
 template <typename ReadObject>
-auto readObjectDocument(std::string_view utf8Json, ReadObject&& readObject) {
+auto readObjectDocument(Text utf8Json, ReadObject&& readObject) {
     Document document(utf8Json);
     return readObject(document.reader(), document.object());
 }
@@ -342,7 +349,7 @@ auto readObjectDocument(std::string_view utf8Json, ReadObject&& readObject) {
 // Reads a document whose top-level value is an array of objects (or null, an empty list), each
 // element through readElement(reader, object).
 template <typename Record, typename ReadElement>
-std::vector<Record> readListDocument(std::string_view utf8Json, ReadElement&& readElement) {
+std::vector<Record> readListDocument(Text utf8Json, ReadElement&& readElement) {
     Document document(utf8Json);
     const Value& root = document.root();
     if (root.type() != ElementType::ARRAY && root.type() != ElementType::NULL_VALUE) {

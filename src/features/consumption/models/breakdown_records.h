@@ -3,8 +3,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
+#include "core/json/json_text.h"
 #include "core/utils/status_level.h"
 
 // The records that both breakdowns are built of, in the same shape: a week's thresholds, a machine's
@@ -15,7 +15,7 @@
 class ConsumptionStats {
 public:
     ConsumptionStats() = default;  // an empty record
-    static ConsumptionStats fromJson(std::string_view utf8Json);
+    static ConsumptionStats fromJson(json::Text utf8Json);
 
     double threshold_elevated() const { return threshold_elevated_; }
     double threshold_critical() const { return threshold_critical_; }
@@ -32,7 +32,7 @@ private:
 class MachineDayBreakdown {
 public:
     MachineDayBreakdown() = default;  // an empty record
-    static MachineDayBreakdown fromJson(std::string_view utf8Json);
+    static MachineDayBreakdown fromJson(json::Text utf8Json);
 
     const QString& date() const { return date_; }
     // The figures come from the first element of "totals" when it is a non-empty array.
@@ -53,7 +53,7 @@ private:
 class MachineDetail {
 public:
     MachineDetail() = default;  // an empty record
-    static MachineDetail fromJson(std::string_view utf8Json);
+    static MachineDetail fromJson(json::Text utf8Json);
 
     const QString& serial_number() const { return serial_number_; }
     const QString& client_name() const { return client_name_; }

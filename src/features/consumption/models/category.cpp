@@ -64,18 +64,18 @@ struct CategoryJson {
     }
 };
 
-Category Category::fromJson(std::string_view utf8Json) {
+Category Category::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, CategoryJson::category);
 }
 
-std::vector<Category> Category::listFromJson(std::string_view utf8Json) {
+std::vector<Category> Category::listFromJson(json::Text utf8Json) {
     return json::readListDocument<Category>(utf8Json, CategoryJson::category);
 }
 
-ItemWithCategory ItemWithCategory::fromJson(std::string_view utf8Json) {
+ItemWithCategory ItemWithCategory::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, CategoryJson::item);
 }
 
-std::vector<ItemWithCategory> ItemWithCategory::listFromJson(std::string_view utf8Json) {
+std::vector<ItemWithCategory> ItemWithCategory::listFromJson(json::Text utf8Json) {
     return json::readListDocument<ItemWithCategory>(utf8Json, CategoryJson::item);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <string_view>
 #include <vector>
+
+#include "core/json/json_text.h"
 
 // Reference data: the ingredient categories and the ingredients ("items") of the back office.
 // Records are immutable once read; every reader throws JsonReadError on malformed or ill-typed JSON.
@@ -13,10 +14,10 @@ public:
     Category() = default;  // an empty record
 
     // One category from a document whose top-level value is a category object.
-    static Category fromJson(std::string_view utf8Json);
+    static Category fromJson(json::Text utf8Json);
     // The body of the categories endpoint: null gives an empty list, an array gives one record per
     // element in array order, anything else fails.
-    static std::vector<Category> listFromJson(std::string_view utf8Json);
+    static std::vector<Category> listFromJson(json::Text utf8Json);
 
     const QString& category_id() const { return category_id_; }
     const QString& category_name() const { return category_name_; }
@@ -36,8 +37,8 @@ class ItemWithCategory {
 public:
     ItemWithCategory() = default;  // an empty record
 
-    static ItemWithCategory fromJson(std::string_view utf8Json);
-    static std::vector<ItemWithCategory> listFromJson(std::string_view utf8Json);
+    static ItemWithCategory fromJson(json::Text utf8Json);
+    static std::vector<ItemWithCategory> listFromJson(json::Text utf8Json);
 
     const QString& name() const { return name_; }
     // Empty when the back office gives none.

@@ -117,18 +117,18 @@ struct MachineBreakdownJson {
     }
 };
 
-WeekMachineBreakdown WeekMachineBreakdown::fromJson(std::string_view utf8Json) {
+WeekMachineBreakdown WeekMachineBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, MachineBreakdownJson::week);
 }
 
-MachineTypeBreakdown MachineTypeBreakdown::fromJson(std::string_view utf8Json) {
+MachineTypeBreakdown MachineTypeBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, MachineBreakdownJson::machineType);
 }
 
-ItemMachineBreakdown ItemMachineBreakdown::fromJson(std::string_view utf8Json) {
+ItemMachineBreakdown ItemMachineBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, MachineBreakdownJson::item);
 }
 
-MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(std::string_view utf8Json) {
+MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, MachineBreakdownJson::month);
 }

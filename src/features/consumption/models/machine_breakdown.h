@@ -3,9 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
+#include "core/json/json_text.h"
 #include "core/utils/status_level.h"
 #include "features/consumption/models/breakdown_records.h"
 
@@ -16,7 +16,7 @@
 class WeekMachineBreakdown {
 public:
     WeekMachineBreakdown() = default;  // an empty record
-    static WeekMachineBreakdown fromJson(std::string_view utf8Json);
+    static WeekMachineBreakdown fromJson(json::Text utf8Json);
 
     std::int64_t week() const { return week_; }
     double quantity() const { return quantity_; }
@@ -44,7 +44,7 @@ private:
 class MachineTypeBreakdown {
 public:
     MachineTypeBreakdown() = default;  // an empty record
-    static MachineTypeBreakdown fromJson(std::string_view utf8Json);
+    static MachineTypeBreakdown fromJson(json::Text utf8Json);
 
     const QString& machine_type() const { return machine_type_; }
     double quantity() const { return quantity_; }
@@ -65,7 +65,7 @@ private:
 class ItemMachineBreakdown {
 public:
     ItemMachineBreakdown() = default;  // an empty record
-    static ItemMachineBreakdown fromJson(std::string_view utf8Json);
+    static ItemMachineBreakdown fromJson(json::Text utf8Json);
 
     const QString& item_name() const { return item_name_; }
     double quantity() const { return quantity_; }
@@ -92,7 +92,7 @@ class MonthlyMachineBreakdown {
 public:
     MonthlyMachineBreakdown() = default;  // an empty month
     // The body of the machine-type breakdown endpoint; the top-level value must be an object.
-    static MonthlyMachineBreakdown fromJson(std::string_view utf8Json);
+    static MonthlyMachineBreakdown fromJson(json::Text utf8Json);
 
     const std::vector<ItemMachineBreakdown>& items() const { return items_; }
 

@@ -133,22 +133,22 @@ struct OperatorBreakdownJson {
     }
 };
 
-OperatorMachineDetail OperatorMachineDetail::fromJson(std::string_view utf8Json) {
+OperatorMachineDetail OperatorMachineDetail::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, OperatorBreakdownJson::machine);
 }
 
-OperatorComparison OperatorComparison::fromJson(std::string_view utf8Json) {
+OperatorComparison OperatorComparison::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, OperatorBreakdownJson::comparison);
 }
 
-WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(std::string_view utf8Json) {
+WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, OperatorBreakdownJson::week);
 }
 
-ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(std::string_view utf8Json) {
+ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, OperatorBreakdownJson::item);
 }
 
-MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(std::string_view utf8Json) {
+MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, OperatorBreakdownJson::month);
 }

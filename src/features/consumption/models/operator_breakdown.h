@@ -3,9 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
+#include "core/json/json_text.h"
 #include "core/utils/status_level.h"
 #include "features/consumption/models/breakdown_records.h"
 
@@ -21,7 +21,7 @@ using OperatorMachineDayBreakdown = MachineDayBreakdown;
 class OperatorMachineDetail : public MachineDetail {
 public:
     OperatorMachineDetail() = default;  // an empty record
-    static OperatorMachineDetail fromJson(std::string_view utf8Json);
+    static OperatorMachineDetail fromJson(json::Text utf8Json);
 
     const QString& machine_type() const { return machine_type_; }
 
@@ -34,7 +34,7 @@ private:
 class OperatorComparison {
 public:
     OperatorComparison() = default;  // an empty record
-    static OperatorComparison fromJson(std::string_view utf8Json);
+    static OperatorComparison fromJson(json::Text utf8Json);
 
     // Any JSON scalar as text; empty when absent.
     const QString& operator_id() const { return operator_id_; }
@@ -66,7 +66,7 @@ private:
 class WeekOperatorBreakdown {
 public:
     WeekOperatorBreakdown() = default;  // an empty record
-    static WeekOperatorBreakdown fromJson(std::string_view utf8Json);
+    static WeekOperatorBreakdown fromJson(json::Text utf8Json);
 
     std::int64_t week() const { return week_; }
     double quantity() const { return quantity_; }
@@ -87,7 +87,7 @@ private:
 class ItemOperatorBreakdown {
 public:
     ItemOperatorBreakdown() = default;  // an empty record
-    static ItemOperatorBreakdown fromJson(std::string_view utf8Json);
+    static ItemOperatorBreakdown fromJson(json::Text utf8Json);
 
     const QString& item_name() const { return item_name_; }
     double quantity() const { return quantity_; }
@@ -114,7 +114,7 @@ class MonthlyOperatorBreakdown {
 public:
     MonthlyOperatorBreakdown() = default;  // an empty month
     // The body of the operator breakdown endpoint; the top-level value must be an object.
-    static MonthlyOperatorBreakdown fromJson(std::string_view utf8Json);
+    static MonthlyOperatorBreakdown fromJson(json::Text utf8Json);
 
     const std::vector<ItemOperatorBreakdown>& items() const { return items_; }
 

@@ -108,19 +108,19 @@ struct TallyJson {
     }
 };
 
-ItemTotal ItemTotal::fromJson(std::string_view utf8Json) {
+ItemTotal ItemTotal::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, TallyJson::itemTotal);
 }
 
-DayBreakdown DayBreakdown::fromJson(std::string_view utf8Json) {
+DayBreakdown DayBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, TallyJson::day);
 }
 
-WeekBreakdown WeekBreakdown::fromJson(std::string_view utf8Json) {
+WeekBreakdown WeekBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, TallyJson::week);
 }
 
-MonthlyBreakdown MonthlyBreakdown::fromJson(std::string_view utf8Json) {
+MonthlyBreakdown MonthlyBreakdown::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(utf8Json, TallyJson::month);
 }
 

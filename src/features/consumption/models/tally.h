@@ -3,8 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
+
+#include "core/json/json_text.h"
 
 // The month's consumption: totals per ingredient for the month, each week and each day.
 // Records are immutable once read; every reader throws JsonReadError on malformed or ill-typed JSON
@@ -15,7 +16,7 @@ class ItemTotal {
 public:
     ItemTotal() = default;  // an empty record
 
-    static ItemTotal fromJson(std::string_view utf8Json);
+    static ItemTotal fromJson(json::Text utf8Json);
 
     const QString& item_name() const { return item_name_; }
     double quantity() const { return quantity_; }
@@ -36,7 +37,7 @@ class DayBreakdown {
 public:
     DayBreakdown() = default;  // an empty record
 
-    static DayBreakdown fromJson(std::string_view utf8Json);
+    static DayBreakdown fromJson(json::Text utf8Json);
 
     // As received; expected to start with a "yyyy-MM-dd" date.
     const QString& date() const { return date_; }
@@ -53,7 +54,7 @@ class WeekBreakdown {
 public:
     WeekBreakdown() = default;  // an empty record
 
-    static WeekBreakdown fromJson(std::string_view utf8Json);
+    static WeekBreakdown fromJson(json::Text utf8Json);
 
     std::int64_t week() const { return week_; }
     const std::vector<ItemTotal>& totals() const { return totals_; }
@@ -72,7 +73,7 @@ public:
     MonthlyBreakdown() = default;  // an empty record
 
     // The body of the monthly breakdown endpoint; the top-level value must be an object.
-    static MonthlyBreakdown fromJson(std::string_view utf8Json);
+    static MonthlyBreakdown fromJson(json::Text utf8Json);
 
     const std::vector<ItemTotal>& totals() const { return totals_; }
     const std::vector<WeekBreakdown>& weeks() const { return weeks_; }

@@ -1,0 +1,267 @@
+// The memory that showing the largest month costs, and whether going back to a small month gives it
+// back: the operator month of the huge (or large) demo company, fetched and read through ApiService
+// and kept alive as a shown month keeps it. Prints the process's resident size (VmRSS) before, while
+// the month is held and after a small month has replaced it, the peak (VmHWM) during the load, and
+// both increases per byte of the document. Run by hand: memory_bench [huge|large].
+//
+// The back office runs in a child process so that its own copies of the documents (generation,
+// cache, the reply being sent) stay out of the figures.
+
+#include "civil_date.h"
+#include "clock.h"
+#include "core/config/config_store.h"
+#include "core/platform/fixed_key_store.h"
+#include "core/platform/preferences_store.h"
+#include "demo_server.h"
+#include "services/api_service.h"
+
+#include <httplib.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The benchmark keeps no preferences.
+class MemoryPreferences final : public PreferencesStore {
+public:
+    std::optional<QString> getString(const QString&) const override { return std::nullopt; }
+    void setString(const QString&, const QString&) override {}
+    std::optional<qint64> getInt(const QString&) const override { return std::nullopt; }
+    void setInt(const QString&, qint64) override {}
+    void remove(const QString&) override {}
+};
+
+// "Today" for the back office: early in the month, so that the current month holds a day and is the
+// small month, while the month before is a whole one.
+constexpr int kYear = 2026;
+constexpr int kLargeMonth = 2;
+constexpr int kSmallMonth = 3;
+constexpr int kToday = 2;
+
+struct Ports {
+    int api = 0;
+    int pairing = 0;
+};
+
+// Starts the back office in a child process; it ends when the parent closes `lifeline` (or exits).
+std::optional<Ports> startBackOffice(demo::Scale scale, pid_t& child) {
+    int portsPipe[2];
+    int lifeline[2];
+    if (pipe(portsPipe) != 0 || pipe(lifeline) != 0) {
+        return std::nullopt;
+    }
+    child = fork();
+    if (child < 0) {
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(portsPipe[0]);
+        close(lifeline[1]);
+        demo::ServerConfig config;
+        config.bind = "127.0.0.1";
+        config.apiPort = 0;
+        config.pairingPort = 0;
+        config.scale = scale;
+        demo::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(
+                                    demo::daysFromCivil(kYear, kSmallMonth, kToday) * 86400 + 12 * 3600)),
+                                {kYear, kSmallMonth, kToday});
+        demo::DemoServer server(config, clock, [](const std::string&) {});
+        std::string error;
+        Ports ports;
+        if (server.start(error)) {
+            ports = {server.apiPort(), server.pairingPort()};
+        } else {
+            std::fprintf(stderr, "demo server: %s\n", error.c_str());
+        }
+        if (write(portsPipe[1], &ports, sizeof ports) != sizeof ports) {
+            _exit(1);
+        }
+        char byte;
+        while (read(lifeline[0], &byte, 1) > 0) {
+        }
+        server.stop();
+        _exit(0);
+    }
+    close(portsPipe[1]);
+    close(lifeline[0]);  // the write end stays open in this process for its whole life
+    Ports ports;
+    if (read(portsPipe[0], &ports, sizeof ports) != sizeof ports || ports.api == 0) {
+        return std::nullopt;
+    }
+    close(portsPipe[0]);
+    return ports;
+}
+
+std::string pairedKey(int pairingPort) {
+    httplib::Client client("127.0.0.1", pairingPort);
+    auto start =
+        client.Post("/api/v1/pairing/sessions/start", R"({"app_slug":"pellmore"})", "application/json");
+    const auto session = nlohmann::json::parse(start->body);
+    client.Post("/admin/api/approve", httplib::Headers{{"X-Pellmore-Admin", "1"}},
+                nlohmann::json{{"code", session["pairing_code"]}}.dump(), "application/json");
+    auto claim =
+        client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
+                    nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
+    return nlohmann::json::parse(claim->body)["api_key"].get<std::string>();
+}
+
+// The size of a month's operator document, counted as it streams past (nothing is kept). Also has the
+// back office generate and cache the month before anything is measured.
+std::size_t documentBytes(int apiPort, const std::string& key, int month) {
+    httplib::Client client("127.0.0.1", apiPort);
+    client.set_read_timeout(600);
+    std::size_t bytes = 0;
+    const std::string path = "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(kYear) +
+                             "&month=" + std::to_string(month);
+    auto result = client.Get(path, httplib::Headers{{"Authorization", "Bearer " + key}},
+                             [&](const char*, std::size_t length) {
+                                 bytes += length;
+                                 return true;
+                             });
+    return result && result->status == 200 ? bytes : 0;
+}
+
+template <typename T>
+T runTask(QCoro::Task<T> task) {
+    QEventLoop loop;
+    std::optional<T> result;
+    auto drive = [](QCoro::Task<T> task, std::optional<T>& result, QEventLoop& loop) -> QCoro::Task<> {
+        result = co_await std::move(task);
+        loop.quit();
+    };
+    auto driver = drive(std::move(task), result, loop);
+    if (!result) {
+        loop.exec();
+    }
+    return std::move(*result);
+}
+
+// One field of /proc/self/status, in kB.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
+            return std::stol(line.substr(length + 1));
+        }
+    }
+    return -1;
+}
+
+// Starts a new peak (VmHWM) from the current resident size; false where the kernel does not allow it.
+bool resetPeak() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return static_cast<bool>(clearRefs);
+}
+
+// Shows a month and keeps it until the next one replaces it, as the operator view does. Today the
+// records as ApiService gives them; the view's state can take this place, loading through setYear and
+// setMonth.
+class ShownMonth {
+public:
+    virtual ~ShownMonth() = default;
+    virtual void show(int year, int month) = 0;
+};
+
+class ApiShownMonth final : public ShownMonth {
+public:
+    explicit ApiShownMonth(ApiService& api) : api_(api) {}
+    void show(int year, int month) override {
+        records_ = runTask(api_.getMonthlyBreakdownByOperator(year, month));
+    }
+
+private:
+    ApiService& api_;
+    MonthlyOperatorBreakdown records_;
+};
+
+double mb(double kb) {
+    return kb / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string scaleName = argc > 1 ? argv[1] : "huge";
+    const auto scale = demo::parseScale(scaleName);
+    if (!scale || *scale == demo::Scale::small) {
+        std::fprintf(stderr, "usage: memory_bench [huge|large]\n");
+        return 2;
+    }
+    // Before any thread exists: the child gets a clean copy of the process.
+    pid_t child = 0;
+    const std::optional<Ports> ports = startBackOffice(*scale, child);
+    if (!ports) {
+        std::fprintf(stderr, "the back office did not start\n");
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    const std::string key = pairedKey(ports->pairing);
+    const std::size_t largeBytes = documentBytes(ports->api, key, kLargeMonth);
+    const std::size_t smallBytes = documentBytes(ports->api, key, kSmallMonth);
+    if (largeBytes == 0 || smallBytes == 0) {
+        std::fprintf(stderr, "the back office gave no operator month\n");
+        return 1;
+    }
+
+    ConfigStore config;
+    config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:%1/api").arg(ports->api));
+    MemoryPreferences preferences;
+    FixedKeyStore keys(QString::fromStdString(key));
+    ApiService api(config, preferences, keys);
+    runTask([](ApiService& api) -> QCoro::Task<bool> {
+        co_await api.init();
+        co_return true;
+    }(api));
+
+    ApiShownMonth shown(api);
+    // Twice, so that every lazily built part of the network stack and the reader exists before the
+    // first figure.
+    shown.show(kYear, kSmallMonth);
+    shown.show(kYear, kSmallMonth);
+    const long before = statusKb("VmRSS");
+    const bool peakReset = resetPeak();
+
+    shown.show(kYear, kLargeMonth);
+    const long held = statusKb("VmRSS");
+    const long peak = statusKb("VmHWM");
+
+    shown.show(kYear, kSmallMonth);
+    const long after = statusKb("VmRSS");
+    malloc_trim(0);
+    const long trimmed = statusKb("VmRSS");
+
+    const double bytes = static_cast<double>(largeBytes);
+    std::printf("scale %s; operator month %d-%02d: %zu bytes (%.1f MB); small month %d-%02d: %zu bytes\n",
+                scaleName.c_str(), kYear, kLargeMonth, largeBytes, bytes / 1e6, kYear, kSmallMonth,
+                smallBytes);
+    std::printf("VmRSS before (small month shown): %8.1f MB\n", mb(before));
+    std::printf("VmRSS with the large month held:  %8.1f MB  (+%.1f MB)\n", mb(held), mb(held - before));
+    std::printf("VmHWM while loading it:           %8.1f MB  (+%.1f MB)%s\n", mb(peak), mb(peak - before),
+                peakReset ? "" : "  [peak not reset: includes start-up]");
+    std::printf("VmRSS after the small month again:%8.1f MB  (+%.1f MB)\n", mb(after), mb(after - before));
+    std::printf("VmRSS after malloc_trim(0):       %8.1f MB  (+%.1f MB)\n", mb(trimmed),
+                mb(trimmed - before));
+    std::printf("peak increase / document bytes:   %8.2f\n", (peak - before) * 1024.0 / bytes);
+    std::printf("held increase / document bytes:   %8.2f\n", (held - before) * 1024.0 / bytes);
+    std::printf("kept after / document bytes:      %8.2f\n", (after - before) * 1024.0 / bytes);
+
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return 0;
+}
