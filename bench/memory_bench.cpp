@@ -1,8 +1,8 @@
 // The memory that showing the largest month costs, and whether going back to a small month gives it
-// back: the operator month of the huge (or large) demo company, fetched and read through ApiService
-// and kept alive as a shown month keeps it. Prints the process's resident size (VmRSS) before, while
-// the month is held and after a small month has replaced it, the peak (VmHWM) during the load, and
-// both increases per byte of the document. Run by hand: memory_bench [huge|large].
+// back: the operator month of the huge (or large) demo company shown in the operator view's state.
+// Prints the process's resident size (VmRSS) before, as the month shows and once the reader's idle
+// delay has passed, and after a small month has replaced it; the peak (VmHWM) during the load; and
+// the increases per byte of the document. Run by hand: memory_bench [huge|large].
 //
 // The back office runs in a child process so that its own copies of the documents (generation,
 // cache, the reply being sent) stay out of the figures.
@@ -10,9 +10,12 @@
 #include "civil_date.h"
 #include "clock.h"
 #include "core/config/config_store.h"
+#include "core/json/reading_buffers.h"
 #include "core/platform/fixed_key_store.h"
 #include "core/platform/preferences_store.h"
+#include "core/services/service_registry.h"
 #include "demo_server.h"
+#include "features/consumption/controllers/operator_state.h"
 #include "services/api_service.h"
 
 #include <httplib.h>
@@ -23,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -169,26 +173,31 @@ bool resetPeak() {
     return static_cast<bool>(clearRefs);
 }
 
-// Shows a month and keeps it until the next one replaces it, as the operator view does. Today the
-// records as ApiService gives them; the view's state can take this place, loading through setYear and
-// setMonth.
-class ShownMonth {
-public:
-    virtual ~ShownMonth() = default;
-    virtual void show(int year, int month) = 0;
-};
-
-class ApiShownMonth final : public ShownMonth {
-public:
-    explicit ApiShownMonth(ApiService& api) : api_(api) {}
-    void show(int year, int month) override {
-        records_ = runTask(api_.getMonthlyBreakdownByOperator(year, month));
+// Shows a month in the operator view's state, as the view does: the month loaded, its first
+// ingredient chosen and its grid built. The month stays until the next one replaces it.
+bool show(OperatorState& view, int year, int month) {
+    if (view.year() == year && view.month() == month) {
+        view.requestLoadData();
+    } else {
+        view.setYear(year);
+        view.setMonth(month);
     }
+    if (!QTest::qWaitFor([&] { return view.load()->isLoading(); }, 5000) ||
+        !QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+                         120000) ||
+        view.contentState() != AnalysisViewState::ContentState::Data) {
+        std::fprintf(stderr, "month %d-%02d was not shown: %s\n", year, month,
+                     qPrintable(view.load()->errorText()));
+        return false;
+    }
+    view.select(view.panel()->sections().front().items.front().item_name);
+    return view.hasGrid();
+}
 
-private:
-    ApiService& api_;
-    MonthlyOperatorBreakdown records_;
-};
+// Lets the event loop run past the delay after which the reader gives its large buffers back.
+void waitPastLargeBuffersRelease() {
+    QTest::qWait(json::kLargeBuffersIdleReleaseMs + 500);
+}
 
 double mb(double kb) {
     return kb / 1024.0;
@@ -223,40 +232,49 @@ int main(int argc, char** argv) {
     config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:%1/api").arg(ports->api));
     MemoryPreferences preferences;
     FixedKeyStore keys(QString::fromStdString(key));
-    ApiService api(config, preferences, keys);
+    auto api = std::make_shared<ApiService>(config, preferences, keys);
     runTask([](ApiService& api) -> QCoro::Task<bool> {
         co_await api.init();
         co_return true;
-    }(api));
+    }(*api));
+    ServiceRegistry::instance().putPermanent<ApiService>(api);
 
-    ApiShownMonth shown(api);
-    // Twice, so that every lazily built part of the network stack and the reader exists before the
-    // first figure.
-    shown.show(kYear, kSmallMonth);
-    shown.show(kYear, kSmallMonth);
+    OperatorState view;
+    view.componentComplete();
+    // The small month twice, so that every lazily built part of the network stack, the reader and the
+    // view exists before the first figure.
+    if (!show(view, kYear, kSmallMonth) || !show(view, kYear, kSmallMonth)) {
+        return 1;
+    }
     const long before = statusKb("VmRSS");
     const bool peakReset = resetPeak();
 
-    shown.show(kYear, kLargeMonth);
-    const long held = statusKb("VmRSS");
+    if (!show(view, kYear, kLargeMonth)) {
+        return 1;
+    }
+    const long shownAtOnce = statusKb("VmRSS");
     const long peak = statusKb("VmHWM");
+    waitPastLargeBuffersRelease();
+    const long held = statusKb("VmRSS");
 
-    shown.show(kYear, kSmallMonth);
+    if (!show(view, kYear, kSmallMonth)) {
+        return 1;
+    }
+    waitPastLargeBuffersRelease();
     const long after = statusKb("VmRSS");
-    malloc_trim(0);
-    const long trimmed = statusKb("VmRSS");
 
     const double bytes = static_cast<double>(largeBytes);
     std::printf("scale %s; operator month %d-%02d: %zu bytes (%.1f MB); small month %d-%02d: %zu bytes\n",
                 scaleName.c_str(), kYear, kLargeMonth, largeBytes, bytes / 1e6, kYear, kSmallMonth,
                 smallBytes);
     std::printf("VmRSS before (small month shown): %8.1f MB\n", mb(before));
-    std::printf("VmRSS with the large month held:  %8.1f MB  (+%.1f MB)\n", mb(held), mb(held - before));
+    std::printf("VmRSS as the large month shows:   %8.1f MB  (+%.1f MB; the reader's buffers still kept)\n",
+                mb(shownAtOnce), mb(shownAtOnce - before));
+    std::printf("VmRSS with the large month shown: %8.1f MB  (+%.1f MB; after the reader's idle delay)\n",
+                mb(held), mb(held - before));
     std::printf("VmHWM while loading it:           %8.1f MB  (+%.1f MB)%s\n", mb(peak), mb(peak - before),
                 peakReset ? "" : "  [peak not reset: includes start-up]");
     std::printf("VmRSS after the small month again:%8.1f MB  (+%.1f MB)\n", mb(after), mb(after - before));
-    std::printf("VmRSS after malloc_trim(0):       %8.1f MB  (+%.1f MB)\n", mb(trimmed),
-                mb(trimmed - before));
     std::printf("peak increase / document bytes:   %8.2f\n", (peak - before) * 1024.0 / bytes);
     std::printf("held increase / document bytes:   %8.2f\n", (held - before) * 1024.0 / bytes);
     std::printf("kept after / document bytes:      %8.2f\n", (after - before) * 1024.0 / bytes);

@@ -143,20 +143,21 @@ QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
     co_return ItemWithCategory::listFromJson(json);
 }
 
+// The month documents are moved into their readers, which let them go before building the records.
 QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month) {
-    const QByteArray json = handleResponse(
+    QByteArray json = handleResponse(
         co_await get(QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyBreakdown::fromJson(json);
+    co_return MonthlyBreakdown::fromJson(std::move(json));
 }
 
 QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month) {
-    const QByteArray json = handleResponse(co_await get(
+    QByteArray json = handleResponse(co_await get(
         QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyMachineBreakdown::fromJson(json);
+    co_return MonthlyMachineBreakdown::fromJson(std::move(json));
 }
 
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
-    const QByteArray json = handleResponse(co_await get(
+    QByteArray json = handleResponse(co_await get(
         QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyOperatorBreakdown::fromJson(json);
+    co_return MonthlyOperatorBreakdown::fromJson(std::move(json));
 }

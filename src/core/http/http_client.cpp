@@ -36,26 +36,40 @@ bool isTransportFailure(QNetworkReply::NetworkError code) {
     }
 }
 
-// The whole body, with HttpResponse::kBodySpareCapacity bytes allocated past its end. Reserving first
-// keeps a body of hundreds of megabytes from being copied again to make room for them.
-QByteArray readBody(QNetworkReply& reply) {
-    QByteArray body;
-    body.reserve(reply.bytesAvailable() + HttpResponse::kBodySpareCapacity);
-    qint64 available = 0;
-    while ((available = reply.bytesAvailable()) > 0) {
-        const qsizetype start = body.size();
-        body.resize(start + available);
-        const qint64 read = reply.read(body.data() + start, available);
-        body.resize(start + qMax<qint64>(read, 0));
-        if (read <= 0) {
-            break;
+// Takes the body out of the reply as it arrives, into one array sized from Content-Length when the
+// server gives it, with HttpResponse::kBodySpareCapacity bytes allocated past its end. Left in the reply
+// until the end, a body of hundreds of megabytes would sit in Qt's buffer and then again in ours.
+class BodyReader {
+public:
+    void readAvailable(QNetworkReply& reply) {
+        if (!sized_) {
+            sized_ = true;
+            const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            body_.reserve(qMax(length, reply.bytesAvailable()) + HttpResponse::kBodySpareCapacity);
+        }
+        qint64 available = 0;
+        while ((available = reply.bytesAvailable()) > 0) {
+            const qsizetype start = body_.size();
+            body_.resize(start + available);
+            const qint64 read = reply.read(body_.data() + start, available);
+            body_.resize(start + qMax<qint64>(read, 0));
+            if (read <= 0) {
+                break;
+            }
         }
     }
-    if (body.capacity() - body.size() < HttpResponse::kBodySpareCapacity) {
-        body.reserve(body.size() + HttpResponse::kBodySpareCapacity);
+    QByteArray take(QNetworkReply& reply) {
+        readAvailable(reply);
+        if (body_.capacity() - body_.size() < HttpResponse::kBodySpareCapacity) {
+            body_.reserve(body_.size() + HttpResponse::kBodySpareCapacity);
+        }
+        return std::move(body_);
     }
-    return body;
-}
+
+private:
+    QByteArray body_;
+    bool sized_ = false;
+};
 
 }  // namespace
 
@@ -87,6 +101,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         method == "GET" ? manager_.get(request) : manager_.sendCustomRequest(request, method, body));
+    BodyReader bodyReader;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
+                     [&bodyReader, &reply] { bodyReader.readAvailable(*reply); });
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -96,6 +113,6 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    response.body = readBody(*reply);
+    response.body = bodyReader.take(*reply);
     co_return response;
 }

@@ -2,6 +2,15 @@
 
 #include "core/json/reading_buffers.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <memory>
 
@@ -183,18 +192,59 @@ struct ThreadState {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
+    // For documents above kKeptReadingCapacity.
+    std::unique_ptr<simdjson::dom::parser> largeParser;
+    std::unique_ptr<char[]> largeBuffer;
+    std::size_t largeCapacity = 0;
+    // Counts large reads, so that a release scheduled after one is skipped when another followed.
+    std::uint64_t largeReads = 0;
 };
+
+std::atomic<int> largeBuffersIdleReleaseMs{kLargeBuffersIdleReleaseMs};
 
 ThreadState& threadState() {
     thread_local ThreadState state;
     return state;
 }
 
+void releaseLargeBuffers(ThreadState& state) {
+    state.largeParser.reset();
+    state.largeBuffer.reset();
+    state.largeCapacity = 0;
+#ifdef __GLIBC__
+    // The month's records, freed by now, were many small blocks that the heap keeps unless asked.
+    malloc_trim(0);
+#endif
+}
+
+// The large buffers go once the thread has read no large document for a while, or at once where no
+// event loop would ever run the release.
+void scheduleLargeBuffersRelease() {
+    ThreadState& state = threadState();
+    const std::uint64_t read = ++state.largeReads;
+    QThread* thread = QThread::currentThread();
+    if (!QCoreApplication::instance() || !thread->eventDispatcher()) {
+        releaseLargeBuffers(state);
+        return;
+    }
+    QTimer::singleShot(largeBuffersIdleReleaseMs.load(), thread->eventDispatcher(), [read] {
+        ThreadState& current = threadState();
+        if (current.largeReads == read) {
+            releaseLargeBuffers(current);
+        }
+    });
+}
+
 }  // namespace
 
 ReadingBuffers heldReadingBuffers() {
     const ThreadState& state = threadState();
-    return {state.capacity, state.parser.capacity()};
+    return {state.capacity, state.parser.capacity(), state.largeCapacity,
+            state.largeParser ? state.largeParser->capacity() : 0};
+}
+
+void setLargeBuffersIdleRelease(int milliseconds) {
+    largeBuffersIdleReleaseMs = milliseconds;
 }
 
 Document::Document(Text text) {
@@ -205,16 +255,14 @@ Document::Document(Text text) {
     if (text.readableAfter() < simdjson::SIMDJSON_PADDING) {
         const std::size_t needed = utf8.size() + simdjson::SIMDJSON_PADDING;
         char* copy = nullptr;
-        if (!kept) {
-            ownCopy_.reset(new char[needed]);
-            copy = ownCopy_.get();
-        } else {
-            if (state.capacity < needed) {
-                state.buffer.reset(new char[needed]);
-                state.capacity = needed;
-            }
-            copy = state.buffer.get();
+        std::unique_ptr<char[]>& buffer = kept ? state.buffer : state.largeBuffer;
+        std::size_t& capacity = kept ? state.capacity : state.largeCapacity;
+        if (capacity < needed) {
+            buffer.reset();  // before allocating the next: never both at once
+            buffer.reset(new char[needed]);
+            capacity = needed;
         }
+        copy = buffer.get();
         if (!utf8.empty()) {
             std::memcpy(copy, utf8.data(), utf8.size());
         }
@@ -223,11 +271,23 @@ Document::Document(Text text) {
     }
     simdjson::dom::parser* parser = &state.parser;
     if (!kept) {
-        ownParser_ = std::make_unique<simdjson::dom::parser>();
-        parser = ownParser_.get();
+        large_ = true;
+        if (!state.largeParser) {
+            state.largeParser = std::make_unique<simdjson::dom::parser>();
+        }
+        parser = state.largeParser.get();
     }
     if (auto error = parser->parse(input, utf8.size(), false).get(root_)) {
+        if (large_) {
+            scheduleLargeBuffersRelease();  // no destructor runs for a constructor that throws
+        }
         reader_.fail({}, std::string("malformed JSON (") + simdjson::error_message(error) + ")");
+    }
+}
+
+Document::~Document() {
+    if (large_) {
+        scheduleLargeBuffersRelease();
     }
 }
 

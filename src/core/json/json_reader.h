@@ -317,12 +317,13 @@ private:
 };
 
 // Parses a document into simdjson's tape. The text is parsed where it lies when enough allocated bytes
-// follow it, from a padded copy otherwise. Documents up to kKeptReadingCapacity reuse one parser and
-// one copy buffer per thread; a larger one gets its own, given back with the document.
+// follow it, from a padded copy otherwise. The parser and copy buffer are the thread's: see
+// reading_buffers.h for how long they are kept.
 class Document {
 public:
     // Fails with JsonReadError on malformed JSON.
     explicit Document(Text utf8Json);
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -332,9 +333,7 @@ public:
     Object object() const;
 
 private:
-    // Only for a document above the kept size.
-    std::unique_ptr<simdjson::dom::parser> ownParser_;
-    std::unique_ptr<char[]> ownCopy_;
+    bool large_ = false;
     Value root_;
     Reader reader_;
 };
@@ -342,7 +341,7 @@ private:
 // Reads a document whose top-level value is an object with readObject(reader, object).
 template <typename ReadObject>
 auto readObjectDocument(Text utf8Json, ReadObject&& readObject) {
-    Document document(utf8Json);
+    Document document(std::move(utf8Json));
     return readObject(document.reader(), document.object());
 }
 
@@ -350,7 +349,7 @@ auto readObjectDocument(Text utf8Json, ReadObject&& readObject) {
 // element through readElement(reader, object).
 template <typename Record, typename ReadElement>
 std::vector<Record> readListDocument(Text utf8Json, ReadElement&& readElement) {
-    Document document(utf8Json);
+    Document document(std::move(utf8Json));
     const Value& root = document.root();
     if (root.type() != ElementType::ARRAY && root.type() != ElementType::NULL_VALUE) {
         document.reader().fail({}, Reader::typeMismatch("an array or null", root));

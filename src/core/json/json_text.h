@@ -23,11 +23,17 @@ public:
         : utf8_(utf8.constData(), static_cast<std::size_t>(utf8.size())),
           readableAfter_(
               static_cast<std::size_t>(const_cast<QByteArray&>(utf8).data_ptr().freeSpaceAtEnd())) {}
+    // Takes the array over: the reader lets it go once parsed, before it builds the records, so that a
+    // month's text and its records are not in memory at the same time (the parser keeps what it needs).
+    Text(QByteArray&& utf8) noexcept : Text(static_cast<const QByteArray&>(utf8)) {
+        owned_ = std::move(utf8);
+    }
 
     std::string_view utf8() const noexcept { return utf8_; }
     std::size_t readableAfter() const noexcept { return readableAfter_; }
 
 private:
+    QByteArray owned_;
     std::string_view utf8_;
     std::size_t readableAfter_ = 0;
 };

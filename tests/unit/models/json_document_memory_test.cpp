@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTest>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,7 +213,7 @@ TEST(JsonReadingBuffers, DocumentsUpToTheKeptSizeLeaveTheirBuffersForTheNext) {
     }
 }
 
-TEST(JsonReadingBuffers, LargerDocumentsLeaveThemAsTheSmallOnesLeftThem) {
+TEST(JsonReadingBuffers, WithoutAnEventLoopLargerDocumentsLeaveThemAsTheSmallOnesLeftThem) {
     const std::string small = monthOfSize(4096);
     const std::string large = monthOfSize(json::kKeptReadingCapacity + 1);
     const std::string malformed = monthOfSize(json::kKeptReadingCapacity + 2).substr(0, large.size());
@@ -248,8 +249,32 @@ TEST(JsonReadingBuffers, LargerDocumentsLeaveThemAsTheSmallOnesLeftThem) {
         for (const json::ReadingBuffers& after : {held.afterLarge, held.afterSmall}) {
             EXPECT_EQ(after.copyBytes, held.beforeLarge.copyBytes);
             EXPECT_EQ(after.parserCapacity, held.beforeLarge.parserCapacity);
+            EXPECT_EQ(after.largeCopyBytes, 0u);
+            EXPECT_EQ(after.largeParserCapacity, 0u);
         }
     }
+}
+
+// The main thread runs an event loop: the large buffers stay for the next large document, and go
+// once none has come for the idle delay, while the small ones stay as they were.
+TEST(JsonReadingBuffers, WithAnEventLoopLargeBuffersStayForTheNextAndGoWhenIdle) {
+    json::setLargeBuffersIdleRelease(200);
+    const std::string large = monthOfSize(json::kKeptReadingCapacity + 1);
+    const std::string small = monthOfSize(4096);
+
+    EXPECT_FALSE(failed(outcome(std::string_view(large))));
+    EXPECT_FALSE(failed(outcome(std::string_view(small))));
+    const json::ReadingBuffers held = json::heldReadingBuffers();
+    EXPECT_GE(held.largeParserCapacity, large.size());
+    EXPECT_GE(held.largeCopyBytes, large.size() + kPadding);
+    EXPECT_LT(held.parserCapacity, json::kKeptReadingCapacity + 1);
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return json::heldReadingBuffers().largeParserCapacity == 0; }, 5000));
+    const json::ReadingBuffers idle = json::heldReadingBuffers();
+    EXPECT_EQ(idle.largeCopyBytes, 0u);
+    EXPECT_EQ(idle.parserCapacity, held.parserCapacity) << "the small buffers are kept";
+    EXPECT_EQ(idle.copyBytes, held.copyBytes);
+    json::setLargeBuffersIdleRelease(json::kLargeBuffersIdleReleaseMs);
 }
 
 }  // namespace

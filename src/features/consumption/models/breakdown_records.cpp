@@ -3,15 +3,15 @@
 #include "features/consumption/models/breakdown_records_json.h"
 
 ConsumptionStats ConsumptionStats::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, BreakdownRecordsJson::stats);
+    return json::readObjectDocument(std::move(utf8Json), BreakdownRecordsJson::stats);
 }
 
 MachineDayBreakdown MachineDayBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, [](json::Reader& r, const json::Object& object) {
+    return json::readObjectDocument(std::move(utf8Json), [](json::Reader& r, const json::Object& object) {
         return BreakdownRecordsJson::day(r, object);
     });
 }
 
 MachineDetail MachineDetail::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, BreakdownRecordsJson::machine);
+    return json::readObjectDocument(std::move(utf8Json), BreakdownRecordsJson::machine);
 }

@@ -65,17 +65,17 @@ struct CategoryJson {
 };
 
 Category Category::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, CategoryJson::category);
+    return json::readObjectDocument(std::move(utf8Json), CategoryJson::category);
 }
 
 std::vector<Category> Category::listFromJson(json::Text utf8Json) {
-    return json::readListDocument<Category>(utf8Json, CategoryJson::category);
+    return json::readListDocument<Category>(std::move(utf8Json), CategoryJson::category);
 }
 
 ItemWithCategory ItemWithCategory::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, CategoryJson::item);
+    return json::readObjectDocument(std::move(utf8Json), CategoryJson::item);
 }
 
 std::vector<ItemWithCategory> ItemWithCategory::listFromJson(json::Text utf8Json) {
-    return json::readListDocument<ItemWithCategory>(utf8Json, CategoryJson::item);
+    return json::readListDocument<ItemWithCategory>(std::move(utf8Json), CategoryJson::item);
 }

@@ -118,17 +118,17 @@ struct MachineBreakdownJson {
 };
 
 WeekMachineBreakdown WeekMachineBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::week);
+    return json::readObjectDocument(std::move(utf8Json), MachineBreakdownJson::week);
 }
 
 MachineTypeBreakdown MachineTypeBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::machineType);
+    return json::readObjectDocument(std::move(utf8Json), MachineBreakdownJson::machineType);
 }
 
 ItemMachineBreakdown ItemMachineBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::item);
+    return json::readObjectDocument(std::move(utf8Json), MachineBreakdownJson::item);
 }
 
 MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, MachineBreakdownJson::month);
+    return json::readObjectDocument(std::move(utf8Json), MachineBreakdownJson::month);
 }

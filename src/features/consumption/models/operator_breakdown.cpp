@@ -134,21 +134,21 @@ struct OperatorBreakdownJson {
 };
 
 OperatorMachineDetail OperatorMachineDetail::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::machine);
+    return json::readObjectDocument(std::move(utf8Json), OperatorBreakdownJson::machine);
 }
 
 OperatorComparison OperatorComparison::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::comparison);
+    return json::readObjectDocument(std::move(utf8Json), OperatorBreakdownJson::comparison);
 }
 
 WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::week);
+    return json::readObjectDocument(std::move(utf8Json), OperatorBreakdownJson::week);
 }
 
 ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::item);
+    return json::readObjectDocument(std::move(utf8Json), OperatorBreakdownJson::item);
 }
 
 MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, OperatorBreakdownJson::month);
+    return json::readObjectDocument(std::move(utf8Json), OperatorBreakdownJson::month);
 }

@@ -109,19 +109,19 @@ struct TallyJson {
 };
 
 ItemTotal ItemTotal::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, TallyJson::itemTotal);
+    return json::readObjectDocument(std::move(utf8Json), TallyJson::itemTotal);
 }
 
 DayBreakdown DayBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, TallyJson::day);
+    return json::readObjectDocument(std::move(utf8Json), TallyJson::day);
 }
 
 WeekBreakdown WeekBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, TallyJson::week);
+    return json::readObjectDocument(std::move(utf8Json), TallyJson::week);
 }
 
 MonthlyBreakdown MonthlyBreakdown::fromJson(json::Text utf8Json) {
-    return json::readObjectDocument(utf8Json, TallyJson::month);
+    return json::readObjectDocument(std::move(utf8Json), TallyJson::month);
 }
 
 const ItemTotal* findItemTotal(const std::vector<ItemTotal>& totals, const QString& itemName) {
