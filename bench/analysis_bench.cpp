@@ -15,6 +15,7 @@
 #include "features/consumption/controllers/machine_type_state.h"
 #include "features/consumption/controllers/operator_state.h"
 #include "features/consumption/grids/week_day_grid.h"
+#include "features/consumption/report/pdf_report.h"
 #include "services/api_service.h"
 
 #include <httplib.h>
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -143,19 +145,30 @@ int measureWeekGridView(const char* name, const QString& path, HttpClient& http,
             }
         }
     }
+    QElapsedTimer timer;
+    timer.start();
+    const PdfReport report = renderPdf(view.report());
+    const double pdfMs = timer.nsecsElapsed() / 1e6;
+
     const double fetch = median(fetchMs), change = median(viewMs);
     std::printf("%s document: %lld bytes\n", name, static_cast<long long>(bytes));
     std::printf("bare HTTP fetch:             %8.2f ms\n", fetch);
     std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", change, change / fetch);
     std::printf("figure click to drill-down:  %8.3f ms (goal < 16)\n",
                 clickMs.empty() ? 0.0 : median(clickMs));
+    std::printf("PDF report of the month:     %8.1f ms  (%d pages, %lld bytes)\n", pdfMs, report.pageCount,
+                static_cast<long long>(report.bytes.size()));
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // The PDF report needs fonts, which come with a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
 
     demo::ServerConfig serverConfig;

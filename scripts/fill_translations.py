@@ -29,6 +29,8 @@ GLOSSARY = {
     "Refresh": "Actualiser",
     "Save": "Enregistrer",
     "Filter ingredients": "Filtrer les ingrédients",
+    "Save as PDF": "Enregistrer en PDF",
+    "Printed on %1": "Imprimé le %1",
     "Clear the filter": "Effacer le filtre",
     "No ingredient matches": "Aucun ingrédient ne correspond",
     "Total of the whole section, ingredients hidden by the filter included":

@@ -38,6 +38,18 @@
             <source>Export failed: %1</source>
             <translation>Échec de l'export : %1</translation>
         </message>
+        <message>
+            <source>Save as PDF</source>
+            <translation>Enregistrer en PDF</translation>
+        </message>
+        <message>
+            <source>Printed on %1</source>
+            <translation>Imprimé le %1</translation>
+        </message>
+        <message>
+            <source>No data for this period</source>
+            <translation>Aucune donnée pour cette période</translation>
+        </message>
     </context>
     <context>
         <name>ByMachineTypeContent</name>

@@ -4,23 +4,45 @@
 #include "core/csv/csv_table.h"
 #include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
+#include "features/consumption/controllers/consumption_overview_state.h"
+#include "features/consumption/controllers/machine_type_state.h"
+#include "features/consumption/controllers/operator_state.h"
 #include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
+#include "features/consumption/report/pdf_report.h"
+#include "l10n/language_manager.h"
 #include "services/api_service.h"
 
 #include <QCommandLineParser>
+#include <QLocale>
 #include <functional>
 #include <stdexcept>
 
 namespace export_command {
 namespace {
 
-// What can be exported: the view's name on the command line and how its table is made.
+// The view's month as its Save as PDF button writes it, in the system's language.
+template <typename State>
+QCoro::Task<QByteArray> pdfOf(ApiService& api, int year, int month) {
+    State view(api);
+    view.setYear(year);
+    view.setMonth(month);
+    co_await view.loadItemsAndCategories();
+    co_await view.loadData();
+    if (view.load()->error().kind != LoadError::Kind::none) {
+        throw std::runtime_error(view.load()->errorText().toStdString());
+    }
+    co_return renderPdf(view.report()).bytes;
+}
+
+// What can be exported: the view's name on the command line and how its table and its document are
+// made.
 struct ExportKind {
     QString name;
     QString description;
     std::function<QCoro::Task<CsvTable>(ApiService&, int year, int month)> table;
+    std::function<QCoro::Task<QByteArray>(ApiService&, int year, int month)> pdf;
 };
 
 const std::vector<ExportKind>& kinds() {
@@ -29,18 +51,21 @@ const std::vector<ExportKind>& kinds() {
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::consumptionOverviewTable(
                  co_await api.getMonthlyBreakdown(year, month));
-         }},
+         },
+         pdfOf<ConsumptionOverviewState>},
         {QStringLiteral("machine-type"),
          QStringLiteral("the analysis by machine type (by_machine_type_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::machineTypeTable(
                  co_await api.getMonthlyBreakdownByMachineType(year, month));
-         }},
+         },
+         pdfOf<MachineTypeState>},
         {QStringLiteral("operator"), QStringLiteral("the analysis by operator (by_operator_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::operatorTable(
                  co_await api.getMonthlyBreakdownByOperator(year, month));
-         }},
+         },
+         pdfOf<OperatorState>},
     };
     return all;
 }
@@ -52,10 +77,12 @@ public:
 
 QString helpText() {
     QString text = QStringLiteral(
-        "Usage: pellmore [export VIEW --year YEAR --month MONTH [--output FILE] [--api-url URL]]\n"
+        "Usage: pellmore [export VIEW --year YEAR --month MONTH [--format csv|pdf] [--output FILE]\n"
+        "                [--api-url URL]]\n"
         "\n"
         "Without arguments, opens Pellmore. With \"export\", writes the CSV file of one view's month\n"
-        "without opening a window: the same bytes as the view's Download CSV button.\n"
+        "without opening a window: the same bytes as the view's Download CSV button; or, with\n"
+        "--format pdf, the document its Save as PDF button writes, in the system's language.\n"
         "\n"
         "Views:\n");
     for (const ExportKind& kind : kinds()) {
@@ -66,6 +93,7 @@ QString helpText() {
         "Options:\n"
         "  --year YEAR     the year, for example 2025\n"
         "  --month MONTH   the month, 1 to 12\n"
+        "  --format FORMAT csv (the default) or pdf\n"
         "  --output FILE   where to write the file (replaced only once complete); standard output\n"
         "                  when absent\n"
         "  --api-url URL   the back office to ask instead of the configured PELLMORE_API_URL\n"
@@ -103,11 +131,12 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
     QCommandLineParser parser;
     const QString year = QStringLiteral("year"), month = QStringLiteral("month"),
                   output = QStringLiteral("output"), apiUrl = QStringLiteral("api-url"),
-                  help = QStringLiteral("help");
+                  format = QStringLiteral("format"), help = QStringLiteral("help");
     parser.addOptions({{year, QString(), year},
                        {month, QString(), month},
                        {output, QString(), QStringLiteral("file")},
                        {apiUrl, QString(), QStringLiteral("url")},
+                       {format, QString(), format},
                        {{QStringLiteral("h"), help}, QString()}});
     try {
         if (!parser.parse(arguments)) {
@@ -128,6 +157,10 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         }
         const int y = number(parser, year, 1, 9999);
         const int m = number(parser, month, 1, 12);
+        const QString fileFormat = parser.isSet(format) ? parser.value(format) : QStringLiteral("csv");
+        if (fileFormat != QLatin1String("csv") && fileFormat != QLatin1String("pdf")) {
+            throw UsageError("--format is csv or pdf, not \"" + fileFormat.toStdString() + "\"");
+        }
 
         ConfigStore config;
         config.load(context.configPath);
@@ -145,7 +178,16 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
             throw std::runtime_error(
                 "no API key: activate Pellmore on this computer first, or set PELLMORE_API_KEY");
         }
-        const QByteArray bytes = csvText(co_await kind->table(api, y, m));
+        if (fileFormat == QLatin1String("pdf")) {
+            LanguageManager::instance().setPreferredLanguages(QLocale::system().uiLanguages());
+        }
+        // Not a conditional expression: GCC 12 destroys a co_await's temporaries in one wrongly.
+        QByteArray bytes;
+        if (fileFormat == QLatin1String("pdf")) {
+            bytes = co_await kind->pdf(api, y, m);
+        } else {
+            bytes = csvText(co_await kind->table(api, y, m));
+        }
         if (parser.isSet(output)) {
             CsvExportService::writeFile(parser.value(output), bytes);
         } else {

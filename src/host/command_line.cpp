@@ -7,12 +7,18 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <cstdio>
 
 int runCommandLine(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Pellmore"));
-    QCoreApplication::setApplicationName(QStringLiteral("Pellmore"));
+    // A PDF needs fonts, which come with a GUI application; the command line never opens a window,
+    // so it needs no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Pellmore"));
+    QGuiApplication::setApplicationName(QStringLiteral("Pellmore"));
 
     KeychainSecureStore keychain(QStringLiteral("Pellmore"));
     SettingsPreferencesStore preferences;

@@ -8,6 +8,7 @@
 #include "features/consumption/controllers/consumption_overview_state.h"
 #include "features/consumption/controllers/machine_type_state.h"
 #include "features/consumption/controllers/operator_state.h"
+#include "l10n/language_manager.h"
 #include "services/api_service.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
@@ -21,7 +22,10 @@
 #include <functional>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,9 +65,10 @@ protected:
         return {code, out.data(), err};
     }
 
-    // What the view's Download CSV button writes for the month.
+    // What the view's Download CSV button (or another of its exports) writes for the month.
     template <typename ViewState>
-    QByteArray buttonBytes(int year, int month, const QString& key) {
+    QByteArray buttonBytes(int year, int month, const QString& key,
+                           QCoro::Task<bool> (AnalysisViewState::*save)() = &AnalysisViewState::exportCsv) {
         ConfigStore config;
         config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + apiUrl());
         FakeSecureStore secure;
@@ -71,7 +76,7 @@ protected:
         auto api = std::make_shared<ApiService>(config, preferences, secure);
         runTask(api->init());
         auto dialog = std::make_shared<FakeSaveFileDialog>();
-        dialog->answer = dir.filePath(QStringLiteral("button.csv"));
+        dialog->answer = dir.filePath(QStringLiteral("button"));
         ServiceRegistry::instance().putPermanent<ApiService>(api);
         ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
 
@@ -81,13 +86,23 @@ protected:
         view.componentComplete();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 10000));
+        // The reference data too, which orders a report's ingredients: the demo company's categories.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.panel()->sections().size() > 1; }, 10000));
         EXPECT_TRUE(view.canExport());
-        EXPECT_TRUE(runTask(view.exportCsv()));
+        shownItems.clear();
+        for (const CategorySection& section : view.panel()->sections()) {
+            for (const IngredientEntry& entry : section.items) {
+                shownItems << entry.item_name;
+            }
+        }
+        EXPECT_TRUE(runTask((view.*save)()));
         return contentsOf(*dialog->answer);
     }
 
     demo::test::TestServer server;
     QTemporaryDir dir;
+    // The ingredients of the last month a button exported, in the panel's order.
+    QStringList shownItems;
     QString configPath;
     FakeSecureStore keychain;
     FakePreferencesStore preferences;
@@ -199,6 +214,9 @@ TEST_F(ExportCommandTest, BadArgumentsAreUsageErrors) {
         {"no month", {"export", "consumption", "--year=2026"}, "--month is required"},
         {"unknown option", {"export", "consumption", "--year=2026", "--month=2", "--colour"}, "colour"},
         {"no view", {"export"}, "expected: export VIEW"},
+        {"unknown format",
+         {"export", "operator", "--year=2026", "--month=2", "--format=docx"},
+         "--format is csv or pdf, not \"docx\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +238,111 @@ TEST_F(ExportCommandTest, HelpDescribesTheExport) {
             EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
         }
     }
+}
+
+// With PELLMORE_SCREENSHOT_DIR set, the document and its pages as images, to look at.
+void keepForLooking(const QByteArray& pdf, const QString& name) {
+    const QString folder = qEnvironmentVariable("PELLMORE_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        return;
+    }
+    QFile file(folder + u'/' + name + QStringLiteral(".pdf"));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(pdf);
+        file.close();
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                           file.fileName(), folder + u'/' + name});
+    }
+}
+
+// A PDF's text, page by page as pdftotext lays it out, and its page count as pdfinfo reads it.
+struct PdfText {
+    QString text;
+    int pages = 0;
+};
+PdfText pdfText(const QByteArray& pdf, const QString& folder) {
+    const QString path = folder + QStringLiteral("/read.pdf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        return {};
+    }
+    file.close();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(60000);
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return {QString::fromUtf8(text.readAllStandardOutput()),
+            pages.hasMatch() ? pages.captured(1).toInt() : 0};
+}
+
+TEST_F(ExportCommandTest, PdfReportsHoldTheMonthAndMatchTheirButtons) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    struct Case {
+        QString view;
+        QString title;
+        std::function<QByteArray()> buttonBytes;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("consumption"), QStringLiteral("Consumption — February 2026"),
+         [&] { return buttonBytes<ConsumptionOverviewState>(2026, 2, key, &AnalysisViewState::exportPdf); }},
+        {QStringLiteral("machine-type"), QStringLiteral("Analysis by Machine Type — February 2026"),
+         [&] { return buttonBytes<MachineTypeState>(2026, 2, key, &AnalysisViewState::exportPdf); }},
+        {QStringLiteral("operator"), QStringLiteral("Analysis by Operator — February 2026"),
+         [&] { return buttonBytes<OperatorState>(2026, 2, key, &AnalysisViewState::exportPdf); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.toStdString());
+        const QByteArray button = c.buttonBytes();
+        ASSERT_TRUE(button.startsWith("%PDF-"));
+        keepForLooking(button, QStringLiteral("report-%1-en").arg(c.view));
+        const PdfText fromButton = pdfText(button, dir.path());
+        ASSERT_GT(fromButton.pages, 0);
+        EXPECT_TRUE(fromButton.text.contains(c.title)) << fromButton.text.left(300).toStdString();
+        EXPECT_TRUE(fromButton.text.contains(QStringLiteral("Printed on ")));
+        ASSERT_FALSE(shownItems.isEmpty());
+        qsizetype previous = -1;
+        for (const QString& item : shownItems) {
+            const qsizetype at = fromButton.text.indexOf(item, previous + 1);
+            EXPECT_GT(at, previous) << item.toStdString() << " is in the document, in the panel's order";
+            previous = std::max(previous, at);
+        }
+        for (int page = 1; page <= fromButton.pages; ++page) {
+            EXPECT_TRUE(
+                fromButton.text.contains(QStringLiteral("Page %1 / %2").arg(page).arg(fromButton.pages)))
+                << "page " << page;
+        }
+
+        const QString output = dir.filePath(QStringLiteral("command.pdf"));
+        const Outcome outcome = exportWith(
+            {QStringLiteral("export"), c.view, QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
+             QStringLiteral("--format=pdf"), QStringLiteral("--output"), output},
+            key);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
+        const PdfText fromCommand = pdfText(contentsOf(output), dir.path());
+        EXPECT_EQ(fromCommand.pages, fromButton.pages);
+        EXPECT_EQ(fromCommand.text, fromButton.text) << "the same document, whichever way it was asked for";
+    }
+}
+
+TEST_F(ExportCommandTest, PdfReportsFollowTheLanguage) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr-FR")});
+    const QByteArray pdf = buttonBytes<OperatorState>(2026, 2, key, &AnalysisViewState::exportPdf);
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("en-US")});
+    keepForLooking(pdf, QStringLiteral("report-operator-fr"));
+    const PdfText text = pdfText(pdf, dir.path());
+    EXPECT_TRUE(text.text.contains(QStringLiteral("Analyse par opérateur — Février 2026")))
+        << text.text.left(300).toStdString();
+    EXPECT_TRUE(text.text.contains(QStringLiteral("Imprimé le ")));
+    EXPECT_TRUE(text.text.contains(QStringLiteral(" visites · moy/vis ")));
+    EXPECT_TRUE(text.text.contains(QStringLiteral("Visites")));
+    EXPECT_TRUE(text.text.contains(QStringLiteral("S6")));
+    EXPECT_FALSE(text.text.contains(QStringLiteral("W6")));
 }
 
 }  // namespace

@@ -243,6 +243,7 @@ TestCase {
         compare(holder.view.analysis.contentState, AnalysisViewState.NoData);
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
         compare(TestUtils.findByName(holder.view, "exportButton").enabled, data.exportEnabled);
+        compare(TestUtils.findByName(holder.view, "pdfButton").enabled, data.exportEnabled);
     }
 
     function test_any_other_failure_shows_the_connection_page_data() {

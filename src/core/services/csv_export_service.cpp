@@ -142,19 +142,19 @@ QCoro::Task<bool> CsvExportService::exportConsumptionOverview(SaveFileDialog& di
                                                               const MonthlyBreakdown& breakdown, int month,
                                                               int year) {
     co_return co_await saveToFile(dialog, consumptionOverviewTable(breakdown),
-                                  baseFileName(QStringLiteral("consumption_"), year, month));
+                                  baseFileName(kConsumptionFilePrefix, year, month));
 }
 
 QCoro::Task<bool> CsvExportService::exportByMachineType(SaveFileDialog& dialog,
                                                         const MonthlyMachineBreakdown& breakdown, int month,
                                                         int year) {
     co_return co_await saveToFile(dialog, machineTypeTable(breakdown),
-                                  baseFileName(QStringLiteral("by_machine_type_"), year, month));
+                                  baseFileName(kMachineTypeFilePrefix, year, month));
 }
 
 QCoro::Task<bool> CsvExportService::exportByOperator(SaveFileDialog& dialog,
                                                      const MonthlyOperatorBreakdown& breakdown, int month,
                                                      int year) {
     co_return co_await saveToFile(dialog, operatorTable(breakdown),
-                                  baseFileName(QStringLiteral("by_operator_"), year, month));
+                                  baseFileName(kOperatorFilePrefix, year, month));
 }

@@ -11,6 +11,11 @@ class MonthlyMachineBreakdown;
 class MonthlyOperatorBreakdown;
 class SaveFileDialog;
 
+// The start of each view's file names, before the period: "by_operator_2025-03.csv".
+inline const QString kConsumptionFilePrefix = QStringLiteral("consumption_");
+inline const QString kMachineTypeFilePrefix = QStringLiteral("by_machine_type_");
+inline const QString kOperatorFilePrefix = QStringLiteral("by_operator_");
+
 // Writing a file failed: the reason, as the system gave it.
 class CsvWriteError : public std::runtime_error {
 public:

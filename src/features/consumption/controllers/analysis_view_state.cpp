@@ -1,16 +1,21 @@
 #include "features/consumption/controllers/analysis_view_state.h"
 
+#include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
+#include "features/consumption/report/pdf_report.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QLocale>
 #include <QPointer>
 
 AnalysisViewState::AnalysisViewState(QObject* parent)
-    : QObject(parent), api_(ServiceRegistry::instance().find<ApiService>()) {
+    : AnalysisViewState(ServiceRegistry::instance().find<ApiService>(), parent) {}
+
+AnalysisViewState::AnalysisViewState(ApiService& api, QObject* parent) : QObject(parent), api_(api) {
     reload_.setSingleShot(true);
     reload_.setInterval(0);
     connect(&reload_, &QTimer::timeout, this, [this] {
@@ -153,7 +158,35 @@ QCoro::Task<bool> AnalysisViewState::exportCsv() {
     if (!hasBreakdown()) {
         co_return false;
     }
-    // The messages in the language of the moment the export starts.
+    co_return co_await runExport([this] { return exportBreakdown(selectedMonth(), selectedYear()); });
+}
+
+QCoro::Task<bool> AnalysisViewState::exportPdf() {
+    if (!hasBreakdown()) {
+        co_return false;
+    }
+    co_return co_await runExport([this]() -> QCoro::Task<bool> {
+        const QByteArray bytes = renderPdf(report()).bytes;
+        const QString baseName =
+            CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth());
+        const std::optional<QString> path =
+            co_await ServiceRegistry::instance().find<SaveFileDialog>().askForPath(
+                QCoreApplication::translate("AnalysisView", "Save as PDF"), baseName + QStringLiteral(".pdf"),
+                QStringLiteral("pdf"));
+        if (!path) {
+            co_return false;
+        }
+        CsvExportService::writeFile(*path, bytes);
+        co_return true;
+    });
+}
+
+void AnalysisViewState::requestExportPdf() {
+    exportPdf();
+}
+
+// Every export says how it ended, in the language of the moment it started, unless the view is gone.
+QCoro::Task<bool> AnalysisViewState::runExport(std::function<QCoro::Task<bool>()> save) {
     const QString completed = QCoreApplication::translate("AnalysisView", "Export completed");
     const QString cancelled = QCoreApplication::translate("AnalysisView", "Export cancelled");
     const QString failed = QCoreApplication::translate("AnalysisView", "Export failed: %1");
@@ -161,7 +194,7 @@ QCoro::Task<bool> AnalysisViewState::exportCsv() {
     bool written = false;
     QString message;
     try {
-        written = co_await exportBreakdown(selectedMonth(), selectedYear());
+        written = co_await save();
         message = written ? completed : cancelled;
     } catch (const std::exception& error) {
         message = failed.arg(QString::fromUtf8(error.what()));
@@ -170,6 +203,28 @@ QCoro::Task<bool> AnalysisViewState::exportCsv() {
         emit exportFinished(message);
     }
     co_return written;
+}
+
+MonthReport AnalysisViewState::report() const {
+    const LanguageManager& language = LanguageManager::instance();
+    const QLocale locale(language.language());
+    MonthReport report;
+    report.title = viewName() + QStringLiteral(" — ") + language.monthName(selectedMonth()) + u' ' +
+                   QString::number(selectedYear());
+    report.printedOn = QCoreApplication::translate("AnalysisView", "Printed on %1")
+                           .arg(locale.toString(QDate::currentDate(), QLocale::LongFormat));
+    report.noTableText = QCoreApplication::translate("AnalysisView", "No data for this period");
+    report.pageLabel = QStringLiteral("Page %1 / %2");
+    const AnalysisGridTexts texts = gridTexts();
+    for (const CategorySection& section : panel_.sections()) {
+        for (const IngredientEntry& entry : section.items) {
+            const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
+            report.sections.push_back({entry.item_name, quantity.number + u' ' + quantity.unit,
+                                       IngredientPanelModel::details(entry),
+                                       reportTable(entry.item_name, texts)});
+        }
+    }
+    return report;
 }
 
 void AnalysisViewState::requestExportCsv() {

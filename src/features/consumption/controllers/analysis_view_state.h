@@ -5,12 +5,14 @@
 #include "features/consumption/models/category.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
+#include "features/consumption/report/month_report.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 class ApiService;
@@ -72,6 +74,11 @@ public:
     // Saves the loaded month; ends with exportFinished. True when a file was written.
     QCoro::Task<bool> exportCsv();
     Q_INVOKABLE void requestExportCsv();
+    // The loaded month as a document, every ingredient in the panel's order whatever the filter.
+    MonthReport report() const;
+    // Saves report() as a PDF; the same messages as the CSV export. True when a file was written.
+    QCoro::Task<bool> exportPdf();
+    Q_INVOKABLE void requestExportPdf();
 
     void classBegin() override {}
     void componentComplete() override;
@@ -86,7 +93,10 @@ signals:
     void exportFinished(const QString& message);
 
 protected:
+    // The registered back office's client, as QML creates the views; or one given, as the command
+    // line does.
     explicit AnalysisViewState(QObject* parent = nullptr);
+    AnalysisViewState(ApiService& api, QObject* parent);
 
     ApiService& api() const { return api_; }
 
@@ -99,6 +109,11 @@ protected:
     virtual std::vector<IngredientEntry> entries() const = 0;
     // The view's export operation on its loaded breakdown.
     virtual QCoro::Task<bool> exportBreakdown(int month, int year) = 0;
+    // The view's title and its files' name before the period ("by_operator_").
+    virtual QString viewName() const = 0;
+    virtual QString fileNamePrefix() const = 0;
+    // The view's table for an ingredient of the loaded month, nothing chosen; empty for none.
+    virtual GridTable reportTable(const QString& itemName, const AnalysisGridTexts& texts) const = 0;
     // An ingredient was chosen, the same one again or none (the view clears its chosen cell and
     // rebuilds its detail).
     virtual void selectionChanged() {}
@@ -114,6 +129,8 @@ protected:
 private:
     void setSelectedItem(const QString& name);
     void scheduleReload();
+    // Runs an export and says how it ended.
+    QCoro::Task<bool> runExport(std::function<QCoro::Task<bool>()> save);
 
     ApiService& api_;
     ViewLoad load_;

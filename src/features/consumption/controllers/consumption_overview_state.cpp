@@ -28,9 +28,24 @@ QStringList dayLabels() {
 
 }  // namespace
 
-ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent) : AnalysisViewState(parent) {
+ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent)
+    : ConsumptionOverviewState(ServiceRegistry::instance().find<ApiService>(), parent) {}
+
+ConsumptionOverviewState::ConsumptionOverviewState(ApiService& api, QObject* parent)
+    : AnalysisViewState(api, parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &ConsumptionOverviewState::rebuildDetail);
+}
+
+QString ConsumptionOverviewState::viewName() const {
+    return QCoreApplication::translate("ConsumptionOverviewContent", "Consumption");
+}
+
+GridTable ConsumptionOverviewState::reportTable(const QString& itemName,
+                                                const AnalysisGridTexts& texts) const {
+    const ItemTotal* entry = findItemTotal(breakdown_->totals(), itemName);
+    return buildWeekDayGrid(breakdown_->weeks(), itemName, texts, dayLabels(),
+                            entry ? entry->unit() : std::nullopt);
 }
 
 QCoro::Task<> ConsumptionOverviewState::loadBreakdown(ViewLoad& load, int year, int month) {

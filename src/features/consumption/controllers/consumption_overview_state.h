@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/csv_export_service.h"
 #include "features/consumption/controllers/analysis_view_state.h"
 #include "features/consumption/grids/grid_model.h"
 #include "features/consumption/models/tally.h"
@@ -20,6 +21,7 @@ class ConsumptionOverviewState : public AnalysisViewState {
 
 public:
     explicit ConsumptionOverviewState(QObject* parent = nullptr);
+    explicit ConsumptionOverviewState(ApiService& api, QObject* parent = nullptr);
 
     GridModel* grid() { return &grid_; }
     QString summaryQuantity() const;
@@ -36,6 +38,9 @@ protected:
     bool hasBreakdown() const override { return breakdown_.has_value(); }
     std::vector<IngredientEntry> entries() const override;
     QCoro::Task<bool> exportBreakdown(int month, int year) override;
+    QString viewName() const override;
+    QString fileNamePrefix() const override { return kConsumptionFilePrefix; }
+    GridTable reportTable(const QString& itemName, const AnalysisGridTexts& texts) const override;
     void selectionChanged() override { rebuildDetail(); }
 
 private:

@@ -7,6 +7,8 @@
 #include "features/consumption/models/item_lookup.h"
 #include "services/api_service.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 IngredientEntry entryOf(const ItemMachineBreakdown& item) {
@@ -17,6 +19,12 @@ IngredientEntry entryOf(const ItemMachineBreakdown& item) {
 }  // namespace
 
 MachineTypeState::MachineTypeState(QObject* parent) : WeekGridViewState(parent) {}
+
+MachineTypeState::MachineTypeState(ApiService& api, QObject* parent) : WeekGridViewState(api, parent) {}
+
+QString MachineTypeState::viewName() const {
+    return QCoreApplication::translate("ByMachineTypeContent", "Analysis by Machine Type");
+}
 
 QString MachineTypeState::typeCount(std::size_t count) {
     return QStringLiteral(" · %1 type%2").arg(count).arg(count >= 2 ? QStringLiteral("s") : QString());
@@ -64,6 +72,11 @@ std::optional<IngredientEntry> MachineTypeState::selectedEntry() const {
 GridTable MachineTypeState::buildGrid(const std::optional<ChosenCell>& chosen,
                                       const AnalysisGridTexts& texts) const {
     return buildTypeWeekGrid(*selectedItemBreakdown(), chosen, texts);
+}
+
+GridTable MachineTypeState::reportTable(const QString& itemName, const AnalysisGridTexts& texts) const {
+    const ItemMachineBreakdown* item = findItemNamed(breakdown_->items(), itemName);
+    return item ? buildTypeWeekGrid(*item, std::nullopt, texts) : GridTable{};
 }
 
 std::optional<MachinesDrillDown> MachineTypeState::buildDrillDown(const ChosenCell& chosen,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/csv_export_service.h"
 #include "features/consumption/controllers/week_grid_view_state.h"
 #include "features/consumption/models/machine_breakdown.h"
 
@@ -13,6 +14,7 @@ class MachineTypeState : public WeekGridViewState {
 
 public:
     explicit MachineTypeState(QObject* parent = nullptr);
+    explicit MachineTypeState(ApiService& api, QObject* parent = nullptr);
 
     // " · 2 types": the count of machine types, the same in every language.
     static QString typeCount(std::size_t count);
@@ -23,6 +25,9 @@ protected:
     bool hasBreakdown() const override { return breakdown_.has_value(); }
     std::vector<IngredientEntry> entries() const override;
     QCoro::Task<bool> exportBreakdown(int month, int year) override;
+    QString viewName() const override;
+    QString fileNamePrefix() const override { return kMachineTypeFilePrefix; }
+    GridTable reportTable(const QString& itemName, const AnalysisGridTexts& texts) const override;
     std::optional<IngredientEntry> selectedEntry() const override;
     GridTable buildGrid(const std::optional<ChosenCell>& chosen,
                         const AnalysisGridTexts& texts) const override;

@@ -7,6 +7,8 @@
 #include "features/consumption/models/item_lookup.h"
 #include "services/api_service.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 IngredientEntry entryOf(const ItemOperatorBreakdown& item) {
@@ -14,9 +16,21 @@ IngredientEntry entryOf(const ItemOperatorBreakdown& item) {
             item.visit_count(), item.status(),   OperatorState::operatorCount(distinctOperatorCount(item))};
 }
 
+// No operator in any week: nothing to tabulate.
+GridTable gridOf(const ItemOperatorBreakdown& item, const std::optional<ChosenCell>& chosen,
+                 const AnalysisGridTexts& texts) {
+    return distinctOperatorCount(item) == 0 ? GridTable{} : buildOperatorWeekGrid(item, chosen, texts);
+}
+
 }  // namespace
 
 OperatorState::OperatorState(QObject* parent) : WeekGridViewState(parent) {}
+
+OperatorState::OperatorState(ApiService& api, QObject* parent) : WeekGridViewState(api, parent) {}
+
+QString OperatorState::viewName() const {
+    return QCoreApplication::translate("ByOperatorContent", "Analysis by Operator");
+}
 
 QString OperatorState::operatorCount(std::size_t count) {
     return QStringLiteral(" · %1 op.").arg(count);
@@ -63,8 +77,12 @@ std::optional<IngredientEntry> OperatorState::selectedEntry() const {
 
 GridTable OperatorState::buildGrid(const std::optional<ChosenCell>& chosen,
                                    const AnalysisGridTexts& texts) const {
-    const ItemOperatorBreakdown& item = *selectedItemBreakdown();
-    return distinctOperatorCount(item) == 0 ? GridTable{} : buildOperatorWeekGrid(item, chosen, texts);
+    return gridOf(*selectedItemBreakdown(), chosen, texts);
+}
+
+GridTable OperatorState::reportTable(const QString& itemName, const AnalysisGridTexts& texts) const {
+    const ItemOperatorBreakdown* item = findItemNamed(breakdown_->items(), itemName);
+    return item ? gridOf(*item, std::nullopt, texts) : GridTable{};
 }
 
 std::optional<MachinesDrillDown> OperatorState::buildDrillDown(const ChosenCell& chosen,

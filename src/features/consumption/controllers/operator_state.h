@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/csv_export_service.h"
 #include "features/consumption/controllers/week_grid_view_state.h"
 #include "features/consumption/models/operator_breakdown.h"
 
@@ -14,6 +15,7 @@ class OperatorState : public WeekGridViewState {
 
 public:
     explicit OperatorState(QObject* parent = nullptr);
+    explicit OperatorState(ApiService& api, QObject* parent = nullptr);
 
     // " · 3 op.": the count of distinct operators, the same in every language.
     static QString operatorCount(std::size_t count);
@@ -24,6 +26,9 @@ protected:
     bool hasBreakdown() const override { return breakdown_.has_value(); }
     std::vector<IngredientEntry> entries() const override;
     QCoro::Task<bool> exportBreakdown(int month, int year) override;
+    QString viewName() const override;
+    QString fileNamePrefix() const override { return kOperatorFilePrefix; }
+    GridTable reportTable(const QString& itemName, const AnalysisGridTexts& texts) const override;
     std::optional<IngredientEntry> selectedEntry() const override;
     // Empty also when no week of the ingredient lists an operator.
     GridTable buildGrid(const std::optional<ChosenCell>& chosen,

@@ -1,7 +1,9 @@
 #include "features/consumption/controllers/week_grid_view_state.h"
 
+#include "core/services/service_registry.h"
 #include "core/utils/quantity_formatter.h"
 #include "l10n/language_manager.h"
+#include "services/api_service.h"
 
 #include <QVariantMap>
 
@@ -15,7 +17,10 @@ QVariantMap chip(const ThresholdChip& chip) {
 
 }  // namespace
 
-WeekGridViewState::WeekGridViewState(QObject* parent) : AnalysisViewState(parent) {
+WeekGridViewState::WeekGridViewState(QObject* parent)
+    : WeekGridViewState(ServiceRegistry::instance().find<ApiService>(), parent) {}
+
+WeekGridViewState::WeekGridViewState(ApiService& api, QObject* parent) : AnalysisViewState(api, parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &WeekGridViewState::rebuildDetail);
 }

@@ -26,6 +26,16 @@ ContentView {
             onClicked: view.analysis.requestExportCsv()
         },
         ToolButton {
+            objectName: "pdfButton"
+            enabled: view.analysis.canExport
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.pictureAsPdf
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Save as PDF")
+            onClicked: view.analysis.requestExportPdf()
+        },
+        ToolButton {
             objectName: "refreshButton"
             font.family: Icons.family
             font.pixelSize: 24
