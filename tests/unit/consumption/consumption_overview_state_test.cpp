@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -160,21 +161,40 @@ TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
     server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, 0ms});
     auto view = openView(3);
     waitUntilShown(*view);
-    QSignalSpy messages(view.get(), &AnalysisViewState::exportFinished);
+    struct Export {
+        const char* name;
+        QCoro::Task<bool> (AnalysisViewState::*run)();
+        QString asked;  // "title|suggested name|extension"
+        QByteArray starts;
+    };
+    const Export exports[] = {
+        {"CSV", &AnalysisViewState::exportCsv, QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv"),
+         "Category,Item"},
+        {"PDF", &AnalysisViewState::exportPdf, QStringLiteral("Save as PDF|consumption_2025-03.pdf|pdf"),
+         "%PDF-"},
+    };
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.name);
+        QSignalSpy messages(view.get(), &AnalysisViewState::exportFinished);
+        dialog->asked.clear();
+        dialog->answer.reset();
+        EXPECT_FALSE(runTask(((*view).*e.run)()));
+        dialog->answer = QStringLiteral("/nonexistent-folder/file");
+        EXPECT_FALSE(runTask(((*view).*e.run)()));
+        QTemporaryDir dir;
+        dialog->answer = dir.filePath(QStringLiteral("march"));
+        EXPECT_TRUE(runTask(((*view).*e.run)()));
 
-    EXPECT_FALSE(runTask(view->exportCsv()));
-    dialog->answer = QStringLiteral("/nonexistent-folder/file.csv");
-    EXPECT_FALSE(runTask(view->exportCsv()));
-    QTemporaryDir dir;
-    dialog->answer = dir.filePath(QStringLiteral("march.csv"));
-    EXPECT_TRUE(runTask(view->exportCsv()));
-
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Export cancelled"));
-    EXPECT_TRUE(messages[1][0].toString().startsWith(QStringLiteral("Export failed: ")))
-        << messages[1][0].toString().toStdString();
-    EXPECT_EQ(messages[2][0].toString(), QStringLiteral("Export completed"));
-    EXPECT_EQ(dialog->asked.first(), QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv"));
+        ASSERT_EQ(messages.size(), 3);
+        EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Export cancelled"));
+        EXPECT_TRUE(messages[1][0].toString().startsWith(QStringLiteral("Export failed: ")))
+            << messages[1][0].toString().toStdString();
+        EXPECT_EQ(messages[2][0].toString(), QStringLiteral("Export completed"));
+        EXPECT_EQ(dialog->asked.first(), e.asked);
+        QFile written(*dialog->answer);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(e.starts));
+    }
 }
 
 }  // namespace
