@@ -3,6 +3,7 @@
 // grid rebuilt for the largest ingredient list; a click on a figure to its drill-down. Prints medians; run by
 // hand (RelWithDebInfo or Release).
 
+#include "bench_support.h"
 #include "civil_date.h"
 #include "clock.h"
 #include "core/config/config_store.h"
@@ -33,43 +34,9 @@
 
 namespace {
 
-// The benchmark keeps no preferences.
-class MemoryPreferences final : public PreferencesStore {
-public:
-    std::optional<QString> getString(const QString&) const override { return std::nullopt; }
-    void setString(const QString&, const QString&) override {}
-    std::optional<qint64> getInt(const QString&) const override { return std::nullopt; }
-    void setInt(const QString&, qint64) override {}
-    void remove(const QString&) override {}
-};
-
-std::string pairedKey(int pairingPort) {
-    httplib::Client client("127.0.0.1", pairingPort);
-    auto start =
-        client.Post("/api/v1/pairing/sessions/start", R"({"app_slug":"pellmore"})", "application/json");
-    const auto session = nlohmann::json::parse(start->body);
-    client.Post("/admin/api/approve", httplib::Headers{{"X-Pellmore-Admin", "1"}},
-                nlohmann::json{{"code", session["pairing_code"]}}.dump(), "application/json");
-    auto claim =
-        client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
-                    nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
-    return nlohmann::json::parse(claim->body)["api_key"].get<std::string>();
-}
-
-template <typename T>
-T runTask(QCoro::Task<T> task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    auto drive = [](QCoro::Task<T> task, std::optional<T>& result, QEventLoop& loop) -> QCoro::Task<> {
-        result = co_await std::move(task);
-        loop.quit();
-    };
-    auto driver = drive(std::move(task), result, loop);
-    if (!result) {
-        loop.exec();
-    }
-    return std::move(*result);
-}
+using bench::MemoryPreferences;
+using bench::pairedKey;
+using bench::runTask;
 
 // Runs the event loop until `done`, checked at each `signal` of `object` (no polling delay), or
 // 60 seconds.

@@ -7,6 +7,7 @@
 // The back office runs in a child process so that its own copies of the documents (generation,
 // cache, the reply being sent) stay out of the figures.
 
+#include "bench_support.h"
 #include "civil_date.h"
 #include "clock.h"
 #include "core/config/config_store.h"
@@ -37,15 +38,9 @@
 
 namespace {
 
-// The benchmark keeps no preferences.
-class MemoryPreferences final : public PreferencesStore {
-public:
-    std::optional<QString> getString(const QString&) const override { return std::nullopt; }
-    void setString(const QString&, const QString&) override {}
-    std::optional<qint64> getInt(const QString&) const override { return std::nullopt; }
-    void setInt(const QString&, qint64) override {}
-    void remove(const QString&) override {}
-};
+using bench::MemoryPreferences;
+using bench::pairedKey;
+using bench::runTask;
 
 // "Today" for the back office: early in the month, so that the current month holds a day and is the
 // small month, while the month before is a whole one.
@@ -108,19 +103,6 @@ std::optional<Ports> startBackOffice(demo::Scale scale, pid_t& child) {
     return ports;
 }
 
-std::string pairedKey(int pairingPort) {
-    httplib::Client client("127.0.0.1", pairingPort);
-    auto start =
-        client.Post("/api/v1/pairing/sessions/start", R"({"app_slug":"pellmore"})", "application/json");
-    const auto session = nlohmann::json::parse(start->body);
-    client.Post("/admin/api/approve", httplib::Headers{{"X-Pellmore-Admin", "1"}},
-                nlohmann::json{{"code", session["pairing_code"]}}.dump(), "application/json");
-    auto claim =
-        client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
-                    nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
-    return nlohmann::json::parse(claim->body)["api_key"].get<std::string>();
-}
-
 // The size of a month's operator document, counted as it streams past (nothing is kept). Also has the
 // back office generate and cache the month before anything is measured.
 std::size_t documentBytes(int apiPort, const std::string& key, int month) {
@@ -135,21 +117,6 @@ std::size_t documentBytes(int apiPort, const std::string& key, int month) {
                                  return true;
                              });
     return result && result->status == 200 ? bytes : 0;
-}
-
-template <typename T>
-T runTask(QCoro::Task<T> task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    auto drive = [](QCoro::Task<T> task, std::optional<T>& result, QEventLoop& loop) -> QCoro::Task<> {
-        result = co_await std::move(task);
-        loop.quit();
-    };
-    auto driver = drive(std::move(task), result, loop);
-    if (!result) {
-        loop.exec();
-    }
-    return std::move(*result);
 }
 
 // One field of /proc/self/status, in kB.
