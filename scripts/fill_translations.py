@@ -39,6 +39,7 @@ GLOSSARY = {
     "avg/vis": "moy/vis",
     "new this month": "nouveau ce mois-ci",
     "vs %1": "par rapport à %1",
+    "previous month %1": "mois précédent %1",
     "No data": "Aucune donnée",
     "Could not load": "Échec du chargement",
     "Loading…": "Chargement…",

@@ -117,6 +117,13 @@
         </message>
     </context>
     <context>
+        <name>MonthChangeLine</name>
+        <message>
+            <source>previous month %1</source>
+            <translation>mois précédent %1</translation>
+        </message>
+    </context>
+    <context>
         <name>NoDataCard</name>
         <message>
             <source>No data for this period</source>

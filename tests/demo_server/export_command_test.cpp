@@ -9,6 +9,7 @@
 #include "features/consumption/controllers/machine_type_state.h"
 #include "features/consumption/controllers/operator_state.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -73,6 +74,7 @@ protected:
         auto dialog = std::make_shared<FakeSaveFileDialog>();
         dialog->answer = dir.filePath(QStringLiteral("button.csv"));
         ServiceRegistry::instance().putPermanent<ApiService>(api);
+        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
         ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
 
         ViewState view;

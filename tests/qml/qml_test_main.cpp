@@ -13,6 +13,7 @@
 #include "month_data.h"
 #include "pairing_test_hooks.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -43,6 +44,7 @@ public:
         auto api = std::make_shared<ApiService>(ConfigStore::instance(), *preferences_, *secure_);
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
+        registry.putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
         registry.putPermanent<AuthController>(
             std::make_shared<AuthController>(*preferences_, *api, Navigator::instance()));
     }
@@ -61,6 +63,7 @@ public:
         saveDialog_->asked.clear();
         saveDialog_->answer.reset();
         ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
+        ServiceRegistry::instance().find<MonthTotalsCache>().clear();
         Navigator::instance().reset();
     }
 

@@ -32,4 +32,8 @@ QtObject {
     readonly property string checkCircle: "\ue86c"
     readonly property string error: "\ue000"
     readonly property string email: "\ue0be"
+    readonly property string arrowUpward: "\ue5d8"
+    readonly property string arrowDownward: "\ue5db"
+    readonly property string trendingFlat: "\ue8e4"
+    readonly property string warning: "\ue002"
 }

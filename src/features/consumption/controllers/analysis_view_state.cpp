@@ -4,13 +4,17 @@
 #include "core/services/service_registry.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QPointer>
 
 AnalysisViewState::AnalysisViewState(QObject* parent)
-    : QObject(parent), api_(ServiceRegistry::instance().find<ApiService>()) {
+    : QObject(parent),
+      api_(ServiceRegistry::instance().find<ApiService>()),
+      monthTotals_(ServiceRegistry::instance().find<MonthTotalsCache>()),
+      trend_(monthTotals_) {
     reload_.setSingleShot(true);
     reload_.setInterval(0);
     connect(&reload_, &QTimer::timeout, this, [this] {
@@ -86,6 +90,7 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
 QCoro::Task<> AnalysisViewState::loadData() {
     reload_.stop();
     firstLoadPending_ = false;
+    trend_.reset();
     clearBreakdown();
     setSelectedItem(QString());
     rebuildPanel();
@@ -94,6 +99,11 @@ QCoro::Task<> AnalysisViewState::loadData() {
 }
 
 void AnalysisViewState::requestLoadData() {
+    loadData();
+}
+
+void AnalysisViewState::requestRefresh() {
+    monthTotals_.drop(selectedYear(), selectedMonth());
     loadData();
 }
 
@@ -135,6 +145,8 @@ void AnalysisViewState::setSelectedItem(const QString& name) {
     selectedItem_ = name;
     panel_.setSelectedItem(name);
     selectionChanged();
+    // After the view's own detail: the chart never delays it.
+    trend_.show(name, selectedYear(), selectedMonth());
     if (changes) {
         emit selectedItemChanged();
     }

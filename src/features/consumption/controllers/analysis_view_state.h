@@ -5,6 +5,7 @@
 #include "features/consumption/models/category.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
+#include "features/consumption/trends/ingredient_trend.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class ApiService;
+class MonthTotalsCache;
 
 // What the three analysis views share: the period they are given, the reference data that groups
 // their ingredients, the breakdown load, the ingredient selection, and the CSV export with its
@@ -35,6 +37,8 @@ class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY contentStateChanged)
     Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
+    // The selected ingredient over twelve months: the change line and the chart.
+    Q_PROPERTY(IngredientTrend* trend READ trend CONSTANT)
 
 public:
     // What fills the content area, the first that applies.
@@ -56,11 +60,14 @@ public:
     ContentState contentState() const;
     bool canExport() const { return hasBreakdown(); }
     const QString& selectedItem() const { return selectedItem_; }
+    IngredientTrend* trend() { return &trend_; }
 
     // Loads the month's breakdown; clears the breakdown and the selection first. Never fails: the
     // failure is kept by `load`.
     QCoro::Task<> loadData();
     Q_INVOKABLE void requestLoadData();
+    // The Refresh button: the month is fetched again, also for the other views' charts.
+    Q_INVOKABLE void requestRefresh();
     // Reference data: both lists or nothing; a failure leaves the panel ungrouped and says nothing.
     QCoro::Task<> loadItemsAndCategories();
     // Selecting the selected ingredient again keeps it selected.
@@ -84,6 +91,7 @@ protected:
     explicit AnalysisViewState(QObject* parent = nullptr);
 
     ApiService& api() const { return api_; }
+    MonthTotalsCache& monthTotals() const { return monthTotals_; }
 
     // The view's own part of a load: request the breakdown and keep it.
     virtual QCoro::Task<> loadBreakdown(ViewLoad& load, int year, int month) = 0;
@@ -111,6 +119,7 @@ private:
     void scheduleReload();
 
     ApiService& api_;
+    MonthTotalsCache& monthTotals_;
     ViewLoad load_;
     IngredientPanelModel panel_;
     int year_ = 0;
@@ -122,4 +131,5 @@ private:
     ItemsByName itemsByName_;
     std::vector<Category> categories_;
     QString selectedItem_;
+    IngredientTrend trend_;
 };

@@ -6,6 +6,7 @@
 #include "features/consumption/grids/week_day_grid.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
 
@@ -34,11 +35,14 @@ ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent) : AnalysisVi
 }
 
 QCoro::Task<> ConsumptionOverviewState::loadBreakdown(ViewLoad& load, int year, int month) {
-    co_await load.run(api().getMonthlyBreakdown(year, month), [this](MonthlyBreakdown breakdown) {
-        breakdown_ = std::move(breakdown);
-        rebuildPanel();
-        rebuildDetail();
-    });
+    co_await load.run(api().getMonthlyBreakdown(year, month),
+                      [this, year, month](MonthlyBreakdown breakdown) {
+                          // The charts' document: the other views need not ask for this month again.
+                          monthTotals().store(year, month, breakdown.totals());
+                          breakdown_ = std::move(breakdown);
+                          rebuildPanel();
+                          rebuildDetail();
+                      });
 }
 
 void ConsumptionOverviewState::clearBreakdown() {
