@@ -64,8 +64,10 @@ Item {
                     // A month at zero still shows a sliver, unlike a gap.
                     height: Math.max(2, bar.heightRatio * chart.plotHeight)
                     radius: 2
-                    color: bar.selected ? AppTheme.primary
-                                        : (barArea.containsMouse ? AppTheme.secondary : AppTheme.primaryContainer)
+                    color: bar.selected ? AppTheme.primary : AppTheme.primaryContainer
+                    // The hovered bar is outlined: a change of colour would read as the selection.
+                    border.width: barArea.containsMouse ? 1 : 0
+                    border.color: AppTheme.onSurface
                 }
                 Rectangle {
                     objectName: "trendBarLoading"
