@@ -18,6 +18,7 @@
 #include "features/consumption/grids/week_day_grid.h"
 #include "features/consumption/report/pdf_report.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <httplib.h>
 
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
         co_return true;
     }(*api));
     ServiceRegistry::instance().putPermanent<ApiService>(api);
+    ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
 
     HttpClient http;
     std::vector<double> fetchMs, viewMs, rebuildMs;

@@ -114,6 +114,29 @@
         </message>
     </context>
     <context>
+        <name>IngredientTrend</name>
+        <message>
+            <source>new this month</source>
+            <translation>nouveau ce mois-ci</translation>
+        </message>
+        <message>
+            <source>vs %1</source>
+            <translation>par rapport à %1</translation>
+        </message>
+        <message>
+            <source>No data</source>
+            <translation>Aucune donnée</translation>
+        </message>
+        <message>
+            <source>Could not load</source>
+            <translation>Échec du chargement</translation>
+        </message>
+        <message>
+            <source>Loading…</source>
+            <translation>Chargement…</translation>
+        </message>
+    </context>
+    <context>
         <name>LoadErrorCard</name>
         <message>
             <source>Loading Error</source>
@@ -122,6 +145,13 @@
         <message>
             <source>Retry</source>
             <translation>Réessayer</translation>
+        </message>
+    </context>
+    <context>
+        <name>MonthChangeLine</name>
+        <message>
+            <source>previous month %1</source>
+            <translation>mois précédent %1</translation>
         </message>
     </context>
     <context>

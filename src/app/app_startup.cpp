@@ -9,6 +9,7 @@
 #include "core/utils/diagnostics.h"
 #include "features/auth/controllers/auth_controller.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 #include "shared/utils/data_migration_service.h"
 
 #include <QCoreApplication>
@@ -37,9 +38,13 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
                                             registry.find<SecureStore>());
     co_await api->init();
     registry.putPermanent<ApiService>(api);
+    auto monthTotals = std::make_shared<MonthTotalsCache>(*api);
+    registry.putPermanent<MonthTotalsCache>(monthTotals);
 
     auto auth =
         std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api, Navigator::instance());
+    // Another session may see other figures: the months fetched for this one go with it.
+    QObject::connect(auth.get(), &AuthController::sessionEnded, monthTotals.get(), &MonthTotalsCache::clear);
     registry.putPermanent<AuthController>(auth, [](AuthController& controller) {
         controller.loadEmployeeName();  // not awaited: the name arrives while the first frames draw
     });

@@ -13,6 +13,7 @@
 #include "features/consumption/report/pdf_report.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCommandLineParser>
 #include <QLocale>
@@ -25,7 +26,8 @@ namespace {
 // The view's month as its Save as PDF button writes it, in the system's language.
 template <typename State>
 QCoro::Task<QByteArray> pdfOf(ApiService& api, int year, int month) {
-    State view(api);
+    MonthTotalsCache monthTotals(api);
+    State view(api, monthTotals);
     view.setYear(year);
     view.setMonth(month);
     co_await view.loadItemsAndCategories();

@@ -10,6 +10,7 @@
 #include "features/consumption/controllers/operator_state.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -78,6 +79,7 @@ protected:
         auto dialog = std::make_shared<FakeSaveFileDialog>();
         dialog->answer = dir.filePath(QStringLiteral("button"));
         ServiceRegistry::instance().putPermanent<ApiService>(api);
+        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
         ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
 
         ViewState view;

@@ -13,12 +13,14 @@
 #include "month_data.h"
 #include "pairing_test_hooks.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 
+#include <QDate>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -43,6 +45,7 @@ public:
         auto api = std::make_shared<ApiService>(ConfigStore::instance(), *preferences_, *secure_);
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
+        registry.putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
         registry.putPermanent<AuthController>(
             std::make_shared<AuthController>(*preferences_, *api, Navigator::instance()));
     }
@@ -61,6 +64,7 @@ public:
         saveDialog_->asked.clear();
         saveDialog_->answer.reset();
         ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
+        ServiceRegistry::instance().find<MonthTotalsCache>().clear();
         Navigator::instance().reset();
     }
 
@@ -91,8 +95,9 @@ public:
     }
     // Nothing listens there any more: requests are refused.
     Q_INVOKABLE void stopBackOffice() { backOffice_.reset(); }
-    // The demo company's documents (its large variant with `large`) for February 2026, and 404 for
-    // any other month: for screenshots of real-looking months.
+    // The demo company's documents (its large variant with `large`) for February 2026 and, for the
+    // small one, the consumption documents of the 23 months before (the charts' history); 404 for any
+    // other month: for screenshots of real-looking months.
     Q_INVOKABLE void serveDemoBackOffice(bool large) {
         serveBackOffice();
         const demo::Company company =
@@ -109,6 +114,15 @@ public:
                             json(demo::machineTypeDocument(company, february)));
         backOffice_->answer("/api/results/monthly-breakdown-by-operator?year=2026&month=2",
                             json(demo::operatorDocument(company, february)));
+        if (!large) {
+            for (QDate month(2024, 3, 1); month < QDate(2026, 2, 1); month = month.addMonths(1)) {
+                const demo::MonthData data =
+                    demo::generateMonth(company, month.year(), month.month(), month.daysInMonth());
+                backOffice_->answer("/api/results/monthly-breakdown?year=" + std::to_string(month.year()) +
+                                        "&month=" + std::to_string(month.month()),
+                                    json(demo::consumptionDocument(company, data)));
+            }
+        }
         for (const char* path :
              {"/api/results/monthly-breakdown", "/api/results/monthly-breakdown-by-machine-type",
               "/api/results/monthly-breakdown-by-operator"}) {

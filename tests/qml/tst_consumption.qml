@@ -152,6 +152,8 @@ TestCase {
         compare(TestUtils.findByName(holder.view, "summaryQuantity").text, "1.5 kg");
         compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visits · avg/vis 0.1 kg");
         verify(TestUtils.findByName(holder.view, "tile_Lait").selected);
+        // The selection's chart asks for the eleven months before; wait for them to be counted.
+        tryVerify(() => monthRequests().length === 12, 3000);
 
         const requests = monthRequests().length;
         holder.inputs.sidebarVisible = false;

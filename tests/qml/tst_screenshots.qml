@@ -78,6 +78,15 @@ TestCase {
         const tiles = list.itemAtIndex(0).tiles;
         mouseClick(TestUtils.findByName(list.itemAtIndex(0), "tile_" + tiles[0].itemName));
         tryVerify(() => page.view.analysis.selectedItem !== "", 2000);
+        // The chart fills in after the figures: wait until no bar is still loading.
+        tryVerify(() => {
+            for (let index = 0; index < 12; ++index) {
+                const bar = TestUtils.findByName(page, "trendBar" + index);
+                if (bar === null || bar.barState === TrendChartModel.Loading)
+                    return false;
+            }
+            return true;
+        }, 10000, "the chart of " + page.view.analysis.selectedItem);
     }
 
     function test_overview_data() {
@@ -94,7 +103,10 @@ TestCase {
         const page = openOverview(2026, 2);
         compare(page.view.analysis.contentState, AnalysisViewState.Data);
         selectFirstIngredient(page);
+        // The tooltip of the month before, as a pointer resting on its bar shows it.
+        mouseMove(TestUtils.findByName(page, "trendBar10"));
         save("overview-" + data.tag);
+        mouseMove(testCase, 1, 1);  // no tooltip left over for the next pictures
         page.destroy();
     }
 

@@ -13,4 +13,6 @@ QtObject {
     signal toggleSidebar
     // Asks the dashboard to show another view (a DashboardState.View).
     signal navigate(int view)
+    // Asks the dashboard to show another month.
+    signal selectMonth(int year, int month)
 }

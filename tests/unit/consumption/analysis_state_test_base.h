@@ -4,6 +4,7 @@
 #include "core/services/service_registry.h"
 #include "features/consumption/controllers/analysis_view_state.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -26,6 +27,7 @@ protected:
         runTask(api->init());
         ServiceRegistry::instance().clear();
         ServiceRegistry::instance().putPermanent<ApiService>(api);
+        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
         ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
     }
     void TearDown() override { ServiceRegistry::instance().clear(); }

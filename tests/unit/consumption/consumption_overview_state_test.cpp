@@ -103,6 +103,8 @@ TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage
     runTask(unreachable->init());
     ServiceRegistry::instance().clear();
     ServiceRegistry::instance().putPermanent<ApiService>(unreachable);
+    ServiceRegistry::instance().putPermanent<MonthTotalsCache>(
+        std::make_shared<MonthTotalsCache>(*unreachable));
     auto view = openView(3);
     waitUntilShown(*view);
     EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::ConnectionError);
@@ -121,14 +123,19 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
     EXPECT_EQ(view->summaryDetails(), QStringLiteral("4 visits · avg/vis 0.5 kg"));
     EXPECT_EQ(view->grid()->rowCount(), 9);
 
-    // A new month clears the selection; one load for a change of both year and month.
-    const auto before = server.requests().size();
+    // A new month clears the selection; one load for a change of both year and month. (The selection
+    // also asked for the chart's months of 2025: only 2026's requests are this load's.)
+    const auto requestsFor = [&](const std::string& target) {
+        const auto requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const auto& r) { return r.target == target; });
+    };
     view->setYear(2026);
     view->setMonth(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestsFor(kPath + "?year=2026&month=1") > 0; }, 2000));
     waitUntilShown(*view);
-    EXPECT_EQ(server.requests().size(), before + 1);
-    EXPECT_EQ(server.requests().back().target, kPath + "?year=2026&month=1");
+    EXPECT_EQ(requestsFor(kPath + "?year=2026&month=1"), 1);
+    EXPECT_EQ(requestsFor(kPath + "?year=2026&month=3"), 0) << "no load for the year alone";
     EXPECT_EQ(view->selectedItem(), QString());
     EXPECT_EQ(view->grid()->rowCount(), 0);
 }

@@ -64,6 +64,29 @@ TEST(DashboardStateTest, ForwardLimitIsReadFromTheClockAtEachCall) {
     EXPECT_TRUE(state.canGoForward());
 }
 
+TEST(DashboardStateTest, SelectingAMonthGoesThereButNeverPastTheCurrentOne) {
+    DashboardState state;
+    state.setClock([] { return QDate(2025, 3, 15); });
+    QSignalSpy periodChanges(&state, &DashboardState::periodChanged);
+    struct Case {
+        const char* name;
+        Period asked;
+        Period selected;
+    };
+    const Case cases[] = {
+        {"a year back", {2024, 3}, {2024, 3}},
+        {"the current month", {2025, 3}, {2025, 3}},
+        {"past the current month", {2025, 7}, {2025, 3}},
+        {"no such month", {2024, 13}, {2025, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.selectMonth(c.asked.year, c.asked.month);
+        EXPECT_EQ((Period{state.selectedYear(), state.selectedMonth()}), c.selected);
+    }
+    EXPECT_EQ(periodChanges.count(), 2) << "to March 2024 and back; the others stayed";
+}
+
 TEST(DashboardStateTest, ViewsAndSidebar) {
     DashboardState state;
     EXPECT_EQ(state.selectedIndex(), 0);

@@ -46,6 +46,7 @@ QCoro::Task<> AuthController::startSession(QString apiKey, QString employeeName)
 QCoro::Task<> AuthController::logout() {
     preferences_.remove(QString::fromLatin1(kEmployeeNameKey));
     co_await api_.clearApiKey();
+    emit sessionEnded();
     setEmployeeName(QString());
     navigator_.replaceAll(routes::pairing);
 }

@@ -42,6 +42,8 @@ public:
 signals:
     void employeeNameChanged();
     void logoutFailed(const QString& message);
+    // Logout forgot the key; sent before the activation route opens.
+    void sessionEnded();
 
 private:
     PreferencesStore& preferences_;

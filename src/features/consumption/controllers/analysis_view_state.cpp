@@ -6,6 +6,7 @@
 #include "features/consumption/report/pdf_report.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -13,9 +14,11 @@
 #include <QPointer>
 
 AnalysisViewState::AnalysisViewState(QObject* parent)
-    : AnalysisViewState(ServiceRegistry::instance().find<ApiService>(), parent) {}
+    : AnalysisViewState(ServiceRegistry::instance().find<ApiService>(),
+                        ServiceRegistry::instance().find<MonthTotalsCache>(), parent) {}
 
-AnalysisViewState::AnalysisViewState(ApiService& api, QObject* parent) : QObject(parent), api_(api) {
+AnalysisViewState::AnalysisViewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
+    : QObject(parent), api_(api), monthTotals_(monthTotals), trend_(monthTotals_) {
     reload_.setSingleShot(true);
     reload_.setInterval(0);
     connect(&reload_, &QTimer::timeout, this, [this] {
@@ -93,6 +96,7 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
 QCoro::Task<> AnalysisViewState::loadData() {
     reload_.stop();
     firstLoadPending_ = false;
+    trend_.reset();
     clearBreakdown();
     setSelectedItem(QString());
     rebuildPanel();
@@ -101,6 +105,11 @@ QCoro::Task<> AnalysisViewState::loadData() {
 }
 
 void AnalysisViewState::requestLoadData() {
+    loadData();
+}
+
+void AnalysisViewState::requestRefresh() {
+    monthTotals_.drop(selectedYear(), selectedMonth());
     loadData();
 }
 
@@ -149,6 +158,8 @@ void AnalysisViewState::setSelectedItem(const QString& name) {
     selectedItem_ = name;
     panel_.setSelectedItem(name);
     selectionChanged();
+    // After the view's own detail: the chart never delays it.
+    trend_.show(name, selectedYear(), selectedMonth());
     if (changes) {
         emit selectedItemChanged();
     }

@@ -6,6 +6,7 @@
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
 #include "features/consumption/report/month_report.h"
+#include "features/consumption/trends/ingredient_trend.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class ApiService;
+class MonthTotalsCache;
 
 // What the three analysis views share: the period they are given, the reference data that groups
 // their ingredients, the breakdown load, the ingredient selection, and the CSV export with its
@@ -39,6 +41,8 @@ class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
     // The panel's filter; it outlives a month change. Hiding the selected ingredient unselects it.
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    // The selected ingredient over twelve months: the change line and the chart.
+    Q_PROPERTY(IngredientTrend* trend READ trend CONSTANT)
 
 public:
     // What fills the content area, the first that applies.
@@ -62,11 +66,14 @@ public:
     const QString& selectedItem() const { return selectedItem_; }
     const QString& filterText() const { return panel_.filterText(); }
     void setFilterText(const QString& text);
+    IngredientTrend* trend() { return &trend_; }
 
     // Loads the month's breakdown; clears the breakdown and the selection first. Never fails: the
     // failure is kept by `load`.
     QCoro::Task<> loadData();
     Q_INVOKABLE void requestLoadData();
+    // The Refresh button: the month is fetched again, also for the other views' charts.
+    Q_INVOKABLE void requestRefresh();
     // Reference data: both lists or nothing; a failure leaves the panel ungrouped and says nothing.
     QCoro::Task<> loadItemsAndCategories();
     // Selecting the selected ingredient again keeps it selected.
@@ -93,12 +100,13 @@ signals:
     void exportFinished(const QString& message);
 
 protected:
-    // The registered back office's client, as QML creates the views; or one given, as the command
-    // line does.
+    // The registered back office's client and month totals, as QML creates the views; or given ones,
+    // as the command line does.
     explicit AnalysisViewState(QObject* parent = nullptr);
-    AnalysisViewState(ApiService& api, QObject* parent);
+    AnalysisViewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent);
 
     ApiService& api() const { return api_; }
+    MonthTotalsCache& monthTotals() const { return monthTotals_; }
 
     // The view's own part of a load: request the breakdown and keep it.
     virtual QCoro::Task<> loadBreakdown(ViewLoad& load, int year, int month) = 0;
@@ -133,6 +141,7 @@ private:
     QCoro::Task<bool> runExport(std::function<QCoro::Task<bool>()> save);
 
     ApiService& api_;
+    MonthTotalsCache& monthTotals_;
     ViewLoad load_;
     IngredientPanelModel panel_;
     int year_ = 0;
@@ -144,4 +153,5 @@ private:
     ItemsByName itemsByName_;
     std::vector<Category> categories_;
     QString selectedItem_;
+    IngredientTrend trend_;
 };

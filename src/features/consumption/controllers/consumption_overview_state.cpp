@@ -6,6 +6,7 @@
 #include "features/consumption/grids/week_day_grid.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
 
@@ -29,10 +30,12 @@ QStringList dayLabels() {
 }  // namespace
 
 ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent)
-    : ConsumptionOverviewState(ServiceRegistry::instance().find<ApiService>(), parent) {}
+    : ConsumptionOverviewState(ServiceRegistry::instance().find<ApiService>(),
+                               ServiceRegistry::instance().find<MonthTotalsCache>(), parent) {}
 
-ConsumptionOverviewState::ConsumptionOverviewState(ApiService& api, QObject* parent)
-    : AnalysisViewState(api, parent) {
+ConsumptionOverviewState::ConsumptionOverviewState(ApiService& api, MonthTotalsCache& monthTotals,
+                                                   QObject* parent)
+    : AnalysisViewState(api, monthTotals, parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &ConsumptionOverviewState::rebuildDetail);
 }
@@ -49,11 +52,14 @@ GridTable ConsumptionOverviewState::reportTable(const QString& itemName,
 }
 
 QCoro::Task<> ConsumptionOverviewState::loadBreakdown(ViewLoad& load, int year, int month) {
-    co_await load.run(api().getMonthlyBreakdown(year, month), [this](MonthlyBreakdown breakdown) {
-        breakdown_ = std::move(breakdown);
-        rebuildPanel();
-        rebuildDetail();
-    });
+    co_await load.run(api().getMonthlyBreakdown(year, month),
+                      [this, year, month](MonthlyBreakdown breakdown) {
+                          // The charts' document: the other views need not ask for this month again.
+                          monthTotals().store(year, month, breakdown.totals());
+                          breakdown_ = std::move(breakdown);
+                          rebuildPanel();
+                          rebuildDetail();
+                      });
 }
 
 void ConsumptionOverviewState::clearBreakdown() {

@@ -21,7 +21,7 @@ class ConsumptionOverviewState : public AnalysisViewState {
 
 public:
     explicit ConsumptionOverviewState(QObject* parent = nullptr);
-    explicit ConsumptionOverviewState(ApiService& api, QObject* parent = nullptr);
+    ConsumptionOverviewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
 
     GridModel* grid() { return &grid_; }
     QString summaryQuantity() const;

@@ -6,6 +6,7 @@
 #include "features/consumption/grids/type_week_grid.h"
 #include "features/consumption/models/item_lookup.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +21,8 @@ IngredientEntry entryOf(const ItemMachineBreakdown& item) {
 
 MachineTypeState::MachineTypeState(QObject* parent) : WeekGridViewState(parent) {}
 
-MachineTypeState::MachineTypeState(ApiService& api, QObject* parent) : WeekGridViewState(api, parent) {}
+MachineTypeState::MachineTypeState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
+    : WeekGridViewState(api, monthTotals, parent) {}
 
 QString MachineTypeState::viewName() const {
     return QCoreApplication::translate("ByMachineTypeContent", "Analysis by Machine Type");

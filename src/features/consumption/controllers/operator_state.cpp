@@ -6,6 +6,7 @@
 #include "features/consumption/grids/operator_week_grid.h"
 #include "features/consumption/models/item_lookup.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,8 @@ GridTable gridOf(const ItemOperatorBreakdown& item, const std::optional<ChosenCe
 
 OperatorState::OperatorState(QObject* parent) : WeekGridViewState(parent) {}
 
-OperatorState::OperatorState(ApiService& api, QObject* parent) : WeekGridViewState(api, parent) {}
+OperatorState::OperatorState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
+    : WeekGridViewState(api, monthTotals, parent) {}
 
 QString OperatorState::viewName() const {
     return QCoreApplication::translate("ByOperatorContent", "Analysis by Operator");

@@ -4,6 +4,7 @@
 #include "core/utils/quantity_formatter.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <QVariantMap>
 
@@ -18,9 +19,11 @@ QVariantMap chip(const ThresholdChip& chip) {
 }  // namespace
 
 WeekGridViewState::WeekGridViewState(QObject* parent)
-    : WeekGridViewState(ServiceRegistry::instance().find<ApiService>(), parent) {}
+    : WeekGridViewState(ServiceRegistry::instance().find<ApiService>(),
+                        ServiceRegistry::instance().find<MonthTotalsCache>(), parent) {}
 
-WeekGridViewState::WeekGridViewState(ApiService& api, QObject* parent) : AnalysisViewState(api, parent) {
+WeekGridViewState::WeekGridViewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
+    : AnalysisViewState(api, monthTotals, parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &WeekGridViewState::rebuildDetail);
 }

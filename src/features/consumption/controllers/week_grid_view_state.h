@@ -57,7 +57,7 @@ signals:
 
 protected:
     explicit WeekGridViewState(QObject* parent = nullptr);
-    WeekGridViewState(ApiService& api, QObject* parent);
+    WeekGridViewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent);
 
     // The selected ingredient as its tile shows it; none when none is selected or the month lacks it.
     virtual std::optional<IngredientEntry> selectedEntry() const = 0;

@@ -42,9 +42,18 @@ ContentView {
             text: Icons.refresh
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Refresh")
-            onClicked: view.analysis.requestLoadData()
+            onClicked: view.analysis.requestRefresh()
         }
     ]
+
+    // A bar of the chart was clicked: the dashboard moves to its month.
+    Connections {
+        target: view.analysis.trend
+
+        function onMonthChosen(year: int, month: int) {
+            view.inputs.selectMonth(year, month);
+        }
+    }
 
     BusyIndicator {
         objectName: "loadingIndicator"

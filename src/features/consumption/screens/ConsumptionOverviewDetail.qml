@@ -43,6 +43,15 @@ Item {
             font.pixelSize: Typography.bodySmall
             color: AppTheme.grey(600)
         }
+        MonthChangeLine {
+            objectName: "monthChange"
+            trend: detail.overview.trend
+        }
+        TrendChart {
+            objectName: "trendChart"
+            width: parent.width
+            trend: detail.overview.trend
+        }
     }
     Rectangle {
         id: divider

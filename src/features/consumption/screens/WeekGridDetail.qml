@@ -51,6 +51,15 @@ Item {
             font.pixelSize: 13
             color: AppTheme.grey(600)
         }
+        MonthChangeLine {
+            objectName: "monthChange"
+            trend: detail.analysis.trend
+        }
+        TrendChart {
+            objectName: "trendChart"
+            width: parent.width
+            trend: detail.analysis.trend
+        }
     }
     Rectangle {
         id: divider

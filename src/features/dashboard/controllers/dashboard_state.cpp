@@ -47,6 +47,15 @@ void DashboardState::nextMonth() {
     setPeriod(period::next(period_, clock_()));
 }
 
+void DashboardState::selectMonth(int year, int month) {
+    if (month < 1 || month > 12) {
+        return;
+    }
+    const QDate today = clock_();
+    const Period chosen{year, month};
+    setPeriod(period::isCurrentOrLater(chosen, today) ? period::containing(today) : chosen);
+}
+
 void DashboardState::toggleSidebar() {
     sidebarVisible_ = !sidebarVisible_;
     emit sidebarVisibleChanged();

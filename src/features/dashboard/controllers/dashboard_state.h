@@ -43,6 +43,9 @@ public:
     Q_INVOKABLE void selectView(int index);
     Q_INVOKABLE void previousMonth();
     Q_INVOKABLE void nextMonth();
+    // A month picked elsewhere (a bar of a view's chart); a month past the current one selects the
+    // current one, a month outside 1 to 12 nothing.
+    Q_INVOKABLE void selectMonth(int year, int month);
     Q_INVOKABLE void toggleSidebar();
     Q_INVOKABLE void hideSidebar();
 

@@ -62,6 +62,7 @@ Page {
         views: screen.views
         onToggleSidebar: dashboardState.toggleSidebar()
         onNavigate: view => dashboardState.selectView(view)
+        onSelectMonth: (year, month) => dashboardState.selectMonth(year, month)
     }
 
     function entryFor(view: int): DashboardViewEntry {

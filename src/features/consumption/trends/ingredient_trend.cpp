@@ -1,0 +1,105 @@
+#include "features/consumption/trends/ingredient_trend.h"
+
+#include "l10n/language_manager.h"
+#include "services/month_totals_cache.h"
+
+IngredientTrend::IngredientTrend(MonthTotalsCache& cache, QObject* parent) : QObject(parent), cache_(cache) {
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, &IngredientTrend::rebuild);
+}
+
+void IngredientTrend::show(const QString& itemName, int year, int month) {
+    itemName_ = itemName;
+    const bool fetched = !months_.empty() && months_.back().year == year && months_.back().month == month;
+    if (!itemName.isEmpty() && !fetched) {
+        const LoadGuard::Ticket ticket = guard_.begin();
+        months_ = twelveMonthsEnding(year, month);
+        totals_.assign(months_.size(), nullptr);
+        // Newest first: the month shown and the one before make the change line, and the cache
+        // serves its callers in the order they came.
+        for (std::size_t index = months_.size(); index-- > 0;) {
+            fetchMonth(index, ticket);
+        }
+    }
+    rebuild();
+}
+
+void IngredientTrend::reset() {
+    guard_.invalidate();
+    itemName_.clear();
+    months_.clear();
+    totals_.clear();
+    rebuild();
+}
+
+void IngredientTrend::chooseMonth(int index) {
+    if (index >= 0 && index < static_cast<int>(months_.size())) {
+        const TrendMonth& chosen = months_[static_cast<std::size_t>(index)];
+        emit monthChosen(chosen.year, chosen.month);
+    }
+}
+
+QCoro::Task<> IngredientTrend::fetchMonth(std::size_t index, LoadGuard::Ticket ticket) {
+    const int year = months_[index].year;
+    const int month = months_[index].month;
+    const MonthTotalsCache::Answer answer = co_await cache_.monthTotals(year, month, ticket);
+    // A stale ticket: this trend moved on to another month, or its view is gone with it.
+    if (!ticket.current()) {
+        co_return;
+    }
+    switch (answer.kind) {
+        case MonthTotalsCache::Answer::Kind::totals:
+            months_[index].state = TrendMonth::State::figures;
+            totals_[index] = answer.totals;
+            break;
+        case MonthTotalsCache::Answer::Kind::notFound:
+            months_[index].state = TrendMonth::State::notFound;
+            break;
+        case MonthTotalsCache::Answer::Kind::failed:
+            months_[index].state = TrendMonth::State::failed;
+            break;
+        case MonthTotalsCache::Answer::Kind::skipped:
+            co_return;
+    }
+    rebuild();
+}
+
+void IngredientTrend::rebuild() {
+    change_.reset();
+    if (itemName_.isEmpty() || months_.empty()) {
+        chart_.setBars({});
+        scale_.clear();
+        emit changed();
+        return;
+    }
+    // The ingredient's figures per month; its unit as the latest month that lists it gives it.
+    std::vector<TrendMonth> figures = months_;
+    std::vector<bool> listed(months_.size(), false);
+    std::optional<QString> unit;
+    for (std::size_t index = 0; index < months_.size(); ++index) {
+        if (!totals_[index]) {
+            continue;
+        }
+        if (const ItemTotal* total = findItemTotal(*totals_[index], itemName_)) {
+            figures[index].quantity = total->quantity();
+            figures[index].visits = total->visit_count();
+            listed[index] = true;
+            unit = total->unit();
+        }
+    }
+    chart_.setBars(buildTrendBars(figures, unit, TrendTexts::active()));
+    scale_ = trendScale(figures, unit);
+
+    const std::size_t shown = months_.size() - 1;
+    const std::size_t before = shown - 1;
+    const TrendMonth::State previousState = months_[before].state;
+    // Without the month itself, or while the month before is unknown, there is nothing to compare.
+    if (months_[shown].state == TrendMonth::State::figures && previousState != TrendMonth::State::loading &&
+        previousState != TrendMonth::State::failed) {
+        const std::optional<double> previous = previousState == TrendMonth::State::figures && listed[before]
+                                                   ? std::optional(figures[before].quantity)
+                                                   : std::nullopt;
+        change_ = monthChange(unit, figures[shown].quantity, previous, months_[before].year,
+                              months_[before].month, MonthChangeWords::active());
+    }
+    emit changed();
+}

@@ -1,0 +1,267 @@
+// The trend of the selected ingredient in the analysis views, against a loopback back office that
+// counts the monthly breakdowns it is asked for.
+
+#include "features/consumption/controllers/consumption_overview_state.h"
+#include "features/consumption/controllers/machine_type_state.h"
+#include "services/month_totals_cache.h"
+
+#include "../consumption/analysis_state_test_base.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+using BarState = TrendBar::State;
+
+const std::string kMonthlyPath = "/api/results/monthly-breakdown";
+
+std::string monthlyTarget(int year, int month) {
+    return kMonthlyPath + "?year=" + std::to_string(year) + "&month=" + std::to_string(month);
+}
+
+// A month's document with the given grams of Lait, Café and Thé (each listed when above 0).
+std::string monthlyDocument(double lait, double cafe, double the) {
+    std::string totals;
+    for (const auto& [name, grams] :
+         {std::pair("Lait", lait), std::pair("Café", cafe), std::pair("Thé", the)}) {
+        if (grams > 0) {
+            totals += std::string(totals.empty() ? "" : ",") + R"({"item_name": ")" + name +
+                      R"(", "quantity": )" + std::to_string(grams) + R"(, "unit": "g", "visit_count": 3})";
+        }
+    }
+    return R"({"year": 2025, "month": 3, "totals": [)" + totals + R"(], "weeks": [{"week": 10, "totals": [)" +
+           totals + R"(], "days": []}]})";
+}
+
+const std::string kMachineTypeMonth = R"({"year": 2025, "month": 3, "items": [
+    {"item_name": "Lait", "quantity": 1200, "unit": "g", "visit_count": 3, "status": "normal", "machine_types": [
+        {"machine_type": "Espresso", "quantity": 1200, "unit": "g", "visit_count": 3, "weeks": [
+            {"week": 10, "quantity": 1200, "unit": "g", "visit_count": 3, "machines": []}]}]}]})";
+
+// The twelve months of March 2025's chart, oldest first.
+const std::pair<int, int> kChartMonths[] = {{2024, 4},  {2024, 5}, {2024, 6},  {2024, 7},
+                                            {2024, 8},  {2024, 9}, {2024, 10}, {2024, 11},
+                                            {2024, 12}, {2025, 1}, {2025, 2},  {2025, 3}};
+
+class IngredientTrendTest : public AnalysisStateTestBase {
+protected:
+    void SetUp() override {
+        AnalysisStateTestBase::SetUp();
+        cache = &ServiceRegistry::instance().find<MonthTotalsCache>();
+        answerChartMonths(0ms);
+        server.answer("/api/results/monthly-breakdown-by-machine-type",
+                      {200, std::string("application/json"), kMachineTypeMonth, {}, {}});
+    }
+
+    // Lait: 1200 g in March 2025, 900 g in February, 100 g in the months before; Café new in March.
+    void answerChartMonths(std::chrono::milliseconds delay) {
+        for (const auto& [year, month] : kChartMonths) {
+            const bool march = year == 2025 && month == 3;
+            const bool february = year == 2025 && month == 2;
+            answerMonth(year, month, 200,
+                        monthlyDocument(march      ? 1200
+                                        : february ? 900
+                                                   : 100,
+                                        march ? 50 : 0, 10),
+                        delay);
+        }
+    }
+    void answerMonth(int year, int month, int status, const std::string& body,
+                     std::chrono::milliseconds delay = 0ms) {
+        server.answer(monthlyTarget(year, month), {status, std::string("application/json"), body, {}, delay});
+    }
+
+    // The monthly breakdowns asked for so far, each with its count.
+    std::map<std::string, int> monthlyRequests() const {
+        std::map<std::string, int> counts;
+        for (const TestHttpServer::Request& request : server.requests()) {
+            if (request.path == kMonthlyPath) {
+                ++counts[request.target];
+            }
+        }
+        return counts;
+    }
+    int monthlyRequestCount() const {
+        int total = 0;
+        for (const auto& [target, count] : monthlyRequests()) {
+            total += count;
+        }
+        return total;
+    }
+
+    template <typename State>
+    std::unique_ptr<State> openShown() {
+        auto view = openView<State>(2025, 3);
+        waitUntilShown(*view);
+        return view;
+    }
+
+    static std::vector<BarState> barStates(AnalysisViewState& view) {
+        std::vector<BarState> states;
+        for (const TrendBar& bar : view.trend()->chart()->bars()) {
+            states.push_back(bar.state);
+        }
+        return states;
+    }
+    static bool chartSettled(AnalysisViewState& view) {
+        const std::vector<BarState> states = barStates(view);
+        return states.size() == 12 &&
+               std::none_of(states.begin(), states.end(), [](BarState s) { return s == BarState::loading; });
+    }
+    static std::string describe(AnalysisViewState& view) {
+        std::string text;
+        for (const TrendBar& bar : view.trend()->chart()->bars()) {
+            text += std::to_string(bar.year) + "-" + std::to_string(bar.month) + ":" +
+                    std::to_string(static_cast<int>(bar.state)) + " ";
+        }
+        return text;
+    }
+    static void waitForChart(AnalysisViewState& view) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chartSettled(view); }, 5000)) << describe(view);
+    }
+
+    MonthTotalsCache* cache = nullptr;
+};
+
+TEST_F(IngredientTrendTest, ThreeIngredientsOfAMonthTakeTwelveRequestsAtMostFourAtATime) {
+    answerChartMonths(300ms);
+    auto view = openShown<ConsumptionOverviewState>();
+    EXPECT_EQ(monthlyRequestCount(), 1) << "the view's own month, and no chart before a selection";
+
+    view->select(QStringLiteral("Lait"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthlyRequestCount() >= 5; }, 2000));
+    QTest::qWait(150);
+    EXPECT_EQ(monthlyRequestCount(), 5) << "four of the chart's months under way, the others wait";
+
+    view->select(QStringLiteral("Café"));
+    view->select(QStringLiteral("Thé"));
+    waitForChart(*view);
+    view->select(QStringLiteral("Lait"));
+    waitForChart(*view);
+
+    const std::map<std::string, int> requests = monthlyRequests();
+    EXPECT_EQ(requests.size(), 12u);
+    for (const auto& [target, count] : requests) {
+        EXPECT_EQ(count, 1) << target;
+    }
+    EXPECT_EQ(barStates(*view), std::vector<BarState>(12, BarState::value));
+    EXPECT_EQ(view->trend()->percentText(), QStringLiteral("+33.3 %"));
+    EXPECT_EQ(view->trend()->differenceText(), QStringLiteral("+300 g"));
+    EXPECT_EQ(view->trend()->comparedWith(), QStringLiteral("vs February 2025"));
+}
+
+TEST_F(IngredientTrendTest, ASecondViewShowsItsChartWithoutNewRequests) {
+    auto overview = openShown<ConsumptionOverviewState>();
+    overview->select(QStringLiteral("Lait"));
+    waitForChart(*overview);
+    const int before = monthlyRequestCount();
+    ASSERT_EQ(before, 12);
+
+    auto machineTypes = openShown<MachineTypeState>();
+    machineTypes->select(QStringLiteral("Lait"));
+    EXPECT_TRUE(chartSettled(*machineTypes)) << "every month is already known";
+    EXPECT_EQ(machineTypes->trend()->chart()->bars(), overview->trend()->chart()->bars());
+    EXPECT_EQ(machineTypes->trend()->percentText(), QStringLiteral("+33.3 %"));
+    QTest::qWait(100);
+    EXPECT_EQ(monthlyRequestCount(), before);
+}
+
+TEST_F(IngredientTrendTest, RefreshFetchesTheViewsOwnMonthAgainAndNoOther) {
+    auto view = openShown<MachineTypeState>();
+    view->select(QStringLiteral("Lait"));
+    waitForChart(*view);
+    ASSERT_EQ(monthlyRequestCount(), 12);
+
+    // March's figure changed in the back office meanwhile.
+    answerMonth(2025, 3, 200, monthlyDocument(1800, 0, 10));
+    view->requestRefresh();
+    waitUntilShown(*view);
+    view->select(QStringLiteral("Lait"));
+    waitForChart(*view);
+
+    const std::map<std::string, int> requests = monthlyRequests();
+    EXPECT_EQ(monthlyRequestCount(), 13);
+    EXPECT_EQ(requests.at(monthlyTarget(2025, 3)), 2);
+    EXPECT_EQ(view->trend()->percentText(), QStringLiteral("+100 %"));
+}
+
+TEST_F(IngredientTrendTest, AFailedMonthMarksItsOwnBarOnly) {
+    struct Case {
+        const char* name;
+        int status;
+        BarState bar;
+    };
+    const Case cases[] = {
+        {"404 is a gap", 404, BarState::gap},
+        {"500 warns", 500, BarState::warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->clear();
+        answerMonth(2024, 6, c.status, R"({"error": "x"})");
+        auto view = openShown<ConsumptionOverviewState>();
+        view->select(QStringLiteral("Lait"));
+        waitForChart(*view);
+        std::vector<BarState> expected(12, BarState::value);
+        expected[2] = c.bar;
+        EXPECT_EQ(barStates(*view), expected);
+        EXPECT_EQ(view->trend()->percentText(), QStringLiteral("+33.3 %"));
+    }
+}
+
+TEST_F(IngredientTrendTest, TheChangeLineWaitsForTheMonthBeforeAndSaysNewWithoutIt) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string february;
+        bool hasChange;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {"February has no data", 404, R"({"error": "No data"})", true, "new this month"},
+        {"February lacks Lait", 200, monthlyDocument(0, 5, 5), true, "new this month"},
+        {"February failed: nothing to compare with", 500, R"({"error": "Boom"})", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->clear();
+        answerMonth(2025, 2, c.status, c.february);
+        auto view = openShown<ConsumptionOverviewState>();
+        view->select(QStringLiteral("Lait"));
+        waitForChart(*view);
+        EXPECT_EQ(view->trend()->hasChange(), c.hasChange);
+        EXPECT_EQ(view->trend()->percentText(), QString::fromUtf8(c.percent));
+    }
+}
+
+TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnasked) {
+    answerChartMonths(300ms);
+    answerMonth(2025, 4, 200, monthlyDocument(100, 0, 10));
+    auto view = openShown<ConsumptionOverviewState>();
+    view->select(QStringLiteral("Lait"));
+    view->setMonth(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->selectedItem().isEmpty(); }, 2000))
+        << "April's load began";
+    waitUntilShown(*view);
+    view->select(QStringLiteral("Lait"));
+    waitForChart(*view);
+    EXPECT_EQ(monthlyRequests().count(monthlyTarget(2024, 4)), 0u)
+        << "the oldest month of March's chart was still waiting when April came";
+    EXPECT_EQ(view->trend()->chart()->bars().back().month, 4);
+
+    cache->clear();
+    const int before = monthlyRequestCount();
+    view->requestRefresh();
+    waitUntilShown(*view);
+    view->select(QStringLiteral("Lait"));
+    view.reset();
+    QTest::qWait(700);
+    EXPECT_LE(monthlyRequestCount() - before, 1 + MonthTotalsCache::kMaxInFlight)
+        << "the view's own month and the requests already under way, none of those that waited";
+    EXPECT_EQ(cache->inFlight(), 0);
+}
+
+}  // namespace

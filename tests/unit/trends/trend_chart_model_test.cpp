@@ -1,0 +1,59 @@
+#include "features/consumption/trends/trend_chart_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+std::vector<TrendBar> twelveBars(TrendBar::State state) {
+    std::vector<TrendBar> bars(12);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        bars[i] = {2025,
+                   static_cast<int>(i) + 1,
+                   QStringLiteral("J"),
+                   QStringLiteral("1 kg"),
+                   QStringLiteral("tip"),
+                   0.5,
+                   state,
+                   i == 11};
+    }
+    return bars;
+}
+
+TEST(TrendChartModelTest, TwelveBarsAreUpdatedInPlaceAndAnotherCountResets) {
+    TrendChartModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    model.setBars(twelveBars(TrendBar::State::loading));
+    EXPECT_EQ(resets.count(), 1);
+    model.setBars(twelveBars(TrendBar::State::value));
+    EXPECT_EQ(resets.count(), 1) << "a hovered bar keeps its delegate";
+    EXPECT_EQ(changes.count(), 1);
+    model.setBars({});
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(TrendChartModelTest, RolesGiveTheBarsFields) {
+    TrendChartModel model;
+    std::vector<TrendBar> bars = twelveBars(TrendBar::State::value);
+    bars[3].state = TrendBar::State::gap;
+    model.setBars(bars);
+    const QHash<int, QByteArray> names = model.roleNames();
+    const auto at = [&](int row, const char* role) { return model.data(model.index(row), names.key(role)); };
+    EXPECT_EQ(at(3, "barState").toInt(), static_cast<int>(TrendChartModel::BarState::Gap));
+    EXPECT_EQ(at(11, "selected").toBool(), true);
+    EXPECT_EQ(at(0, "selected").toBool(), false);
+    EXPECT_EQ(at(4, "month").toInt(), 5);
+    EXPECT_EQ(at(4, "year").toInt(), 2025);
+    EXPECT_EQ(at(4, "initial").toString(), QStringLiteral("J"));
+    EXPECT_EQ(at(4, "valueText").toString(), QStringLiteral("1 kg"));
+    EXPECT_EQ(at(4, "tooltip").toString(), QStringLiteral("tip"));
+    EXPECT_DOUBLE_EQ(at(4, "heightRatio").toDouble(), 0.5);
+}
+
+}  // namespace
