@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Pellmore
 import "TestUtils.js" as TestUtils
@@ -14,6 +15,14 @@ TestCase {
     visible: true
     width: 1280
     height: 800
+
+    // As the main window sets them, so that the controls' own colours (a field's placeholder, a
+    // button's ripple) follow the scheme in the pictures as they do in the app.
+    Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.primary
+    Material.accent: AppTheme.primary
+    Material.background: AppTheme.background
+    Material.foreground: AppTheme.onBackground
 
     Component {
         id: dashboardComponent
