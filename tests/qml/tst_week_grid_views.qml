@@ -222,6 +222,34 @@ TestCase {
         tryVerify(() => state.selectedItem === "" && !state.hasDrillDown, 3000);
     }
 
+    function test_a_long_label_keeps_the_figures_whole_and_the_grid_scrolls_data() {
+        return [
+            { tag: "a short label: the grid fits", typeName: "Espresso", overflows: false },
+            { tag: "a long label: the grid scrolls", overflows: true,
+              typeName: "Distributeur automatique de boissons chaudes et froides, modèle de comptoir" }
+        ];
+    }
+
+    function test_a_long_label_keeps_the_figures_whole_and_the_grid_scrolls(data) {
+        const month = JSON.parse(testCase.machineType.month);
+        month.items[0].machine_types[0].machine_type = data.typeName;
+        const holder = open(testCase.machineType, 200, JSON.stringify(month));
+        clickTile(holder, "Café");
+        tryVerify(() => holder.view.analysis.hasGrid);
+        waitForRendering(holder);
+        const table = TestUtils.findByName(holder.view, "weekGrid");
+        compare(table.overflows, data.overflows);
+        // Asked of the provider: a column scrolled out of sight has no width of its own yet.
+        for (let column = 1; column < table.columns; ++column) {
+            const width = table.columnWidthProvider(column);
+            verify(width >= table.grid.figureColumnWidth, "column " + column + " is " + width + " px wide");
+        }
+        const bar = table.ScrollBar.horizontal;
+        compare(bar.policy === ScrollBar.AlwaysOn, data.overflows, "the bar stays in sight exactly when it scrolls");
+        if (data.overflows)
+            verify(bar.y >= table.grid.rows * table.rowHeight, "the bar sits under the totals, not over them");
+    }
+
     function test_no_data_shown_for_an_empty_or_missing_month_data() {
         const cases = [
             { tag: "404: no data, nothing to export", status: 404, body: JSON.stringify({ error: "none" }),

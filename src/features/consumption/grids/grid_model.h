@@ -11,6 +11,7 @@ class GridModel : public QAbstractTableModel {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a view's state")
     Q_PROPERTY(int minimumWidth READ minimumWidth NOTIFY minimumWidthChanged)
+    Q_PROPERTY(int figureColumnWidth READ figureColumnWidth CONSTANT)
     // The number of rows, for a height that does not pass through 0 while the grid is rebuilt.
     Q_PROPERTY(int rows READ rowCount NOTIFY rowsChanged)
 
@@ -42,6 +43,7 @@ public:
     void setTable(GridTable table);
     const GridTable& table() const { return table_; }
     int minimumWidth() const { return table_.minimumWidth; }
+    static int figureColumnWidth() { return kFigureColumnWidth; }
 
 signals:
     void minimumWidthChanged();

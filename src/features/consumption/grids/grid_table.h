@@ -39,6 +39,9 @@ struct GridRow {
     QString key;
 };
 
+// The least width of a figure column; the label column takes what its widest label needs.
+inline constexpr int kFigureColumnWidth = 70;
+
 struct GridTable {
     std::vector<GridRow> rows;
     // The width under which the grid scrolls horizontally.

@@ -40,7 +40,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     }
 
     GridTable grid;
-    grid.minimumWidth = 60 + 70 * (static_cast<int>(weeks.size()) + 2);
+    grid.minimumWidth = 60 + kFigureColumnWidth * (static_cast<int>(weeks.size()) + 2);
 
     GridRow header{{label(QString(), kBold)}, GridRowShade::header, false, {}};
     for (const WeekBreakdown& week : weeks) {

@@ -26,8 +26,8 @@ GridTable buildWeekGrid(const std::vector<std::int64_t>& weeks, const std::vecto
     if (weeks.empty()) {
         return grid;
     }
-    // 100 pixels for the labels, 70 for each week, the total and the visits.
-    grid.minimumWidth = 100 + 70 * (static_cast<int>(weeks.size()) + 2);
+    // 100 pixels for the labels, a figure column for each week, the total and the visits.
+    grid.minimumWidth = 100 + kFigureColumnWidth * (static_cast<int>(weeks.size()) + 2);
     grid.weeks = weeks;
 
     GridRow header{{GridCell{QString(), kBold, false, {}, {}, false}}, GridRowShade::header, false, {}};

@@ -4,7 +4,8 @@ import QtQuick.Controls
 import Pellmore
 
 // A grid of an analysis view: the label column as wide as its widest cell, the other columns sharing
-// the rest equally; under the grid's minimum width it scrolls sideways.
+// the rest equally; under the grid's minimum width, or when a long label leaves the figures less
+// than their column width, it scrolls sideways.
 TableView {
     id: table
 
@@ -13,15 +14,25 @@ TableView {
     signal cellClicked(int row, int column)
 
     readonly property int rowHeight: 36
-    readonly property real layoutWidth: Math.max(table.grid.minimumWidth, width)
+    readonly property real layoutWidth: Math.max(table.grid.minimumWidth, width, table.labelledWidth)
     property real labelWidth: 60
+    // The label column with every figure column at its least width; set with the label's width, as
+    // the view's own column count changes in the middle of a layout.
+    property real labelledWidth: 0
 
     objectName: "analysisGrid"
     model: table.grid
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    implicitHeight: table.grid.rows * rowHeight
-    ScrollBar.horizontal: ScrollBar {}
+    readonly property bool overflows: contentWidth > width
+    // Room under the last row for the scroll bar, which would otherwise cover the totals.
+    implicitHeight: table.grid.rows * rowHeight + (overflows ? horizontalBar.height : 0)
+    // Kept in sight while the grid is wider than its place, so that a cut column reads as more to see.
+    ScrollBar.horizontal: ScrollBar {
+        id: horizontalBar
+
+        policy: table.overflows ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    }
 
     columnWidthProvider: column => column === 0 ? table.labelWidth
                                                 : (table.layoutWidth - table.labelWidth) / Math.max(1, table.columns - 1)
@@ -45,7 +56,10 @@ TableView {
             const marker = markers > 0 ? markers * 7 + 6 : 0;
             widest = Math.max(widest, labelMetrics.advanceWidth(table.grid.data(index)) + marker);
         }
-        table.labelWidth = Math.max(60, Math.ceil(widest) + 16);
+        const labelWidth = Math.max(60, Math.ceil(widest) + 16);
+        // The room first: a wider label laid out in the old room would leave the figures none.
+        table.labelledWidth = labelWidth + table.grid.figureColumnWidth * Math.max(0, table.grid.columnCount() - 1);
+        table.labelWidth = labelWidth;
     }
     Connections {
         target: table.grid
