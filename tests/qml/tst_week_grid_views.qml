@@ -222,32 +222,51 @@ TestCase {
         tryVerify(() => state.selectedItem === "" && !state.hasDrillDown, 3000);
     }
 
-    function test_a_long_label_keeps_the_figures_whole_and_the_grid_scrolls_data() {
+    // Every text of the grid's loaded cells drawn whole.
+    function verifyNoCellCut(table, where) {
+        for (let row = 0; row < table.rows; ++row) {
+            for (let column = 0; column < table.columns; ++column) {
+                const cell = table.itemAtCell(Qt.point(column, row));
+                if (cell === null)
+                    continue;
+                const text = TestUtils.findByName(cell, "cellText");
+                verify(text.width >= text.implicitWidth,
+                       where + ": \"" + text.text + "\" of row " + row + ", column " + column + " is cut");
+            }
+        }
+    }
+
+    function test_no_label_or_figure_is_cut_and_a_grid_too_wide_scrolls_data() {
         return [
-            { tag: "a short label: the grid fits", typeName: "Espresso", overflows: false },
-            { tag: "a long label: the grid scrolls", overflows: true,
-              typeName: "Distributeur automatique de boissons chaudes et froides, modèle de comptoir" }
+            { tag: "short label, small figures: the grid fits", typeName: "Espresso", scale: 1, overflows: false },
+            { tag: "a long label: the grid scrolls", scale: 1, overflows: true,
+              typeName: "Distributeur automatique de boissons chaudes et froides, modèle de comptoir" },
+            { tag: "a long label and large figures: the grid scrolls", scale: 123456, overflows: true,
+              typeName: "Distributeur Boissons Chaudes" }
         ];
     }
 
-    function test_a_long_label_keeps_the_figures_whole_and_the_grid_scrolls(data) {
+    function test_no_label_or_figure_is_cut_and_a_grid_too_wide_scrolls(data) {
         const month = JSON.parse(testCase.machineType.month);
-        month.items[0].machine_types[0].machine_type = data.typeName;
+        const type = month.items[0].machine_types[0];
+        type.machine_type = data.typeName;
+        for (const week of type.weeks)
+            week.quantity *= data.scale;
         const holder = open(testCase.machineType, 200, JSON.stringify(month));
         clickTile(holder, "Café");
         tryVerify(() => holder.view.analysis.hasGrid);
         waitForRendering(holder);
         const table = TestUtils.findByName(holder.view, "weekGrid");
         compare(table.overflows, data.overflows);
-        // Asked of the provider: a column scrolled out of sight has no width of its own yet.
-        for (let column = 1; column < table.columns; ++column) {
-            const width = table.columnWidthProvider(column);
-            verify(width >= table.grid.figureColumnWidth, "column " + column + " is " + width + " px wide");
-        }
         const bar = table.ScrollBar.horizontal;
         compare(bar.policy === ScrollBar.AlwaysOn, data.overflows, "the bar stays in sight exactly when it scrolls");
         if (data.overflows)
             verify(bar.y >= table.grid.rows * table.rowHeight, "the bar sits under the totals, not over them");
+
+        verifyNoCellCut(table, "at the start");
+        table.contentX = table.contentWidth - table.width;
+        waitForRendering(holder);
+        verifyNoCellCut(table, "at the end");
     }
 
     function test_no_data_shown_for_an_empty_or_missing_month_data() {

@@ -3,9 +3,9 @@ import QtQuick
 import QtQuick.Controls
 import Pellmore
 
-// A grid of an analysis view: the label column as wide as its widest cell, the other columns sharing
-// the rest equally; under the grid's minimum width, or when a long label leaves the figures less
-// than their column width, it scrolls sideways.
+// A grid of an analysis view: the label column as wide as its widest cell, the figure columns sharing
+// the rest equally unless a column's widest figure needs more; under the grid's minimum width, or
+// when the labels and figures do not fit whole, it scrolls sideways.
 TableView {
     id: table
 
@@ -14,17 +14,23 @@ TableView {
     signal cellClicked(int row, int column)
 
     readonly property int rowHeight: 36
-    readonly property real layoutWidth: Math.max(table.grid.minimumWidth, width, table.labelledWidth)
+    readonly property real layoutWidth: Math.max(table.grid.minimumWidth, width, table.fittedWidth)
     property real labelWidth: 60
-    // The label column with every figure column at its least width; set with the label's width, as
-    // the view's own column count changes in the middle of a layout.
-    property real labelledWidth: 0
+    // Each figure column's least width: its widest figure, and no less than the grid's figure width.
+    property var figureWidths: []
+    // The label and figure columns at their least widths; set with the label's width, as the view's
+    // own column count changes in the middle of a layout.
+    property real fittedWidth: 0
+    // The width of a figure column that needs no more than its share.
+    readonly property real figureShare: table.shareOut(table.layoutWidth - table.labelWidth, table.figureWidths)
 
     objectName: "analysisGrid"
     model: table.grid
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    readonly property bool overflows: contentWidth > width
+    // From the layout's own width, not the content's: that passes through nothing while the grid is
+    // rebuilt, and the bar would flash at every load.
+    readonly property bool overflows: width > 0 && layoutWidth > width + 0.5
     // Room under the last row for the scroll bar, which would otherwise cover the totals.
     implicitHeight: table.grid.rows * rowHeight + (overflows ? horizontalBar.height : 0)
     // Kept in sight while the grid is wider than its place, so that a cut column reads as more to see.
@@ -35,40 +41,64 @@ TableView {
     }
 
     columnWidthProvider: column => column === 0 ? table.labelWidth
-                                                : (table.layoutWidth - table.labelWidth) / Math.max(1, table.columns - 1)
+                                                : Math.max(table.figureWidths[column - 1] ?? 0, table.figureShare)
     rowHeightProvider: () => table.rowHeight
     onLayoutWidthChanged: forceLayout()
     onLabelWidthChanged: forceLayout()
+    onFigureWidthsChanged: forceLayout()
+
+    // The share that, given to every column needing no more, fills `room` with the wider columns at
+    // their own widths.
+    function shareOut(room, widths) {
+        const wide = widths.slice().sort((a, b) => b - a);
+        let left = room;
+        for (let taken = 0; taken < wide.length; ++taken) {
+            const share = left / (wide.length - taken);
+            if (share >= wide[taken])
+                return share;
+            left -= wide[taken];
+        }
+        return 0;
+    }
 
     FontMetrics {
-        id: labelMetrics
+        id: cellMetrics
 
         font.pixelSize: 13
         font.weight: Font.Bold
     }
-    // The widest label with its marker, measured in the boldest weight a label takes, with the
-    // cell's margins.
-    function measureLabels() {
-        let widest = 0;
+    // A cell's text with its marker, measured in the boldest weight a cell takes, with its margins.
+    function cellWidth(row, column) {
+        const index = table.grid.index(row, column);
+        const markers = table.grid.data(index, GridModel.MarkerCountRole);
+        const marker = markers > 0 ? markers * 7 + 6 : 0;
+        return cellMetrics.advanceWidth(table.grid.data(index)) + marker + 16;
+    }
+    function measureColumns() {
+        const columns = table.grid.columnCount();
+        let label = 60;
+        const figures = [];
+        for (let column = 1; column < columns; ++column)
+            figures.push(table.grid.figureColumnWidth);
         for (let row = 0; row < table.grid.rowCount(); ++row) {
-            const index = table.grid.index(row, 0);
-            const markers = table.grid.data(index, GridModel.MarkerCountRole);
-            const marker = markers > 0 ? markers * 7 + 6 : 0;
-            widest = Math.max(widest, labelMetrics.advanceWidth(table.grid.data(index)) + marker);
+            label = Math.max(label, table.cellWidth(row, 0));
+            for (let column = 1; column < columns; ++column)
+                figures[column - 1] = Math.max(figures[column - 1], Math.ceil(table.cellWidth(row, column)));
         }
-        const labelWidth = Math.max(60, Math.ceil(widest) + 16);
+        const labelWidth = Math.ceil(label);
         // The room first: a wider label laid out in the old room would leave the figures none.
-        table.labelledWidth = labelWidth + table.grid.figureColumnWidth * Math.max(0, table.grid.columnCount() - 1);
+        table.figureWidths = figures;
+        table.fittedWidth = figures.reduce((sum, width) => sum + width, labelWidth);
         table.labelWidth = labelWidth;
     }
     Connections {
         target: table.grid
 
         function onModelReset() {
-            table.measureLabels();
+            table.measureColumns();
         }
     }
-    Component.onCompleted: table.measureLabels()
+    Component.onCompleted: table.measureColumns()
 
     delegate: Rectangle {
         id: cell
@@ -98,6 +128,7 @@ TableView {
             spacing: 6
 
             Label {
+                objectName: "cellText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - (marker.visible ? marker.width + 6 : 0))
                 text: cell.display
