@@ -43,9 +43,11 @@ TableView {
     columnWidthProvider: column => column === 0 ? table.labelWidth
                                                 : Math.max(table.figureWidths[column - 1] ?? 0, table.figureShare)
     rowHeightProvider: () => table.rowHeight
-    onLayoutWidthChanged: forceLayout()
-    onLabelWidthChanged: forceLayout()
-    onFigureWidthsChanged: forceLayout()
+    // A resize lays the columns out again. A new grid's measures need no layout of their own: the
+    // table lays a reset model out at its next polish, after them, and forcing it here would load
+    // every cell at once inside the model's reset.
+    property bool measuring: false
+    onLayoutWidthChanged: if (!measuring) forceLayout()
 
     // The share that, given to every column needing no more, fills `room` with the wider columns at
     // their own widths.
@@ -86,10 +88,11 @@ TableView {
                 figures[column - 1] = Math.max(figures[column - 1], Math.ceil(table.cellWidth(row, column)));
         }
         const labelWidth = Math.ceil(label);
-        // The room first: a wider label laid out in the old room would leave the figures none.
+        table.measuring = true;
         table.figureWidths = figures;
         table.fittedWidth = figures.reduce((sum, width) => sum + width, labelWidth);
         table.labelWidth = labelWidth;
+        table.measuring = false;
     }
     Connections {
         target: table.grid
