@@ -103,6 +103,9 @@ TableView {
     }
     Component.onCompleted: table.measureColumns()
 
+    // A large company's grid is hundreds of rows laid out whole (the machine list scrolls it), so a
+    // cell is kept light: a plain text, and a marker only where there is one (it loads in half the
+    // time of a styled label in a row).
     delegate: Rectangle {
         id: cell
 
@@ -123,30 +126,28 @@ TableView {
              : shade === GridModel.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
              : highlighted ? Qt.alpha(AppTheme.primary, 0.08) : "transparent"
 
-        Row {
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            layoutDirection: cell.alignRight ? Qt.RightToLeft : Qt.LeftToRight
-            spacing: 6
+        Text {
+            id: cellText
 
-            Label {
-                objectName: "cellText"
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - (marker.visible ? marker.width + 6 : 0))
-                text: cell.display
-                clip: true
-                font.weight: cell.fontWeight
-                font.pixelSize: 13
-                color: cell.colorRole === GridModel.Primary ? AppTheme.primary
-                     : cell.colorRole === GridModel.Elevated ? AppTheme.elevated
-                     : cell.colorRole === GridModel.Critical ? AppTheme.critical : AppTheme.onSurface
-            }
-            StatusMarker {
-                id: marker
+            objectName: "cellText"
+            anchors.verticalCenter: parent.verticalCenter
+            x: cell.alignRight ? cell.width - 8 - width : 8
+            width: Math.min(implicitWidth, cell.width - 16 - (marker.active ? marker.width + 6 : 0))
+            text: cell.display
+            clip: true
+            font.weight: cell.fontWeight
+            font.pixelSize: 13
+            color: cell.colorRole === GridModel.Primary ? AppTheme.primary
+                 : cell.colorRole === GridModel.Elevated ? AppTheme.elevated
+                 : cell.colorRole === GridModel.Critical ? AppTheme.critical : AppTheme.onSurface
+        }
+        Loader {
+            id: marker
 
-                visible: cell.markerCount > 0
-                anchors.verticalCenter: parent.verticalCenter
+            active: cell.markerCount > 0
+            anchors.verticalCenter: parent.verticalCenter
+            x: cell.alignRight ? cellText.x - 6 - width : cellText.x + cellText.width + 6
+            sourceComponent: StatusMarker {
                 count: cell.markerCount
                 color: cell.markerColor
             }
