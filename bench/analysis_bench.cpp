@@ -6,19 +6,13 @@
 #include "bench_support.h"
 #include "civil_date.h"
 #include "clock.h"
-#include "core/config/config_store.h"
 #include "core/http/http_client.h"
-#include "core/platform/fixed_key_store.h"
-#include "core/platform/preferences_store.h"
-#include "core/services/service_registry.h"
 #include "demo_server.h"
 #include "features/consumption/controllers/consumption_overview_state.h"
 #include "features/consumption/controllers/machine_type_state.h"
 #include "features/consumption/controllers/operator_state.h"
 #include "features/consumption/grids/week_day_grid.h"
 #include "features/consumption/report/pdf_report.h"
-#include "services/api_service.h"
-#include "services/month_totals_cache.h"
 
 #include <httplib.h>
 
@@ -35,7 +29,6 @@
 
 namespace {
 
-using bench::MemoryPreferences;
 using bench::pairedKey;
 using bench::runTask;
 
@@ -156,17 +149,7 @@ int main(int argc, char** argv) {
     const QString key = QString::fromStdString(pairedKey(server.pairingPort()));
     const QString base = QStringLiteral("http://127.0.0.1:%1/api").arg(server.apiPort());
 
-    ConfigStore config;
-    config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + base);
-    MemoryPreferences preferences;
-    FixedKeyStore keys(key);
-    auto api = std::make_shared<ApiService>(config, preferences, keys);
-    runTask([](ApiService& api) -> QCoro::Task<bool> {
-        co_await api.init();
-        co_return true;
-    }(*api));
-    ServiceRegistry::instance().putPermanent<ApiService>(api);
-    ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
+    bench::RegisteredBackOffice backOffice(base, key);
 
     HttpClient http;
     std::vector<double> fetchMs, viewMs, rebuildMs;

@@ -1,14 +1,21 @@
 #pragma once
 
 // What the benchmarks that talk to the demo back office share: a key from its pairing server, a task
-// run to its end on the event loop, and preferences that keep nothing.
+// run to its end on the event loop, preferences that keep nothing, and the app's back-office client
+// registered as the views find it.
 
+#include "core/config/config_store.h"
+#include "core/platform/fixed_key_store.h"
 #include "core/platform/preferences_store.h"
+#include "core/services/service_registry.h"
+#include "services/api_service.h"
+#include "services/month_totals_cache.h"
 
 #include <httplib.h>
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -52,5 +59,30 @@ T runTask(QCoro::Task<T> task) {
     }
     return std::move(*result);
 }
+
+// The app's client of the back office at `baseUrl` (".../api") with `key`, initialised and registered
+// with the month totals cache, so that a view state built without arguments finds both. Holds what
+// the client reads its settings and key from.
+class RegisteredBackOffice {
+public:
+    RegisteredBackOffice(const QString& baseUrl, const QString& key) : keys_(key) {
+        config_.loadFromText(QStringLiteral("PELLMORE_API_URL=") + baseUrl);
+        api_ = std::make_shared<ApiService>(config_, preferences_, keys_);
+        runTask([](ApiService& api) -> QCoro::Task<bool> {
+            co_await api.init();
+            co_return true;
+        }(*api_));
+        ServiceRegistry::instance().putPermanent<ApiService>(api_);
+        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api_));
+    }
+
+    ApiService& api() { return *api_; }
+
+private:
+    ConfigStore config_;
+    MemoryPreferences preferences_;
+    FixedKeyStore keys_;
+    std::shared_ptr<ApiService> api_;
+};
 
 }  // namespace bench

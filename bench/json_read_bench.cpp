@@ -43,17 +43,26 @@ void record(benchmark::State& state, const std::string& text = document()) {
         benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_StrictOperatorRead(benchmark::State& state) {
-    const std::string& text = document();
+// Reads `text` into records once per iteration. Freeing the records is not part of reading them
+// (BM_StrictOperatorReadAndFree counts it).
+template <typename Text>
+void timedRead(benchmark::State& state, const Text& text) {
     for (auto _ : state) {
         MonthlyOperatorBreakdown breakdown = MonthlyOperatorBreakdown::fromJson(text);
         benchmark::DoNotOptimize(breakdown.items().data());
-        // Freeing the records is not part of reading them (BM_StrictOperatorReadAndFree counts it).
         state.PauseTiming();
         breakdown = MonthlyOperatorBreakdown();
         state.ResumeTiming();
     }
-    record(state);
+}
+
+void strictRead(benchmark::State& state, const std::string& text) {
+    timedRead(state, text);
+    record(state, text);
+}
+
+void BM_StrictOperatorRead(benchmark::State& state) {
+    strictRead(state, document());
 }
 
 // The same, with the previous month's records freed inside the timed loop.
@@ -73,28 +82,11 @@ void BM_StrictOperatorReadInPlace(benchmark::State& state) {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(text.size() + simdjson::SIMDJSON_PADDING));
     bytes.append(text.data(), static_cast<qsizetype>(text.size()));
-    for (auto _ : state) {
-        MonthlyOperatorBreakdown breakdown = MonthlyOperatorBreakdown::fromJson(bytes);
-        benchmark::DoNotOptimize(breakdown.items().data());
-        state.PauseTiming();
-        breakdown = MonthlyOperatorBreakdown();
-        state.ResumeTiming();
-    }
-    record(state);
-}
-
-// The same read, one size: a small document and one far larger than the 5 MB one.
-void strictRead(benchmark::State& state, const std::string& text) {
-    for (auto _ : state) {
-        MonthlyOperatorBreakdown breakdown = MonthlyOperatorBreakdown::fromJson(text);
-        benchmark::DoNotOptimize(breakdown.items().data());
-        state.PauseTiming();
-        breakdown = MonthlyOperatorBreakdown();
-        state.ResumeTiming();
-    }
+    timedRead(state, bytes);
     record(state, text);
 }
 
+// The same read of a small document and of one far larger than the 5 MB one.
 void BM_StrictSmallOperatorRead(benchmark::State& state) {
     strictRead(state, smallDocument());
 }

@@ -10,14 +10,9 @@
 #include "bench_support.h"
 #include "civil_date.h"
 #include "clock.h"
-#include "core/config/config_store.h"
 #include "core/json/reading_buffers.h"
-#include "core/platform/fixed_key_store.h"
-#include "core/platform/preferences_store.h"
-#include "core/services/service_registry.h"
 #include "demo_server.h"
 #include "features/consumption/controllers/operator_state.h"
-#include "services/api_service.h"
 
 #include <httplib.h>
 #include <malloc.h>
@@ -38,9 +33,7 @@
 
 namespace {
 
-using bench::MemoryPreferences;
 using bench::pairedKey;
-using bench::runTask;
 
 // "Today" for the back office: early in the month, so that the current month holds a day and is the
 // small month, while the month before is a whole one.
@@ -195,16 +188,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ConfigStore config;
-    config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:%1/api").arg(ports->api));
-    MemoryPreferences preferences;
-    FixedKeyStore keys(QString::fromStdString(key));
-    auto api = std::make_shared<ApiService>(config, preferences, keys);
-    runTask([](ApiService& api) -> QCoro::Task<bool> {
-        co_await api.init();
-        co_return true;
-    }(*api));
-    ServiceRegistry::instance().putPermanent<ApiService>(api);
+    bench::RegisteredBackOffice backOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(ports->api),
+                                           QString::fromStdString(key));
 
     OperatorState view;
     view.componentComplete();
