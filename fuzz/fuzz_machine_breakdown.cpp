@@ -21,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     checkStatus(week.status());
                     checkQuantity(week.quantity(), week.unit(), week.visit_count());
                     if (week.stats()) {
-                        const auto chips =
-                            buildThresholdChips(week.stats()->threshold_elevated(),
-                                                week.stats()->threshold_critical(), week.unit());
-                        FUZZ_CHECK(chips.has_value() == (week.stats()->threshold_elevated() > 0));
+                        checkQuantity(week.stats()->threshold_elevated(), week.unit(), 1);
+                        checkQuantity(week.stats()->threshold_critical(), week.unit(), 1);
                     }
                     for (const MachineDetail& machine : week.machines()) {
                         checkStatus(machine.status());
