@@ -52,6 +52,29 @@
         </message>
     </context>
     <context>
+        <name>ExportFailure</name>
+        <message>
+            <source>you are not allowed to write there</source>
+            <translation>vous n'avez pas le droit d'écrire à cet endroit</translation>
+        </message>
+        <message>
+            <source>the disk is full</source>
+            <translation>le disque est plein</translation>
+        </message>
+        <message>
+            <source>the folder does not exist</source>
+            <translation>le dossier n'existe pas</translation>
+        </message>
+        <message>
+            <source>the save dialog is not available</source>
+            <translation>la fenêtre d'enregistrement n'est pas disponible</translation>
+        </message>
+        <message>
+            <source>the file could not be written</source>
+            <translation>le fichier n'a pas pu être écrit</translation>
+        </message>
+    </context>
+    <context>
         <name>ByMachineTypeContent</name>
         <message>
             <source>Analysis by Machine Type</source>

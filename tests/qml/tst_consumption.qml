@@ -92,6 +92,7 @@ TestCase {
         compare(state(holder), AnalysisViewState.NoData);
         verify(exportButton.enabled, "an empty month can be exported");
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
+        verify(TestUtils.findByName(holder.view, "noDataCard").visible, "the overview shows it in a card");
 
         testHooks.answerBackOffice(path, 500, JSON.stringify({ error: "Boom" }));
         holder = open();
@@ -152,6 +153,10 @@ TestCase {
         compare(TestUtils.findByName(holder.view, "summaryQuantity").text, "1.5 kg");
         compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visits · avg/vis 0.1 kg");
         verify(TestUtils.findByName(holder.view, "tile_Lait").selected);
+        // A tile's quantity ends where its section's total does.
+        const total = TestUtils.findByName(holder.view, "sectionTotal");
+        const quantity = TestUtils.findByName(TestUtils.findByName(holder.view, "tile_Lait"), "tileQuantity");
+        compare(quantity.mapToItem(holder.view, quantity.width, 0).x, total.mapToItem(holder.view, total.width, 0).x);
         // The selection's chart asks for the eleven months before; wait for them to be counted.
         tryVerify(() => monthRequests().length === 12, 3000);
 
@@ -165,7 +170,7 @@ TestCase {
         tryVerify(() => monthRequests().length === requests + 1, 3000);
         loaded(holder);
         compare(monthRequests()[requests], "/api" + testCase.path + "?year=2025&month=4");
-        compare(holder.view.analysis.selectedItem, "");
+        verify(!holder.view.analysis.hasSelection);
         verify(TestUtils.findByName(holder.view, "selectPrompt") !== null);
     }
 

@@ -86,7 +86,7 @@ TestCase {
         tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null, 5000);
         const tiles = list.itemAtIndex(0).tiles;
         mouseClick(TestUtils.findByName(list.itemAtIndex(0), "tile_" + tiles[0].itemName));
-        tryVerify(() => page.view.analysis.selectedItem !== "", 2000);
+        tryVerify(() => page.view.analysis.hasSelection, 2000);
         // The chart fills in after the figures: wait until no bar is still loading.
         tryVerify(() => {
             for (let index = 0; index < 12; ++index) {

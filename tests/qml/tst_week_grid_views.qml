@@ -219,7 +219,7 @@ TestCase {
         mouseClick(gridCell(holder, data.row, 1));
         tryVerify(() => state.hasDrillDown);
         holder.inputs.month = 4;
-        tryVerify(() => state.selectedItem === "" && !state.hasDrillDown, 3000);
+        tryVerify(() => !state.hasSelection && !state.hasDrillDown, 3000);
     }
 
     // Every text of the grid's loaded cells drawn whole.
@@ -289,6 +289,7 @@ TestCase {
         const holder = open(data, data.status, data.body);
         compare(holder.view.analysis.contentState, AnalysisViewState.NoData);
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
+        verify(!TestUtils.findByName(holder.view, "noDataCard").visible, "the page itself, no card");
         compare(TestUtils.findByName(holder.view, "exportButton").enabled, data.exportEnabled);
         compare(TestUtils.findByName(holder.view, "pdfButton").enabled, data.exportEnabled);
     }

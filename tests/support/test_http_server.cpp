@@ -16,6 +16,19 @@ std::vector<std::string> TestHttpServer::Request::header(const std::string& name
     return values;
 }
 
+void AnswerGate::release() {
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+    }
+    released_.notify_all();
+}
+
+void AnswerGate::wait() {
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+}
+
 TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Server>()) {
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         std::optional<Answer> answer;
@@ -41,6 +54,9 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
             return;
         }
         std::this_thread::sleep_for(answer->delay);
+        if (answer->gate) {
+            answer->gate->wait();
+        }
         response.status = answer->status;
         response.body = answer->body;
         if (answer->contentType) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,21 @@
 namespace httplib {
 class Server;
 }
+
+// Holds back the answers that carry it until the test releases them: a request stays under way for
+// exactly as long as the test needs, with no clock involved.
+class AnswerGate {
+public:
+    void release();
+    // On the server's thread. Gives up after ten seconds, so that a test that fails before releasing
+    // cannot hang the server's shutdown.
+    void wait();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+};
 
 // A real HTTP server on an ephemeral loopback port, serving canned answers from its own thread, and
 // remembering what it was asked. Paths without a canned answer get 599 so that a wrong URL is loud.
@@ -29,6 +45,8 @@ public:
         std::vector<std::pair<std::string, std::string>> headers{};
         // How long the server waits before it answers.
         std::chrono::milliseconds delay{0};
+        // When set, the answer waits for its release (after the delay).
+        std::shared_ptr<AnswerGate> gate{};
     };
 
     struct Request {

@@ -1,5 +1,7 @@
 #include "core/platform/quick_save_file_dialog.h"
 
+#include "core/services/export_failure.h"
+
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QGuiApplication>
@@ -32,21 +34,26 @@ private slots:
 
 }  // namespace
 
+QStringList QuickSaveFileDialog::nameFilters(const QString& extension) {
+    return {extension.toUpper() + QStringLiteral(" (*.") + extension + u')'};
+}
+
 QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askForPath(QString title, QString suggestedName,
                                                                     QString extension) {
     if (!engine_) {
-        throw std::runtime_error("the save dialog has no engine");
+        throw ExportFailure(ExportFailure::Reason::dialogUnavailable,
+                            QStringLiteral("the save dialog has no engine"));
     }
     QQmlComponent component(engine_);
     component.setData("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.SaveFile }", QUrl());
     std::unique_ptr<QObject> dialog(component.create());
     if (!dialog) {
-        throw std::runtime_error(component.errorString().toStdString());
+        throw ExportFailure(ExportFailure::Reason::dialogUnavailable, component.errorString());
     }
     dialog->setProperty("title", title);
     // Qt 6.4's own dialog says "Open" whatever its mode.
     dialog->setProperty("acceptLabel", QCoreApplication::translate("SaveFileDialog", "Save"));
-    dialog->setProperty("nameFilters", QStringList{QStringLiteral("CSV (*.%1)").arg(extension)});
+    dialog->setProperty("nameFilters", nameFilters(extension));
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(suggestedName));
     // Qt's own dialog is drawn inside its parent window: without one it would never show. The window
     // with the focus, else the first one shown.

@@ -14,6 +14,9 @@ public:
     QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
                                                    QString extension) override;
 
+    // The dialog's file-type choice for files ending in `extension`: "PDF (*.pdf)".
+    static QStringList nameFilters(const QString& extension);
+
 private:
     QPointer<QQmlEngine> engine_;
 };

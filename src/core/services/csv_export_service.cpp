@@ -113,16 +113,23 @@ CsvTable CsvExportService::operatorTable(const MonthlyOperatorBreakdown& breakdo
 
 void CsvExportService::writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
+    // Replacing a file in a folder that takes no new file (a shared folder where only existing files
+    // may be changed) cannot go through a temporary file: that one case writes the file in place, at
+    // the cost of a half-written file should the write itself fail.
+    file.setDirectWriteFallback(true);
+    const auto fail = [&] {
+        const ExportFailure failure(ExportFailure::reasonForWrite(file.error(), path), file.errorString());
+        file.cancelWriting();
+        throw failure;
+    };
     if (!file.open(QIODevice::WriteOnly)) {
-        throw CsvWriteError(file.errorString().toStdString());
+        fail();
     }
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw CsvWriteError(reason.toStdString());
+        fail();
     }
     if (!file.commit()) {
-        throw CsvWriteError(file.errorString().toStdString());
+        throw ExportFailure(ExportFailure::reasonForWrite(file.error(), path), file.errorString());
     }
 }
 

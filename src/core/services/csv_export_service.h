@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/csv/csv_table.h"
+#include "core/services/export_failure.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -15,12 +16,6 @@ class SaveFileDialog;
 inline const QString kConsumptionFilePrefix = QStringLiteral("consumption_");
 inline const QString kMachineTypeFilePrefix = QStringLiteral("by_machine_type_");
 inline const QString kOperatorFilePrefix = QStringLiteral("by_operator_");
-
-// Writing a file failed: the reason, as the system gave it.
-class CsvWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The CSV exports of the analysis views: each view's table layout, the file name, the save dialog
 // and the writing. Keeps no state.
@@ -38,7 +33,7 @@ public:
     static QString baseFileName(const QString& prefix, int year, int month);
 
     // Asks for a path (suggesting `baseName`.csv) and writes the table there. False when the user
-    // cancelled; CsvWriteError when the file could not be written, an existing file then unchanged.
+    // cancelled; ExportFailure when the file could not be written, an existing file then unchanged.
     static QCoro::Task<bool> saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName);
 
     static QCoro::Task<bool> exportConsumptionOverview(SaveFileDialog& dialog,
@@ -51,6 +46,7 @@ public:
                                               const MonthlyOperatorBreakdown& breakdown, int month, int year);
 
     // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.
+    // ExportFailure when it cannot, an existing file then unchanged.
     static void writeFile(const QString& path, const QByteArray& bytes);
 
     // x × 100 rounded to the nearest integer, halves away from zero, ÷ 100, in binary floating point.

@@ -32,22 +32,6 @@ void AppTheme::setDark(bool dark) {
     }
 }
 
-QColor AppTheme::tableHeadingRow() const {
-    return dark_ ? QColor(Qt::transparent) : QColor::fromRgba(0xFFF5F5F5);
-}
-
-QColor AppTheme::tableSelectedRow() const {
-    QColor blue(0x21, 0x96, 0xF3);
-    blue.setAlphaF(0.10f);
-    return dark_ ? QColor(Qt::transparent) : blue;
-}
-
-QColor AppTheme::tableHoveredRow() const {
-    QColor grey = AppTheme::grey(500);
-    grey.setAlphaF(0.05f);
-    return dark_ ? QColor(Qt::transparent) : grey;
-}
-
 QColor AppTheme::grey(int shade) {
     static const std::map<int, QRgb> shades{
         {50, 0xFFFAFAFA},  {100, 0xFFF5F5F5}, {200, 0xFFEEEEEE}, {300, 0xFFE0E0E0}, {400, 0xFFBDBDBD},

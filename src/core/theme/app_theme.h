@@ -49,9 +49,6 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor shadow READ shadow NOTIFY schemeChanged)
     Q_PROPERTY(QColor primaryForAccents READ primaryForAccents NOTIFY schemeChanged)
     Q_PROPERTY(QColor onPrimaryForAccents READ onPrimaryForAccents NOTIFY schemeChanged)
-    Q_PROPERTY(QColor tableHeadingRow READ tableHeadingRow NOTIFY schemeChanged)
-    Q_PROPERTY(QColor tableSelectedRow READ tableSelectedRow NOTIFY schemeChanged)
-    Q_PROPERTY(QColor tableHoveredRow READ tableHoveredRow NOTIFY schemeChanged)
     Q_PROPERTY(int cardElevation MEMBER kCardElevation CONSTANT)
     Q_PROPERTY(int cardRadius MEMBER kCardRadius CONSTANT)
     Q_PROPERTY(int buttonRadius MEMBER kButtonRadius CONSTANT)
@@ -118,10 +115,6 @@ public:
     QColor shadow() const { return scheme().shadow; }
     QColor primaryForAccents() const { return ::primaryForAccents(scheme(), dark_); }
     QColor onPrimaryForAccents() const { return dark_ ? scheme().onSurface : scheme().onPrimary; }
-    // Data tables are tinted in the light theme only.
-    QColor tableHeadingRow() const;
-    QColor tableSelectedRow() const;
-    QColor tableHoveredRow() const;
 
     // The toolkit's neutral grey at a shade from 50 to 900 (600 is 0xFF757575).
     Q_INVOKABLE static QColor grey(int shade);

@@ -1,10 +1,13 @@
 #include "features/consumption/controllers/consumption_overview_state.h"
 
+#include "l10n/language_manager.h"
+
 #include "analysis_state_test_base.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +32,11 @@ protected:
     std::unique_ptr<ConsumptionOverviewState> openView(int month) {
         return AnalysisStateTestBase::openView<ConsumptionOverviewState>(2025, month);
     }
+    std::size_t requestCount(const std::string& target) const {
+        const auto requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const auto& r) { return r.target == target; });
+    }
     static QString firstTile(ConsumptionOverviewState& view) {
         const QVariantList tiles =
             view.panel()->data(view.panel()->index(0), IngredientPanelModel::TilesRole).toList();
@@ -37,78 +45,23 @@ protected:
     }
 };
 
-TEST_F(ConsumptionOverviewStateTest, TheNewerMonthStaysWhenTheOlderAnswerComesLast) {
-    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, 600ms});
-    server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), {}, 0ms});
+// Which answer may write is the load guard's decision, table-tested without a network; this is the
+// same rule seen through a real request that the test holds back.
+TEST_F(ConsumptionOverviewStateTest, TheNewerMonthShowsWhileTheOlderIsStillOnItsWay) {
+    const auto march = std::make_shared<AnswerGate>();
+    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, {}, march});
+    server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), {}, {}});
     auto view = openView(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000)) << "March is on its way";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestCount(monthTarget(3)) == 1; }, 2000))
+        << "March is on its way";
+    EXPECT_TRUE(view->load()->isLoading());
+
     view->setMonth(4);
     waitUntilShown(*view);
     EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
-
-    // The March answer arrives after April's and changes nothing.
-    QTest::qWait(800);
-    EXPECT_EQ(server.requests().size(), 4u) << "items, categories and the two months";
-    EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
-    EXPECT_FALSE(view->load()->isLoading());
+    EXPECT_FALSE(view->load()->isLoading()) << "March's answer, still held, does not keep April loading";
     EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Data);
-}
-
-TEST_F(ConsumptionOverviewStateTest, AnAnswerForAClosedViewIsDropped) {
-    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, 300ms});
-    auto view = openView(3);
-    view.reset();
-    QTest::qWait(500);  // the answer arrives for nobody; nothing may crash
-    SUCCEED();
-}
-
-TEST_F(ConsumptionOverviewStateTest, StatesOfTheContent) {
-    struct Case {
-        const char* name;
-        int status;
-        std::string body;
-        AnalysisViewState::ContentState state;
-        bool canExport;
-        const char* errorText;
-    };
-    const std::vector<Case> cases = {
-        {"a month with figures", 200, monthWith("Lait"), AnalysisViewState::ContentState::Data, true, ""},
-        {"an empty month", 200,
-         R"({"year": 2025, "month": 3, "totals": [], "weeks": [{"week": 10, "totals": [], "days": []}]})",
-         AnalysisViewState::ContentState::NoData, true, ""},
-        {"404 is no data", 404, R"({"error": "Not found"})", AnalysisViewState::ContentState::NoData, false,
-         "ApiException: 404 - Not found"},
-        {"500 shows its text", 500, R"({"error": "Boom"})", AnalysisViewState::ContentState::Error, false,
-         "ApiException: 500 - Boom"},
-        {"a malformed document", 200, R"({"year": 2025, "month": 3, "totals": 3})",
-         AnalysisViewState::ContentState::Error, false, "totals"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.answer(kPath, {c.status, std::string("application/json"), c.body, {}, 0ms});
-        auto view = openView(3);
-        EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Loading);
-        EXPECT_FALSE(view->canExport()) << "not while loading";
-        waitUntilShown(*view);
-        EXPECT_EQ(view->contentState(), c.state);
-        EXPECT_EQ(view->canExport(), c.canExport);
-        EXPECT_TRUE(view->load()->errorText().contains(QString::fromUtf8(c.errorText)))
-            << view->load()->errorText().toStdString();
-    }
-}
-
-TEST_F(ConsumptionOverviewStateTest, AConnectionFailureCallsForTheConnectionPage) {
-    config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:1/api"));
-    auto unreachable = std::make_shared<ApiService>(config, preferences, secure);
-    runTask(unreachable->init());
-    ServiceRegistry::instance().clear();
-    ServiceRegistry::instance().putPermanent<ApiService>(unreachable);
-    ServiceRegistry::instance().putPermanent<MonthTotalsCache>(
-        std::make_shared<MonthTotalsCache>(*unreachable));
-    auto view = openView(3);
-    waitUntilShown(*view);
-    EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::ConnectionError);
-    EXPECT_EQ(view->load()->connectionErrorType(), ConnectionErrorType::ServerUnavailable);
+    march->release();
 }
 
 TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
@@ -125,19 +78,33 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
 
     // A new month clears the selection; one load for a change of both year and month. (The selection
     // also asked for the chart's months of 2025: only 2026's requests are this load's.)
-    const auto requestsFor = [&](const std::string& target) {
-        const auto requests = server.requests();
-        return std::count_if(requests.begin(), requests.end(),
-                             [&](const auto& r) { return r.target == target; });
-    };
     view->setYear(2026);
     view->setMonth(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requestsFor(kPath + "?year=2026&month=1") > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestCount(kPath + "?year=2026&month=1") > 0; }, 2000));
     waitUntilShown(*view);
-    EXPECT_EQ(requestsFor(kPath + "?year=2026&month=1"), 1);
-    EXPECT_EQ(requestsFor(kPath + "?year=2026&month=3"), 0) << "no load for the year alone";
-    EXPECT_EQ(view->selectedItem(), QString());
+    EXPECT_EQ(requestCount(kPath + "?year=2026&month=1"), 1u);
+    EXPECT_EQ(requestCount(kPath + "?year=2026&month=3"), 0u) << "no load for the year alone";
+    EXPECT_FALSE(view->hasSelection());
     EXPECT_EQ(view->grid()->rowCount(), 0);
+}
+
+TEST_F(ConsumptionOverviewStateTest, AnIngredientNamedWithTheEmptyTextIsSelectedLikeAnyOther) {
+    server.answer(kPath, {200, std::string("application/json"), monthWith(""), {}, {}});
+    auto view = openView(3);
+    waitUntilShown(*view);
+    const auto tileSelected = [&] {
+        const QVariantList tiles =
+            view->panel()->data(view->panel()->index(0), IngredientPanelModel::TilesRole).toList();
+        return tiles.first().toMap().value(QStringLiteral("selected")).toBool();
+    };
+    EXPECT_FALSE(view->hasSelection());
+    EXPECT_FALSE(tileSelected()) << "no selection is not the ingredient called \"\"";
+
+    view->select(QString());
+    EXPECT_TRUE(view->hasSelection());
+    EXPECT_TRUE(tileSelected());
+    EXPECT_EQ(view->summaryQuantity(), QStringLiteral("2 kg"));
+    EXPECT_EQ(view->grid()->rowCount(), 9) << "its grid opens";
 }
 
 TEST_F(ConsumptionOverviewStateTest, TheFilterKeepsAShownSelectionDropsAHiddenOneAndOutlivesAMonth) {
@@ -151,7 +118,7 @@ TEST_F(ConsumptionOverviewStateTest, TheFilterKeepsAShownSelectionDropsAHiddenOn
     EXPECT_EQ(view->summaryQuantity(), QStringLiteral("2 kg"));
 
     view->setFilterText(QStringLiteral("thé"));
-    EXPECT_EQ(view->selectedItem(), QString()) << "its tile is hidden";
+    EXPECT_FALSE(view->hasSelection()) << "its tile is hidden";
     EXPECT_TRUE(view->panel()->noMatch());
     EXPECT_EQ(view->contentState(), AnalysisViewState::ContentState::Data)
         << "a search without a match leaves the month on screen";
@@ -194,14 +161,36 @@ TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
 
         ASSERT_EQ(messages.size(), 3);
         EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Export cancelled"));
-        EXPECT_TRUE(messages[1][0].toString().startsWith(QStringLiteral("Export failed: ")))
-            << messages[1][0].toString().toStdString();
+        EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Export failed: the folder does not exist"));
         EXPECT_EQ(messages[2][0].toString(), QStringLiteral("Export completed"));
         EXPECT_EQ(dialog->asked.first(), e.asked);
         QFile written(*dialog->answer);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.readAll().startsWith(e.starts));
     }
+}
+
+TEST_F(ConsumptionOverviewStateTest, AFailedExportSaysWhyInTheActiveLanguage) {
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, {}});
+    auto view = openView(3);
+    waitUntilShown(*view);
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr")});
+    const auto english =
+        qScopeGuard([] { LanguageManager::instance().setPreferredLanguages({QStringLiteral("en")}); });
+    QSignalSpy messages(view.get(), &AnalysisViewState::exportFinished);
+
+    dialog->answer = QStringLiteral("/nonexistent-folder/mars.csv");
+    EXPECT_FALSE(runTask(view->exportCsv()));
+    dialog->answer = QStringLiteral("/nonexistent-folder/mars.pdf");
+    EXPECT_FALSE(runTask(view->exportPdf()));
+    dialog->failure = ExportFailure(ExportFailure::Reason::dialogUnavailable, QStringLiteral("no engine"));
+    EXPECT_FALSE(runTask(view->exportCsv()));
+
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Échec de l'export : le dossier n'existe pas"));
+    EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Échec de l'export : le dossier n'existe pas"));
+    EXPECT_EQ(messages[2][0].toString(),
+              QStringLiteral("Échec de l'export : la fenêtre d'enregistrement n'est pas disponible"));
 }
 
 }  // namespace

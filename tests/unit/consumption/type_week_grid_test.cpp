@@ -59,13 +59,16 @@ TEST(TypeWeekGrid, TheChosenCellIsPrimaryAndItsRowHighlighted) {
 }
 
 TEST(TypeWeekGrid, EdgeCases) {
-    // Two machine types of one name share the lookup: both rows show the later figure.
+    // Two machine types of one name share the lookup: both rows show the later figure, which the
+    // week's total counts once.
     const GridTable twins = buildTypeWeekGrid(itemOf(R"([
         {"machine_type": "Duo", "visit_count": 1, "weeks": [{"week": 3, "quantity": 1, "unit": "g", "visit_count": 1}]},
+        {"machine_type": "Solo", "visit_count": 1, "weeks": [{"week": 3, "quantity": 5, "unit": "g", "visit_count": 1}]},
         {"machine_type": "Duo", "visit_count": 1, "weeks": [{"week": 3, "quantity": 2, "unit": "g", "visit_count": 1}]}])"),
                                               std::nullopt, kTexts);
-    EXPECT_EQ(gridTexts(twins)[1], "Duo|2 g|0 -|1");
-    EXPECT_EQ(gridTexts(twins)[2], "Duo|2 g|0 -|1");
+    EXPECT_EQ(gridTexts(twins),
+              (std::vector<std::string>{"|W3|Total|Visits", "Duo|2 g|0 -|1", "Solo|5 g|0 -|1",
+                                        "Duo|2 g|0 -|1", "Total|7 g|2 kg|9"}));
 
     // No week at all: no grid.
     EXPECT_TRUE(buildTypeWeekGrid(itemOf(R"([{"machine_type": "A"}])"), std::nullopt, kTexts).rows.empty());
@@ -89,13 +92,12 @@ TEST(MachinesDrillDown, HeadingChipsAndCards) {
                 {"serial_number": "SN-2", "quantity": 2, "unit": "kg", "visit_count": 1}]},
             {"week": 15, "quantity": 1, "unit": "g", "visit_count": 1, "stats": {"threshold_elevated": 0,
              "threshold_critical": 5}, "machines": []},
-            {"week": 16, "quantity": 1, "unit": "g", "visit_count": 1}]},
-        {"machine_type": "Espresso 2", "weeks": [{"week": 14, "quantity": 7, "unit": "g", "visit_count": 7}]}])");
+            {"week": 16, "quantity": 1, "unit": "g", "visit_count": 1}]}])");
 
     const auto drill = buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 14},
                                               {QStringLiteral("S"), QStringLiteral("visites")});
     ASSERT_TRUE(drill.has_value());
-    EXPECT_EQ(drill->title, QStringLiteral("Espresso 2 · S14")) << "the first entry of the name";
+    EXPECT_EQ(drill->title, QStringLiteral("Espresso 2 · S14"));
     EXPECT_EQ(drill->details, QStringLiteral("1.5 kg · 2 mach. · 12 visites"));
     ASSERT_TRUE(drill->chips.has_value());
     EXPECT_EQ(drill->chips->elevated.text, QStringLiteral("● ≥ 800 g/vis"));
@@ -118,6 +120,27 @@ TEST(MachinesDrillDown, HeadingChipsAndCards) {
     EXPECT_FALSE(buildMachinesDrillDown(item, {QStringLiteral("Filtre"), 14}, {"W", "visits"}).has_value());
     EXPECT_FALSE(
         buildMachinesDrillDown(item, {QStringLiteral("Espresso 2"), 99}, {"W", "visits"}).has_value());
+}
+
+TEST(MachinesDrillDown, TwinMachineTypesOpenTheFigureThatWasClicked) {
+    const ItemMachineBreakdown item = itemOf(R"([
+        {"machine_type": "Duo", "weeks": [{"week": 3, "quantity": 1, "unit": "g", "visit_count": 1,
+                                           "machines": [{"serial_number": "SN-early"}]},
+                                          {"week": 4, "quantity": 4, "unit": "g", "visit_count": 4}]},
+        {"machine_type": "Duo", "weeks": [{"week": 3, "quantity": 2, "unit": "g", "visit_count": 2,
+                                           "machines": [{"serial_number": "SN-late"}]}]}])");
+    const GridTable grid = buildTypeWeekGrid(item, std::nullopt, kTexts);
+    ASSERT_EQ(gridTexts(grid)[1], "Duo|2 g|4 g|0 -|0") << "the figure shown for W3 is the later entry's";
+
+    const auto week3 = buildMachinesDrillDown(item, {QStringLiteral("Duo"), 3}, {"W", "visits"});
+    ASSERT_TRUE(week3.has_value());
+    EXPECT_EQ(week3->details, QStringLiteral("2 g · 1 mach. · 2 visits"));
+    ASSERT_EQ(week3->machines.size(), 1u);
+    EXPECT_EQ(week3->machines[0].title, QStringLiteral("SN-late"));
+
+    const auto week4 = buildMachinesDrillDown(item, {QStringLiteral("Duo"), 4}, {"W", "visits"});
+    ASSERT_TRUE(week4.has_value()) << "a week that only the earlier twin has";
+    EXPECT_EQ(week4->details, QStringLiteral("4 g · 0 mach. · 4 visits"));
 }
 
 }  // namespace

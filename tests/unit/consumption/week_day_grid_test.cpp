@@ -27,6 +27,8 @@ TEST(WeekDayGrid, PlacesDaysByWeekdayAndSumsThem) {
             {"date": "2025-03-04T00:00:00", "totals": [{"item_name": "Café", "quantity": 1.5, "unit": "kg", "visit_count": 2}]},
             {"date": "2025-03-05", "totals": [{"item_name": "Café", "quantity": 0, "unit": "g", "visit_count": 4}]},
             {"date": "5 March", "totals": [{"item_name": "Café", "quantity": 50, "unit": "g", "visit_count": 1}]},
+            {"date": "2025/03/07", "totals": [{"item_name": "Café", "quantity": 70, "unit": "g", "visit_count": 1}]},
+            {"date": "2025-03-08xyz", "totals": [{"item_name": "Café", "quantity": 80, "unit": "g", "visit_count": 1}]},
             {"date": "2025-03-06", "totals": [{"item_name": "Thé", "quantity": 20, "unit": "g", "visit_count": 1}]}
          ]},
         {"week": 11, "totals": [],
@@ -40,6 +42,7 @@ TEST(WeekDayGrid, PlacesDaysByWeekdayAndSumsThem) {
                                    "Tue|1.5 kg||1.5 g|2",
                                    // a day of zero quantity shows nothing and its visits do not count
                                    "Wed||||",
+                                   // days whose dates are not ISO dates belong to no weekday
                                    "Thu||||",
                                    "Fri||||",
                                    "Sat||||",

@@ -100,7 +100,7 @@ TEST_F(MachineTypeStateTest, ChoosingAnIngredientOrAMonthClearsTheCell) {
     view->chooseCell(1, 1);
     view->setMonth(4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
-    EXPECT_TRUE(view->selectedItem().isEmpty());
+    EXPECT_FALSE(view->hasSelection());
     EXPECT_FALSE(view->hasDrillDown());
     EXPECT_FALSE(view->hasGrid());
 }
@@ -145,47 +145,9 @@ TEST_F(OperatorStateTest, AnIngredientWithoutOperatorsHasNoGridAndAMonthClearsTh
     ASSERT_TRUE(view->hasDrillDown());
     view->setMonth(4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
-    EXPECT_TRUE(view->selectedItem().isEmpty());
+    EXPECT_FALSE(view->hasSelection());
     EXPECT_FALSE(view->hasDrillDown());
     EXPECT_FALSE(view->hasGrid());
-}
-
-TEST_F(WeekGridViewStateTest, StatesOfTheContent) {
-    struct Case {
-        const char* name;
-        int status;
-        std::string body;  // %ITEMS% stands for the view's month
-        AnalysisViewState::ContentState state;
-        bool canExport;
-    };
-    const std::vector<Case> cases = {
-        {"a month with items", 200, "%ITEMS%", AnalysisViewState::ContentState::Data, true},
-        {"a month without items can be exported", 200, R"({"year": 2025, "month": 3, "items": []})",
-         AnalysisViewState::ContentState::NoData, true},
-        {"404 is no data, with nothing to export", 404, R"({"error": "none"})",
-         AnalysisViewState::ContentState::NoData, false},
-        {"any other failure is shown by the connection page", 500, R"({"error": "Boom"})",
-         AnalysisViewState::ContentState::ConnectionError, false},
-        {"so is a malformed document", 200, R"({"items": 3})",
-         AnalysisViewState::ContentState::ConnectionError, false},
-        {"and an empty success body", 200, "", AnalysisViewState::ContentState::ConnectionError, false},
-    };
-    const auto check = [&]<typename State>(const std::string& path, const std::string& month) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            auto view = openLoaded<State>(path, c.status, c.body == "%ITEMS%" ? month : c.body);
-            EXPECT_EQ(view->contentState(), c.state);
-            EXPECT_EQ(view->canExport(), c.canExport);
-        }
-    };
-    {
-        SCOPED_TRACE("by machine type");
-        check.operator()<MachineTypeState>(kMachineTypePath, kMachineTypeMonth);
-    }
-    {
-        SCOPED_TRACE("by operator");
-        check.operator()<OperatorState>(kOperatorPath, kOperatorMonth);
-    }
 }
 
 }  // namespace

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,9 +67,13 @@ TEST(CsvExport, FormatDate) {
         const char* in;
         const char* out;
     };
-    for (const Case c : {Case{"2025-03-03T08:15:00Z", "2025-03-03"},
-                         Case{"2025-03-03T00:00:00", "2025-03-03"}, Case{"2025-03-03", "2025-03-03"},
-                         Case{"2025-03-03 10:00", "2025-03-03"}, Case{"3 March", "3 March"}, Case{"", ""}}) {
+    for (const Case c :
+         {Case{"2025-03-03T08:15:00Z", "2025-03-03"}, Case{"2025-03-03T00:00:00", "2025-03-03"},
+          Case{"2025-03-03", "2025-03-03"}, Case{"2025-03-03 10:00", "2025-03-03"},
+          Case{"3 March", "3 March"}, Case{"", ""},
+          // Near misses are not dates and stay as they came.
+          Case{"2025/03/03", "2025/03/03"}, Case{"2025.03.03", "2025.03.03"},
+          Case{"2025-03-03xyz", "2025-03-03xyz"}, Case{"2025-03-03 10:00 local", "2025-03-03 10:00 local"}}) {
         EXPECT_EQ(CsvExportService::formatDate(QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
     }
 }
@@ -222,29 +232,102 @@ TEST(CsvExport, AFailedWriteSaysWhyAndLeavesTheOldFile) {
     struct Case {
         const char* name;
         QString path;
+        ExportFailure::Reason reason;
     };
-    const std::vector<Case> cases = {
-        {"a path that is a folder", dir.path()},
-        {"a folder that does not exist", dir.filePath(QStringLiteral("absent/file.csv"))},
+    std::vector<Case> cases = {
+        {"a path that is a folder", dir.path(), ExportFailure::Reason::other},
+        {"a folder that does not exist", dir.filePath(QStringLiteral("absent/file.csv")),
+         ExportFailure::Reason::folderMissing},
     };
+    // Root writes anywhere: the read-only folder only says something for other users.
+    if (!QFileInfo(readOnly).isWritable()) {
+        cases.push_back({"a folder without write access", readOnly + QStringLiteral("/f.csv"),
+                         ExportFailure::Reason::noPermission});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             CsvExportService::writeFile(c.path, "new");
             ADD_FAILURE() << "no error";
-        } catch (const CsvWriteError& error) {
-            EXPECT_STRNE(error.what(), "");
+        } catch (const ExportFailure& error) {
+            EXPECT_EQ(error.reason(), c.reason);
+            EXPECT_STRNE(error.what(), "") << "the system's words, for a terminal";
         }
-    }
-    // Root writes anywhere: the read-only folder only says something for other users.
-    if (!QFileInfo(readOnly).isWritable()) {
-        EXPECT_THROW(CsvExportService::writeFile(readOnly + QStringLiteral("/f.csv"), "new"), CsvWriteError);
     }
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("existing.csv")})
         << "no temporary file left behind";
+}
+
+TEST(CsvExport, TheReasonOfAFailedWrite) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QFileDevice::FileError error;
+        QString path;
+        ExportFailure::Reason reason;
+    };
+    const Case cases[] = {
+        {"a full disk, wherever it is", QFileDevice::ResourceError, dir.filePath(QStringLiteral("f.csv")),
+         ExportFailure::Reason::diskFull},
+        {"a folder that is not there", QFileDevice::OpenError, dir.filePath(QStringLiteral("absent/f.csv")),
+         ExportFailure::Reason::folderMissing},
+        {"a refusal", QFileDevice::PermissionsError, dir.filePath(QStringLiteral("f.csv")),
+         ExportFailure::Reason::noPermission},
+        {"anything else", QFileDevice::OpenError, dir.filePath(QStringLiteral("f.csv")),
+         ExportFailure::Reason::other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExportFailure::reasonForWrite(c.error, c.path), c.reason) << c.name;
+    }
+}
+
+// A folder that takes no new file but whose files may be changed (write access to the file, none to
+// the folder). The temporary file cannot be made there, so the file is written in place. Root may
+// write anywhere: as root, the writing is done by this program again, as nobody in a user namespace.
+TEST(CsvExport, AFileIsReplacedInAFolderThatTakesNoNewFile) {
+    const QString asOtherUser = qEnvironmentVariable("PELLMORE_REPLACE_IN_PLACE");
+    if (!asOtherUser.isEmpty()) {
+        CsvExportService::writeFile(asOtherUser, "new");
+        return;
+    }
+    QTemporaryDir dir;
+    const QFileDevice::Permissions everyoneReads = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther;
+    QFile::setPermissions(dir.path(), everyoneReads);
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const QString existing = folder + QStringLiteral("/report.csv");
+    CsvExportService::writeFile(existing, "old");
+    QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, everyoneReads); });
+
+    if (geteuid() == 0) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PELLMORE_REPLACE_IN_PLACE"), existing);
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("--user"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=CsvExport.AFileIsReplacedInAFolderThatTakesNoNewFile")});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        if (child.exitCode() != 0 && child.readAllStandardError().contains("unshare")) {
+            GTEST_SKIP() << "no user namespace here to write as another user";
+        }
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    } else {
+        CsvExportService::writeFile(existing, "new");
+    }
+    QFile written(existing);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "new");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("report.csv")});
 }
 
 }  // namespace

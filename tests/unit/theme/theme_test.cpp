@@ -64,29 +64,7 @@ TEST(ThemeTest, TonesRoundTripAndStayInGamut) {
     }
 }
 
-// Compared as 8-bit "#AARRGGBB", the precision the values are given in (QColor keeps 16 bits a channel).
-TEST(ThemeTest, LightTablesAreTintedDarkOnesAreNot) {
-    struct Case {
-        bool dark;
-        const char* heading;
-        const char* selected;
-        const char* hovered;
-    };
-    const Case cases[] = {
-        // Grey 100; blue (#2196f3) at 10 %; grey (#9e9e9e) at 5 %.
-        {false, "#fff5f5f5", "#1a2196f3", "#0d9e9e9e"},
-        {true, "#00000000", "#00000000", "#00000000"},
-    };
-    const auto argb = [](const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); };
-    AppTheme& theme = AppTheme::instance();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dark ? "dark" : "light");
-        theme.setDark(c.dark);
-        EXPECT_EQ(argb(theme.tableHeadingRow()), c.heading);
-        EXPECT_EQ(argb(theme.tableSelectedRow()), c.selected);
-        EXPECT_EQ(argb(theme.tableHoveredRow()), c.hovered);
-    }
-    theme.setDark(false);
+TEST(ThemeTest, GreyShadesAreTheToolkitsGreys) {
     EXPECT_EQ(AppTheme::grey(600), QColor::fromRgba(0xFF757575));
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using BarState = TrendBar::State;
 
 const std::string kMonthlyPath = "/api/results/monthly-breakdown";
@@ -51,13 +50,13 @@ protected:
     void SetUp() override {
         AnalysisStateTestBase::SetUp();
         cache = &ServiceRegistry::instance().find<MonthTotalsCache>();
-        answerChartMonths(0ms);
+        answerChartMonths();
         server.answer("/api/results/monthly-breakdown-by-machine-type",
                       {200, std::string("application/json"), kMachineTypeMonth, {}, {}});
     }
 
     // Lait: 1200 g in March 2025, 900 g in February, 100 g in the months before; Café new in March.
-    void answerChartMonths(std::chrono::milliseconds delay) {
+    void answerChartMonths(const std::shared_ptr<AnswerGate>& gate = nullptr) {
         for (const auto& [year, month] : kChartMonths) {
             const bool march = year == 2025 && month == 3;
             const bool february = year == 2025 && month == 2;
@@ -66,12 +65,13 @@ protected:
                                         : february ? 900
                                                    : 100,
                                         march ? 50 : 0, 10),
-                        delay);
+                        gate);
         }
     }
     void answerMonth(int year, int month, int status, const std::string& body,
-                     std::chrono::milliseconds delay = 0ms) {
-        server.answer(monthlyTarget(year, month), {status, std::string("application/json"), body, {}, delay});
+                     const std::shared_ptr<AnswerGate>& gate = nullptr) {
+        server.answer(monthlyTarget(year, month),
+                      {status, std::string("application/json"), body, {}, {}, gate});
     }
 
     // The monthly breakdowns asked for so far, each with its count.
@@ -127,14 +127,18 @@ protected:
 };
 
 TEST_F(IngredientTrendTest, ThreeIngredientsOfAMonthTakeTwelveRequestsAtMostFourAtATime) {
-    answerChartMonths(300ms);
+    const auto held = std::make_shared<AnswerGate>();
+    answerChartMonths(held);
+    answerMonth(2025, 3, 200, monthlyDocument(1200, 50, 10));
     auto view = openShown<ConsumptionOverviewState>();
     EXPECT_EQ(monthlyRequestCount(), 1) << "the view's own month, and no chart before a selection";
 
     view->select(QStringLiteral("Lait"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return monthlyRequestCount() >= 5; }, 2000));
-    QTest::qWait(150);
+    // While the four are held, nothing else can have been sent: the cache waits for an answer first.
+    EXPECT_EQ(cache->inFlight(), MonthTotalsCache::kMaxInFlight);
     EXPECT_EQ(monthlyRequestCount(), 5) << "four of the chart's months under way, the others wait";
+    held->release();
 
     view->select(QStringLiteral("Café"));
     view->select(QStringLiteral("Thé"));
@@ -165,7 +169,7 @@ TEST_F(IngredientTrendTest, ASecondViewShowsItsChartWithoutNewRequests) {
     EXPECT_TRUE(chartSettled(*machineTypes)) << "every month is already known";
     EXPECT_EQ(machineTypes->trend()->chart()->bars(), overview->trend()->chart()->bars());
     EXPECT_EQ(machineTypes->trend()->percentText(), QStringLiteral("+33.3 %"));
-    QTest::qWait(100);
+    EXPECT_EQ(cache->inFlight(), 0) << "and none is asked for";
     EXPECT_EQ(monthlyRequestCount(), before);
 }
 
@@ -238,14 +242,17 @@ TEST_F(IngredientTrendTest, TheChangeLineWaitsForTheMonthBeforeAndSaysNewWithout
 }
 
 TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnasked) {
-    answerChartMonths(300ms);
+    const auto marchChart = std::make_shared<AnswerGate>();
+    answerChartMonths(marchChart);
+    answerMonth(2025, 3, 200, monthlyDocument(1200, 50, 10));
     answerMonth(2025, 4, 200, monthlyDocument(100, 0, 10));
     auto view = openShown<ConsumptionOverviewState>();
     view->select(QStringLiteral("Lait"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthTotalsCache::kMaxInFlight; }, 2000));
     view->setMonth(4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->selectedItem().isEmpty(); }, 2000))
-        << "April's load began";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasSelection(); }, 2000)) << "April's load began";
     waitUntilShown(*view);
+    marchChart->release();
     view->select(QStringLiteral("Lait"));
     waitForChart(*view);
     EXPECT_EQ(monthlyRequests().count(monthlyTarget(2024, 4)), 0u)
@@ -253,15 +260,18 @@ TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnask
     EXPECT_EQ(view->trend()->chart()->bars().back().month, 4);
 
     cache->clear();
+    const auto aprilChart = std::make_shared<AnswerGate>();
+    answerChartMonths(aprilChart);
     const int before = monthlyRequestCount();
     view->requestRefresh();
     waitUntilShown(*view);
     view->select(QStringLiteral("Lait"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthTotalsCache::kMaxInFlight; }, 2000));
     view.reset();
-    QTest::qWait(700);
-    EXPECT_LE(monthlyRequestCount() - before, 1 + MonthTotalsCache::kMaxInFlight)
+    aprilChart->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == 0; }, 5000));
+    EXPECT_EQ(monthlyRequestCount() - before, 1 + MonthTotalsCache::kMaxInFlight)
         << "the view's own month and the requests already under way, none of those that waited";
-    EXPECT_EQ(cache->inFlight(), 0);
 }
 
 }  // namespace

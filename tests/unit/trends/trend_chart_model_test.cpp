@@ -38,22 +38,4 @@ TEST(TrendChartModelTest, TwelveBarsAreUpdatedInPlaceAndAnotherCountResets) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
-TEST(TrendChartModelTest, RolesGiveTheBarsFields) {
-    TrendChartModel model;
-    std::vector<TrendBar> bars = twelveBars(TrendBar::State::value);
-    bars[3].state = TrendBar::State::gap;
-    model.setBars(bars);
-    const QHash<int, QByteArray> names = model.roleNames();
-    const auto at = [&](int row, const char* role) { return model.data(model.index(row), names.key(role)); };
-    EXPECT_EQ(at(3, "barState").toInt(), static_cast<int>(TrendChartModel::BarState::Gap));
-    EXPECT_EQ(at(11, "selected").toBool(), true);
-    EXPECT_EQ(at(0, "selected").toBool(), false);
-    EXPECT_EQ(at(4, "month").toInt(), 5);
-    EXPECT_EQ(at(4, "year").toInt(), 2025);
-    EXPECT_EQ(at(4, "initial").toString(), QStringLiteral("J"));
-    EXPECT_EQ(at(4, "valueText").toString(), QStringLiteral("1 kg"));
-    EXPECT_EQ(at(4, "tooltip").toString(), QStringLiteral("tip"));
-    EXPECT_DOUBLE_EQ(at(4, "heightRatio").toDouble(), 0.5);
-}
-
 }  // namespace

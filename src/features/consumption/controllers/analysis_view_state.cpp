@@ -98,7 +98,7 @@ QCoro::Task<> AnalysisViewState::loadData() {
     firstLoadPending_ = false;
     trend_.reset();
     clearBreakdown();
-    setSelectedItem(QString());
+    setSelectedItem(std::nullopt);
     rebuildPanel();
     emit contentStateChanged();
     co_await loadBreakdown(load_, selectedYear(), selectedMonth());
@@ -143,8 +143,8 @@ void AnalysisViewState::rebuildPanel() {
 
 void AnalysisViewState::setFilterText(const QString& text) {
     panel_.setFilterText(text);
-    if (!selectedItem_.isEmpty() && !panel_.isShown(selectedItem_)) {
-        setSelectedItem(QString());
+    if (selectedItem_ && !panel_.isShown(*selectedItem_)) {
+        setSelectedItem(std::nullopt);
     }
 }
 
@@ -153,7 +153,7 @@ void AnalysisViewState::select(const QString& itemName) {
     setSelectedItem(itemName);
 }
 
-void AnalysisViewState::setSelectedItem(const QString& name) {
+void AnalysisViewState::setSelectedItem(const std::optional<QString>& name) {
     const bool changes = selectedItem_ != name;
     selectedItem_ = name;
     panel_.setSelectedItem(name);
@@ -207,8 +207,10 @@ QCoro::Task<bool> AnalysisViewState::runExport(std::function<QCoro::Task<bool>()
     try {
         written = co_await save();
         message = written ? completed : cancelled;
-    } catch (const std::exception& error) {
-        message = failed.arg(QString::fromUtf8(error.what()));
+    } catch (const ExportFailure& failure) {
+        message = failed.arg(ExportFailure::reasonText(failure.reason()));
+    } catch (const std::exception&) {
+        message = failed.arg(ExportFailure::reasonText(ExportFailure::Reason::other));
     }
     if (self) {
         emit exportFinished(message);

@@ -14,6 +14,7 @@
 #include <QQmlParserStatus>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ApiService;
@@ -38,7 +39,9 @@ class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(IngredientPanelModel* panel READ panel CONSTANT)
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY contentStateChanged)
-    Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
+    // The selected ingredient's name; "" also when none is selected (see hasSelection).
+    Q_PROPERTY(QString selectedItem READ selectedItemName NOTIFY selectedItemChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedItemChanged)
     // The panel's filter; it outlives a month change. Hiding the selected ingredient unselects it.
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
     // The selected ingredient over twelve months: the change line and the chart.
@@ -63,7 +66,10 @@ public:
     IngredientPanelModel* panel() { return &panel_; }
     ContentState contentState() const;
     bool canExport() const { return hasBreakdown(); }
-    const QString& selectedItem() const { return selectedItem_; }
+    // None, or a name: an ingredient may be called "" and can still be selected.
+    const std::optional<QString>& selectedItem() const { return selectedItem_; }
+    QString selectedItemName() const { return selectedItem_.value_or(QString()); }
+    bool hasSelection() const { return selectedItem_.has_value(); }
     const QString& filterText() const { return panel_.filterText(); }
     void setFilterText(const QString& text);
     IngredientTrend* trend() { return &trend_; }
@@ -135,7 +141,7 @@ protected:
     static AnalysisGridTexts gridTexts();
 
 private:
-    void setSelectedItem(const QString& name);
+    void setSelectedItem(const std::optional<QString>& name);
     void scheduleReload();
     // Runs an export and says how it ended.
     QCoro::Task<bool> runExport(std::function<QCoro::Task<bool>()> save);
@@ -152,6 +158,6 @@ private:
     QTimer reload_;
     ItemsByName itemsByName_;
     std::vector<Category> categories_;
-    QString selectedItem_;
+    std::optional<QString> selectedItem_;
     IngredientTrend trend_;
 };

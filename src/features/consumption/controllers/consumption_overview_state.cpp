@@ -84,10 +84,10 @@ QCoro::Task<bool> ConsumptionOverviewState::exportBreakdown(int month, int year)
 }
 
 const ItemTotal* ConsumptionOverviewState::monthEntry() const {
-    if (!breakdown_ || selectedItem().isEmpty()) {
+    if (!breakdown_ || !selectedItem()) {
         return nullptr;
     }
-    return findItemTotal(breakdown_->totals(), selectedItem());
+    return findItemTotal(breakdown_->totals(), *selectedItem());
 }
 
 QString ConsumptionOverviewState::summaryQuantity() const {
@@ -105,9 +105,9 @@ QString ConsumptionOverviewState::summaryDetails() const {
 }
 
 void ConsumptionOverviewState::rebuildDetail() {
-    if (breakdown_ && !selectedItem().isEmpty()) {
+    if (breakdown_ && selectedItem()) {
         const ItemTotal* entry = monthEntry();
-        grid_.setTable(buildWeekDayGrid(breakdown_->weeks(), selectedItem(), gridTexts(), dayLabels(),
+        grid_.setTable(buildWeekDayGrid(breakdown_->weeks(), *selectedItem(), gridTexts(), dayLabels(),
                                         entry ? entry->unit() : std::nullopt));
     } else {
         grid_.setTable({});

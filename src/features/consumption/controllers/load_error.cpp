@@ -20,11 +20,11 @@ LoadError LoadError::from(const std::exception_ptr& error) {
     }
     if (result.statusCode == 404) {
         result.kind = Kind::notFound;
-    } else if (isConnectionError(error)) {
-        result.kind = Kind::connection;
-        result.connectionType = detectErrorType(error);
     } else {
-        result.kind = Kind::other;
+        result.kind = isConnectionError(error) ? Kind::connection : Kind::other;
     }
+    // Every failure has a page type: views without an error card show any failure on the
+    // connection page, and an answer whose text says the name did not resolve means no network.
+    result.connectionType = detectErrorType(error);
     return result;
 }

@@ -19,6 +19,7 @@ struct LoadError {
     };
 
     Kind kind = Kind::none;
+    // The connection page that the failure's text calls for, for every kind of failure.
     ConnectionErrorType connectionType = ConnectionErrorType::ServerUnavailable;
     // The status of a back-office answer; 0 for any other failure.
     int statusCode = 0;

@@ -62,8 +62,7 @@ QCoro::Task<bool> MachineTypeState::exportBreakdown(int month, int year) {
 }
 
 const ItemMachineBreakdown* MachineTypeState::selectedItemBreakdown() const {
-    return breakdown_ && !selectedItem().isEmpty() ? findItemNamed(breakdown_->items(), selectedItem())
-                                                   : nullptr;
+    return breakdown_ && selectedItem() ? findItemNamed(breakdown_->items(), *selectedItem()) : nullptr;
 }
 
 std::optional<IngredientEntry> MachineTypeState::selectedEntry() const {

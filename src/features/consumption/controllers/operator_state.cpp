@@ -68,8 +68,7 @@ QCoro::Task<bool> OperatorState::exportBreakdown(int month, int year) {
 }
 
 const ItemOperatorBreakdown* OperatorState::selectedItemBreakdown() const {
-    return breakdown_ && !selectedItem().isEmpty() ? findItemNamed(breakdown_->items(), selectedItem())
-                                                   : nullptr;
+    return breakdown_ && selectedItem() ? findItemNamed(breakdown_->items(), *selectedItem()) : nullptr;
 }
 
 std::optional<IngredientEntry> OperatorState::selectedEntry() const {

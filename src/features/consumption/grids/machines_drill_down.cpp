@@ -1,6 +1,7 @@
 #include "features/consumption/grids/machines_drill_down.h"
 
 #include "core/utils/quantity_formatter.h"
+#include "features/consumption/grids/type_week_grid.h"
 
 #include <algorithm>
 
@@ -50,13 +51,8 @@ auto firstOf(const List& list, Matches&& matches) -> const typename List::value_
 std::optional<MachinesDrillDown> buildMachinesDrillDown(const ItemMachineBreakdown& item,
                                                         const ChosenCell& chosen,
                                                         const DrillDownTexts& texts) {
-    const MachineTypeBreakdown* type = firstOf(
-        item.machine_types(), [&](const MachineTypeBreakdown& t) { return t.machine_type() == chosen.row; });
-    if (!type) {
-        return std::nullopt;
-    }
-    const WeekMachineBreakdown* week =
-        firstOf(type->weeks(), [&](const WeekMachineBreakdown& w) { return w.week() == chosen.week; });
+    // The entry whose figure was clicked, also when twin machine types share the name.
+    const WeekMachineBreakdown* week = shownTypeWeek(item, chosen.row, chosen.week);
     if (!week) {
         return std::nullopt;
     }
@@ -66,7 +62,7 @@ std::optional<MachinesDrillDown> buildMachinesDrillDown(const ItemMachineBreakdo
         machines.push_back(cardOf(machine, machine.serial_number()));
     }
     const QString title =
-        type->machine_type() + QStringLiteral(" · ") + texts.weekPrefix + QString::number(chosen.week);
+        chosen.row + QStringLiteral(" · ") + texts.weekPrefix + QString::number(chosen.week);
     return drillDownOf({title, week->quantity(), week->unit(), week->machines().size(), week->visit_count(),
                         week->stats(), week->unit()},
                        texts.visitsWord, std::move(machines));

@@ -3,6 +3,7 @@
 #include "core/utils/quantity_formatter.h"
 
 #include <QHash>
+#include <QSet>
 
 std::vector<std::int64_t> typeWeekColumns(const ItemMachineBreakdown& item) {
     std::vector<std::int64_t> weeks;
@@ -12,6 +13,22 @@ std::vector<std::int64_t> typeWeekColumns(const ItemMachineBreakdown& item) {
         }
     }
     return sortedWeeks(std::move(weeks));
+}
+
+const WeekMachineBreakdown* shownTypeWeek(const ItemMachineBreakdown& item, const QString& machineType,
+                                          std::int64_t week) {
+    const WeekMachineBreakdown* shown = nullptr;
+    for (const MachineTypeBreakdown& type : item.machine_types()) {
+        if (type.machine_type() != machineType) {
+            continue;
+        }
+        for (const WeekMachineBreakdown& entry : type.weeks()) {
+            if (entry.week() == week) {
+                shown = &entry;
+            }
+        }
+    }
+    return shown;
 }
 
 GridTable buildTypeWeekGrid(const ItemMachineBreakdown& item, const std::optional<ChosenCell>& chosen,
@@ -47,13 +64,19 @@ GridTable buildTypeWeekGrid(const ItemMachineBreakdown& item, const std::optiona
         rows.push_back(std::move(row));
     }
 
-    // The weeks' sums over the machine types, in the item's unit; a week without visits stays empty.
+    // The weeks' sums over the figures shown, in the item's unit; a week without visits stays empty.
+    // Rows of twin machine types show one figure twice: it counts once.
     WeekGridTotals totals{
         {}, formatQuantityString(item.unit(), item.quantity()), QString::number(item.visit_count())};
     for (const std::int64_t week : weeks) {
         double quantity = 0.0;
         std::int64_t visits = 0;
+        QSet<QString> counted;
         for (const MachineTypeBreakdown& type : item.machine_types()) {
+            if (counted.contains(type.machine_type())) {
+                continue;
+            }
+            counted.insert(type.machine_type());
             if (const WeekMachineBreakdown* figures = cells.value({type.machine_type(), week})) {
                 quantity += figures->quantity();
                 visits += figures->visit_count();

@@ -126,12 +126,11 @@ bool IngredientPanelModel::isShown(const QString& itemName) const {
     return false;
 }
 
-void IngredientPanelModel::setSelectedItem(const QString& name) {
+void IngredientPanelModel::setSelectedItem(const std::optional<QString>& name) {
     if (selectedItem_ == name) {
         return;
     }
     selectedItem_ = name;
-    emit selectedItemChanged();
     refreshTiles();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
+#include <optional>
 #include <vector>
 
 // The ingredient panel for QML: one row per category section, each holding its tiles. The list
@@ -13,7 +14,6 @@ class IngredientPanelModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a view's state")
-    Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedItemChanged)
     // The sections shown: those with an ingredient that the filter lets through.
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     // Narrows the tiles to names containing the text, ignoring case and accents; empty for all.
@@ -48,16 +48,15 @@ public:
     // Whether the ingredient's tile is shown under the filter.
     bool isShown(const QString& itemName) const;
 
-    const QString& selectedItem() const { return selectedItem_; }
-    // Empty for none. Only the tiles change.
-    void setSelectedItem(const QString& name);
+    // None, or a name (which may be empty: the back office allows it). Only the tiles change.
+    const std::optional<QString>& selectedItem() const { return selectedItem_; }
+    void setSelectedItem(const std::optional<QString>& name);
 
     // The tile's second line: "12 visits · avg/vis 1.5 kg" and the entry's suffix, in the active
     // language.
     static QString details(const IngredientEntry& entry);
 
 signals:
-    void selectedItemChanged();
     void countChanged();
     void filterTextChanged();
 
@@ -76,5 +75,5 @@ private:
     std::vector<ShownSection> shown_;
     QString filterText_;
     QString foldedFilter_;
-    QString selectedItem_;
+    std::optional<QString> selectedItem_;
 };

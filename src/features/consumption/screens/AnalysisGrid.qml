@@ -15,7 +15,7 @@ TableView {
 
     readonly property int rowHeight: 36
     readonly property real layoutWidth: Math.max(table.grid.minimumWidth, width, table.fittedWidth)
-    property real labelWidth: 60
+    property real labelWidth: 0
     // Each figure column's least width: its widest figure, and no less than the grid's figure width.
     property var figureWidths: []
     // The label and figure columns at their least widths; set with the label's width, as the view's
@@ -73,12 +73,12 @@ TableView {
     function cellWidth(row, column) {
         const index = table.grid.index(row, column);
         const markers = table.grid.data(index, GridModel.MarkerCountRole);
-        const marker = markers > 0 ? markers * 7 + 6 : 0;
+        const marker = markers > 0 ? markers * 7 + 4 : 0;
         return cellMetrics.advanceWidth(table.grid.data(index)) + marker + 16;
     }
     function measureColumns() {
         const columns = table.grid.columnCount();
-        let label = 60;
+        let label = 0;
         const figures = [];
         for (let column = 1; column < columns; ++column)
             figures.push(table.grid.figureColumnWidth);
@@ -132,7 +132,7 @@ TableView {
             objectName: "cellText"
             anchors.verticalCenter: parent.verticalCenter
             x: cell.alignRight ? cell.width - 8 - width : 8
-            width: Math.min(implicitWidth, cell.width - 16 - (marker.active ? marker.width + 6 : 0))
+            width: Math.min(implicitWidth, cell.width - 16 - (marker.active ? marker.width + 4 : 0))
             text: cell.display
             clip: true
             font.weight: cell.fontWeight
@@ -146,16 +146,18 @@ TableView {
 
             active: cell.markerCount > 0
             anchors.verticalCenter: parent.verticalCenter
-            x: cell.alignRight ? cellText.x - 6 - width : cellText.x + cellText.width + 6
+            x: cell.alignRight ? cellText.x - 4 - width : cellText.x + cellText.width + 4
             sourceComponent: StatusMarker {
                 count: cell.markerCount
                 color: cell.markerColor
             }
         }
+        // Lines between rows only: none under the last.
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
+            visible: cell.row < table.rows - 1
             color: AppTheme.outlineVariant
         }
         MouseArea {

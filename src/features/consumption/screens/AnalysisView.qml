@@ -10,6 +10,8 @@ ContentView {
     id: view
 
     required property AnalysisViewState analysis
+    // An empty month in a card (the overview) or on the page.
+    property bool noDataInCard: true
     // The right panel's content while an ingredient is selected.
     property alias detail: detailArea.data
     readonly property int contentState: analysis.contentState
@@ -76,6 +78,7 @@ ContentView {
     NoDataCard {
         anchors.fill: parent
         visible: view.contentState === AnalysisViewState.NoData
+        framed: view.noDataInCard
     }
     RowLayout {
         objectName: "analysisData"
@@ -109,8 +112,8 @@ ContentView {
             Column {
                 objectName: "selectPromptArea"
                 anchors.centerIn: parent
-                visible: view.analysis.selectedItem === ""
-                spacing: 12
+                visible: !view.analysis.hasSelection
+                spacing: 16
 
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -131,7 +134,7 @@ ContentView {
 
                 objectName: "detailArea"
                 anchors.fill: parent
-                visible: view.analysis.selectedItem !== ""
+                visible: view.analysis.hasSelection
             }
         }
     }

@@ -6,6 +6,7 @@ import Pellmore
 AnalysisView {
     id: view
 
+    noDataInCard: false
     title: qsTr("Analysis by Machine Type")
     analysis: MachineTypeState {
         year: view.inputs.year

@@ -6,6 +6,7 @@ import Pellmore
 AnalysisView {
     id: view
 
+    noDataInCard: false
     title: qsTr("Analysis by Operator")
     analysis: OperatorState {
         year: view.inputs.year

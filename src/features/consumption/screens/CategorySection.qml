@@ -15,6 +15,10 @@ Column {
     required property var tiles
     // A filter hides some tiles; the count and total still cover the whole section.
     property bool filtered: false
+    // The section's total and its tiles' quantities share one right-aligned column of this width,
+    // inset by the tiles' padding.
+    readonly property int figureColumnWidth: 80
+    readonly property int tilePadding: 10
 
     signal select(string itemName)
 
@@ -59,7 +63,8 @@ Column {
         Item { Layout.fillWidth: true }
         Label {
             objectName: "sectionTotal"
-            Layout.preferredWidth: 80
+            Layout.preferredWidth: section.figureColumnWidth
+            Layout.rightMargin: section.tilePadding
             horizontalAlignment: Text.AlignRight
             text: section.total
             font.bold: true
@@ -79,7 +84,11 @@ Column {
         IngredientTile {
             required property var modelData
 
+            // The column's padding does not reach the repeated tiles: placed by hand, beside the band.
+            x: section.padding
             width: section.width - 2 * section.padding
+            padding: section.tilePadding
+            quantityWidth: section.figureColumnWidth
             itemName: modelData.itemName
             quantity: modelData.quantity
             details: modelData.details

@@ -13,6 +13,7 @@ ItemDelegate {
     property int statusDots: 0
     property color statusColor
     property bool selected: false
+    property int quantityWidth: 80
 
     objectName: "tile_" + itemName
     padding: 10
@@ -48,7 +49,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "tileQuantity"
-                Layout.preferredWidth: 80
+                Layout.preferredWidth: tile.quantityWidth
                 horizontalAlignment: Text.AlignRight
                 text: tile.quantity
                 color: AppTheme.onSurface

@@ -7,10 +7,10 @@ IngredientTrend::IngredientTrend(MonthTotalsCache& cache, QObject* parent) : QOb
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, &IngredientTrend::rebuild);
 }
 
-void IngredientTrend::show(const QString& itemName, int year, int month) {
+void IngredientTrend::show(const std::optional<QString>& itemName, int year, int month) {
     itemName_ = itemName;
     const bool fetched = !months_.empty() && months_.back().year == year && months_.back().month == month;
-    if (!itemName.isEmpty() && !fetched) {
+    if (itemName && !fetched) {
         const LoadGuard::Ticket ticket = guard_.begin();
         months_ = twelveMonthsEnding(year, month);
         totals_.assign(months_.size(), nullptr);
@@ -25,7 +25,7 @@ void IngredientTrend::show(const QString& itemName, int year, int month) {
 
 void IngredientTrend::reset() {
     guard_.invalidate();
-    itemName_.clear();
+    itemName_.reset();
     months_.clear();
     totals_.clear();
     rebuild();
@@ -65,7 +65,7 @@ QCoro::Task<> IngredientTrend::fetchMonth(std::size_t index, LoadGuard::Ticket t
 
 void IngredientTrend::rebuild() {
     change_.reset();
-    if (itemName_.isEmpty() || months_.empty()) {
+    if (!itemName_ || months_.empty()) {
         chart_.setBars({});
         scale_.clear();
         emit changed();
@@ -79,7 +79,7 @@ void IngredientTrend::rebuild() {
         if (!totals_[index]) {
             continue;
         }
-        if (const ItemTotal* total = findItemTotal(*totals_[index], itemName_)) {
+        if (const ItemTotal* total = findItemTotal(*totals_[index], *itemName_)) {
             figures[index].quantity = total->quantity();
             figures[index].visits = total->visit_count();
             listed[index] = true;

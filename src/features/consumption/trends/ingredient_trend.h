@@ -56,9 +56,9 @@ public:
     }
     QString comparedWith() const { return change_ ? change_->comparedWith : QString(); }
 
-    // The ingredient to show (empty: none) for the month the view shows. The months are fetched at
-    // the first ingredient of a month; later ones reuse them.
-    void show(const QString& itemName, int year, int month);
+    // The ingredient to show, if any, for the month the view shows. The months are fetched at the
+    // first ingredient of a month; later ones reuse them.
+    void show(const std::optional<QString>& itemName, int year, int month);
     // The view's month is about to change or reload: what is under way is no longer wanted.
     void reset();
 
@@ -77,7 +77,7 @@ private:
     MonthTotalsCache& cache_;
     LoadGuard guard_;
     TrendChartModel chart_;
-    QString itemName_;
+    std::optional<QString> itemName_;
     // The twelve months of the last fetch with what each answered, oldest first; empty before one.
     std::vector<TrendMonth> months_;
     // Parallel to months_: the month's totals once they came.
