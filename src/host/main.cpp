@@ -10,6 +10,7 @@
 #include "host/main_window.h"
 #include "host/platform_registration.h"
 #include "host/quit_on_signal.h"
+#include "host/window_icon.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setOrganizationName(QStringLiteral("Pellmore"));
     QGuiApplication::setApplicationName(QStringLiteral("Pellmore"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellmore"));
+    // The application name is also the window's class on X11, which the desktop entry names as its
+    // StartupWMClass; Wayland matches the entry by this file name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELLMORE_APP_ID));
+    QGuiApplication::setWindowIcon(applicationIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     quitOnTerminationSignals();
 
