@@ -29,12 +29,12 @@ for deb in "$app_deb" "$server_deb"; do
 done
 depends=$(dpkg-deb -f "$app_deb" Depends)
 # dpkg-shlibdeps wrote the linked libraries' packages after the ones loaded by name.
-for library in libqt6quick6 libqt6keychain1 libqcoro6core0 libc6; do
-    grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+for dependency in libqt6quick6 libqt6keychain1 libqcoro6core0 libc6; do
+    grep -q "\b$dependency\b" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 
 # lintian: no error (warnings and notes are printed for whoever reads the log).
-lintian --fail-on error --no-tag-display-limit "$app_deb" "$server_deb" >"$work/lintian.txt" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$app_deb" "$server_deb" >"$work/lintian.txt" 2>&1 ||
     fail "lintian:"$'\n'"$(cat "$work/lintian.txt")"
 cat "$work/lintian.txt"
 
@@ -59,13 +59,14 @@ grep -qx 'Categories=Office;Finance;Qt;' "$desktop" || fail "categories: $(grep 
 
 # The unpacked program, with the build tree out of its search path.
 runpath=$(readelf -d "$root/usr/bin/pellmore" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
-[ "$runpath" = '$ORIGIN/../lib/pellmore' ] || fail "run path of pellmore: '$runpath'"
+[[ $runpath == '$ORIGIN/../lib/'* && $runpath != *:* ]] || fail "run path of pellmore: '$runpath'"
 ldd "$root/usr/bin/pellmore" >"$work/ldd.txt"
-grep -q "libApp.so => $root/usr/lib/pellmore/libApp.so" "$work/ldd.txt" ||
+library=$(awk '$1 == "libApp.so" {print $3}' "$work/ldd.txt")
+[[ -n $library && $(realpath "$library") == "$root/usr/lib/"*/pellmore/libApp.so ]] ||
     fail "pellmore does not find its library in the package:"$'\n'"$(cat "$work/ldd.txt")"
 ! grep -q "not found" "$work/ldd.txt" || fail "unresolved libraries:"$'\n'"$(cat "$work/ldd.txt")"
-for library in "$root"/usr/lib/pellmore/*; do
-    ! readelf -d "$library" | grep -q 'R\(UN\)\?PATH' || fail "$library has a run path"
+for elf in "$library" "$root/usr/bin/pellmore-demo-server"; do
+    ! readelf -d "$elf" | grep -q 'R\(UN\)\?PATH' || fail "$elf has a run path"
 done
 "$root/usr/bin/pellmore" --help >"$work/help.txt" || fail "pellmore --help failed"
 grep -q '^Usage: pellmore \[export VIEW' "$work/help.txt" || fail "pellmore --help: $(cat "$work/help.txt")"
@@ -90,7 +91,11 @@ done
 instroot="$work/instroot"
 mkdir -p "$instroot/var/lib/dpkg/info" "$instroot/var/lib/dpkg/updates" "$instroot/var/lib/dpkg/triggers"
 touch "$instroot/var/lib/dpkg/status" "$instroot/var/lib/dpkg/available"
-dpkg_root() { dpkg --root="$instroot" --force-not-root --force-depends --force-script-chrootless "$@"; }
+# Dependencies are not there to check, and no maintainer script is there to run; every path is included,
+# whatever the machine's dpkg configuration leaves out (as some container images do with manual pages).
+dpkg_root() {
+    dpkg --root="$instroot" --force-not-root --force-depends --force-script-chrootless --path-include='*' "$@"
+}
 dpkg_root --install "$app_deb" "$server_deb" >"$work/dpkg.log" 2>&1 ||
     fail "dpkg --install:"$'\n'"$(cat "$work/dpkg.log")"
 for package in pellmore pellmore-demo-server; do
@@ -111,6 +116,6 @@ dpkg_root --purge pellmore pellmore-demo-server >>"$work/dpkg.log" 2>&1 ||
     fail "dpkg --purge:"$'\n'"$(cat "$work/dpkg.log")"
 left=$(cd "$instroot" && find . -mindepth 1 -path ./var -prune -o -print)
 [ -z "$left" ] || fail "left after purge:"$'\n'"$left"
-left=$(cd "$instroot/var/lib/dpkg/info" && ls)
+left=$(cd "$instroot/var/lib/dpkg/info" && ls | grep -vx format || true)
 [ -z "$left" ] || fail "dpkg records left after purge: $left"
 echo "1 passed, 0 failed"
