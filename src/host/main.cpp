@@ -5,12 +5,12 @@
 #include "app/app_startup.h"
 #include "app/export_command.h"
 #include "core/services/service_registry.h"
+#include "host/application_icon.h"
 #include "host/command_line.h"
 #include "host/first_frame_probe.h"
 #include "host/main_window.h"
 #include "host/platform_registration.h"
 #include "host/quit_on_signal.h"
-#include "host/window_icon.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

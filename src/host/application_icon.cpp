@@ -1,4 +1,4 @@
-#include "host/window_icon.h"
+#include "host/application_icon.h"
 
 #include <QDirIterator>
 
