@@ -5,6 +5,7 @@
 #include "app/app_startup.h"
 #include "app/export_command.h"
 #include "core/services/service_registry.h"
+#include "host/application_icon.h"
 #include "host/command_line.h"
 #include "host/first_frame_probe.h"
 #include "host/main_window.h"
@@ -29,6 +30,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setOrganizationName(QStringLiteral("Pellmore"));
     QGuiApplication::setApplicationName(QStringLiteral("Pellmore"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Pellmore"));
+    // The application name is also the window's class on X11, which the desktop entry names as its
+    // StartupWMClass; Wayland matches the entry by this file name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELLMORE_APP_ID));
+    QGuiApplication::setWindowIcon(applicationIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     quitOnTerminationSignals();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the real pellmore on a fresh installation, in a real window with a real keyring.
 # - the first start prints the configuration line and the three migration lines, exactly;
-# - the window tells the window manager its 1024×600 minimum size;
+# - the window tells the window manager its 1024×600 minimum size, has the icon, and has the class
+#   that the desktop entry names as its StartupWMClass (so that a dock groups it with the entry);
 # - a second start prints no migration line;
 # - the window comes back with the frame saved under "MainWindow";
 # - closing the window quits and saves the frame;
@@ -9,10 +10,12 @@
 # - a start-up that fails (an empty packaged configuration) says why, exits with code 1 and maps no
 #   window.
 # Needs a display and a keyring session (scripts/test.sh provides both).
-# Usage: startup_e2e.sh PELLMORE PELLMORE_WITH_EMPTY_CONFIGURATION
+# Usage: startup_e2e.sh PELLMORE PELLMORE_WITH_EMPTY_CONFIGURATION DESKTOP_ENTRY
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
-app="$1" broken_app="$2"
+app="$1" broken_app="$2" desktop_entry="$3"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] || fail "no StartupWMClass in $desktop_entry"
 export HOME="$(mktemp -d)"
 export XDG_CONFIG_HOME="$HOME/.config"
 trap 'rm -rf "$HOME"' EXIT
@@ -33,6 +36,11 @@ run_once() {
     xwininfo -id "$window" >"$HOME/window.txt"
     hints=$(xprop -id "$window" WM_NORMAL_HINTS)
     grep -q "program specified minimum size: 1024 by 600" <<<"$hints" || fail "minimum size not 1024x600: $hints"
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$class" = "WM_CLASS(STRING) = \"pellmore\", \"$wm_class\"" ] || fail "window class $class, not $wm_class"
+    # Into a file: the icon's pixels are a long line, and grep -q would cut its writer short.
+    xprop -id "$window" -notype 32c _NET_WM_ICON >"$HOME/icon.txt"
+    grep -q '^_NET_WM_ICON = [1-9]' "$HOME/icon.txt" || fail "the window has no icon: $(head -c 200 "$HOME/icon.txt")"
     sleep 1.5
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null || true
