@@ -291,6 +291,7 @@ TestCase {
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
         compare(TestUtils.findByName(holder.view, "exportButton").enabled, data.exportEnabled);
         compare(TestUtils.findByName(holder.view, "pdfButton").enabled, data.exportEnabled);
+        compare(TestUtils.findByName(holder.view, "xlsxButton").enabled, data.exportEnabled);
     }
 
     function test_any_other_failure_shows_the_connection_page_data() {
