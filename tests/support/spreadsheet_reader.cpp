@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <utility>
@@ -122,11 +123,22 @@ void pictureWithSpreadsheet(const QStringList& workbookPaths, const QString& fol
     if (!QDir().mkpath(folder) || !convert(workbookPaths, QStringLiteral("pdf"), folder)) {
         return;
     }
+    // The first page and the last, where the sheet about the export is.
     for (const QString& path : workbookPaths) {
         const QString name = QFileInfo(path).completeBaseName();
-        QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                           folder + u'/' + name + QStringLiteral(".pdf"), folder + u'/' + name});
+        const QString pdf = folder + u'/' + name + QStringLiteral(".pdf");
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                                  .match(QString::fromUtf8(info.readAllStandardOutput()));
+        const QString last = pages.hasMatch() ? pages.captured(1) : QStringLiteral("1");
+        for (const QString& page : QStringList{QStringLiteral("1"), last}) {
+            QProcess::execute(
+                QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-f"),
+                 page, QStringLiteral("-l"), page, pdf, folder + u'/' + name});
+        }
     }
 }
 

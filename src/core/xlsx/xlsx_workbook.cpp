@@ -75,6 +75,8 @@ struct Formats {
         format_set_num_format(integer, "0");
         date = workbook_add_format(workbook);
         format_set_num_format(date, "yyyy-mm-dd");
+        // In line with the texts beside them ("TOTAL", "W10").
+        format_set_align(date, LXW_ALIGN_LEFT);
         dateTime = workbook_add_format(workbook);
         format_set_num_format(dateTime, "yyyy-mm-dd hh:mm");
         format_set_align(dateTime, LXW_ALIGN_LEFT);
