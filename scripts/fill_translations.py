@@ -31,6 +31,10 @@ GLOSSARY = {
     "Filter ingredients": "Filtrer les ingrédients",
     "Save as PDF": "Enregistrer en PDF",
     "Printed on %1": "Imprimé le %1",
+    "Download spreadsheet": "Télécharger le classeur",
+    "View": "Vue",
+    "Month": "Mois",
+    "Exported": "Exporté le",
     "Clear the filter": "Effacer le filtre",
     "No ingredient matches": "Aucun ingrédient ne correspond",
     "Total of the whole section, ingredients hidden by the filter included":

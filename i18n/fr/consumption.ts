@@ -47,6 +47,26 @@
             <translation>Imprimé le %1</translation>
         </message>
         <message>
+            <source>Download spreadsheet</source>
+            <translation>Télécharger le classeur</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>À propos</translation>
+        </message>
+        <message>
+            <source>View</source>
+            <translation>Vue</translation>
+        </message>
+        <message>
+            <source>Month</source>
+            <translation>Mois</translation>
+        </message>
+        <message>
+            <source>Exported</source>
+            <translation>Exporté le</translation>
+        </message>
+        <message>
             <source>No data for this period</source>
             <translation>Aucune donnée pour cette période</translation>
         </message>

@@ -18,14 +18,18 @@
 #include <QCommandLineParser>
 #include <QLocale>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace export_command {
 namespace {
 
-// The view's month as its Save as PDF button writes it, in the system's language.
+enum class DocumentFormat { pdf, xlsx };
+
+// The view's month as its Save as PDF or Download spreadsheet button writes it, in the system's
+// language.
 template <typename State>
-QCoro::Task<QByteArray> pdfOf(ApiService& api, int year, int month) {
+QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format) {
     MonthTotalsCache monthTotals(api);
     State view(api, monthTotals);
     view.setYear(year);
@@ -35,7 +39,7 @@ QCoro::Task<QByteArray> pdfOf(ApiService& api, int year, int month) {
     if (view.load()->error().kind != LoadError::Kind::none) {
         throw std::runtime_error(view.load()->errorText().toStdString());
     }
-    co_return renderPdf(view.report()).bytes;
+    co_return format == DocumentFormat::pdf ? renderPdf(view.report()).bytes : view.workbook();
 }
 
 // What can be exported: the view's name on the command line and how its table and its document are
@@ -44,7 +48,7 @@ struct ExportKind {
     QString name;
     QString description;
     std::function<QCoro::Task<CsvTable>(ApiService&, int year, int month)> table;
-    std::function<QCoro::Task<QByteArray>(ApiService&, int year, int month)> pdf;
+    std::function<QCoro::Task<QByteArray>(ApiService&, int year, int month, DocumentFormat)> document;
 };
 
 const std::vector<ExportKind>& kinds() {
@@ -54,20 +58,20 @@ const std::vector<ExportKind>& kinds() {
              co_return CsvExportService::consumptionOverviewTable(
                  co_await api.getMonthlyBreakdown(year, month));
          },
-         pdfOf<ConsumptionOverviewState>},
+         documentOf<ConsumptionOverviewState>},
         {QStringLiteral("machine-type"),
          QStringLiteral("the analysis by machine type (by_machine_type_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::machineTypeTable(
                  co_await api.getMonthlyBreakdownByMachineType(year, month));
          },
-         pdfOf<MachineTypeState>},
+         documentOf<MachineTypeState>},
         {QStringLiteral("operator"), QStringLiteral("the analysis by operator (by_operator_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
              co_return CsvExportService::operatorTable(
                  co_await api.getMonthlyBreakdownByOperator(year, month));
          },
-         pdfOf<OperatorState>},
+         documentOf<OperatorState>},
     };
     return all;
 }
@@ -79,12 +83,13 @@ public:
 
 QString helpText() {
     QString text = QStringLiteral(
-        "Usage: pellmore [export VIEW --year YEAR --month MONTH [--format csv|pdf] [--output FILE]\n"
-        "                [--api-url URL]]\n"
+        "Usage: pellmore [export VIEW --year YEAR --month MONTH [--format csv|pdf|xlsx]\n"
+        "                [--output FILE] [--api-url URL]]\n"
         "\n"
         "Without arguments, opens Pellmore. With \"export\", writes the CSV file of one view's month\n"
         "without opening a window: the same bytes as the view's Download CSV button; or, with\n"
-        "--format pdf, the document its Save as PDF button writes, in the system's language.\n"
+        "--format pdf, the document its Save as PDF button writes, or with --format xlsx, the workbook\n"
+        "its Download spreadsheet button writes, in the system's language.\n"
         "\n"
         "Views:\n");
     for (const ExportKind& kind : kinds()) {
@@ -95,7 +100,7 @@ QString helpText() {
         "Options:\n"
         "  --year YEAR     the year, for example 2025\n"
         "  --month MONTH   the month, 1 to 12\n"
-        "  --format FORMAT csv (the default) or pdf\n"
+        "  --format FORMAT csv (the default), pdf or xlsx\n"
         "  --output FILE   where to write the file (replaced only once complete); standard output\n"
         "                  when absent\n"
         "  --api-url URL   the back office to ask instead of the configured PELLMORE_API_URL\n"
@@ -160,8 +165,12 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         const int y = number(parser, year, 1, 9999);
         const int m = number(parser, month, 1, 12);
         const QString fileFormat = parser.isSet(format) ? parser.value(format) : QStringLiteral("csv");
-        if (fileFormat != QLatin1String("csv") && fileFormat != QLatin1String("pdf")) {
-            throw UsageError("--format is csv or pdf, not \"" + fileFormat.toStdString() + "\"");
+        const std::optional<DocumentFormat> document =
+            fileFormat == QLatin1String("pdf")    ? std::optional(DocumentFormat::pdf)
+            : fileFormat == QLatin1String("xlsx") ? std::optional(DocumentFormat::xlsx)
+                                                  : std::nullopt;
+        if (!document && fileFormat != QLatin1String("csv")) {
+            throw UsageError("--format is csv, pdf or xlsx, not \"" + fileFormat.toStdString() + "\"");
         }
 
         ConfigStore config;
@@ -180,13 +189,13 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
             throw std::runtime_error(
                 "no API key: activate Pellmore on this computer first, or set PELLMORE_API_KEY");
         }
-        if (fileFormat == QLatin1String("pdf")) {
+        if (document) {
             LanguageManager::instance().setPreferredLanguages(QLocale::system().uiLanguages());
         }
         // Not a conditional expression: GCC 12 destroys a co_await's temporaries in one wrongly.
         QByteArray bytes;
-        if (fileFormat == QLatin1String("pdf")) {
-            bytes = co_await kind->pdf(api, y, m);
+        if (document) {
+            bytes = co_await kind->document(api, y, m, *document);
         } else {
             bytes = csvText(co_await kind->table(api, y, m));
         }

@@ -1,6 +1,6 @@
 // The command-line export against the demo back office: the file it writes is the one the view's
-// Download CSV button writes for the same month, and every failure exits non-zero with nothing
-// written.
+// Download CSV (Save as PDF, Download spreadsheet) button writes for the same month, and every failure
+// exits non-zero with nothing written.
 
 #include "app/export_command.h"
 #include "core/config/config_store.h"
@@ -15,6 +15,7 @@
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
+#include "support/spreadsheet_reader.h"
 #include "support/test_http_server.h"
 #include "test_server.h"
 
@@ -218,7 +219,7 @@ TEST_F(ExportCommandTest, BadArgumentsAreUsageErrors) {
         {"no view", {"export"}, "expected: export VIEW"},
         {"unknown format",
          {"export", "operator", "--year=2026", "--month=2", "--format=docx"},
-         "--format is csv or pdf, not \"docx\""},
+         "--format is csv, pdf or xlsx, not \"docx\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +346,125 @@ TEST_F(ExportCommandTest, PdfReportsFollowTheLanguage) {
     EXPECT_TRUE(text.text.contains(QStringLiteral("Visites")));
     EXPECT_TRUE(text.text.contains(QStringLiteral("S6")));
     EXPECT_FALSE(text.text.contains(QStringLiteral("W6")));
+}
+
+QString writeTo(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return file.fileName();
+}
+
+// With PELLMORE_SCREENSHOT_DIR set, the workbooks as the spreadsheet prints them, to look at.
+void keepWorkbooksForLooking(const QStringList& paths) {
+    const QString folder = qEnvironmentVariable("PELLMORE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        pictureWithSpreadsheet(paths, folder);
+    }
+}
+
+// Numbers in the quantity and visit columns, dates among the overview's weeks, text everywhere else.
+void expectCellTypes(const SheetRows& sheet) {
+    ASSERT_FALSE(sheet.empty());
+    static const QStringList numbers = {QStringLiteral("Quantity"), QStringLiteral("Visits"),
+                                        QStringLiteral("Qty/Visit")};
+    static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    for (std::size_t r = 1; r < sheet.size(); ++r) {
+        for (std::size_t c = 0; c < sheet[r].size(); ++c) {
+            const SheetCell& cell = sheet[r][c];
+            if (cell.text.isEmpty()) {
+                continue;
+            }
+            const QString& header = sheet[0][c].text;
+            const bool typed = numbers.contains(header) ||
+                               (header == QLatin1String("Week") && isoDate.match(cell.text).hasMatch());
+            EXPECT_EQ(cell.isText, !typed) << header.toStdString() << " " << cell.text.toStdString();
+        }
+    }
+}
+
+TEST_F(ExportCommandTest, WorkbooksHoldTheCsvCellsAndMatchTheirButtons) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    struct Case {
+        QString view;
+        QString sheet;
+        std::function<QByteArray(QCoro::Task<bool> (AnalysisViewState::*)())> buttonBytes;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("consumption"), QStringLiteral("Consumption"),
+         [&](auto save) { return buttonBytes<ConsumptionOverviewState>(2026, 2, key, save); }},
+        {QStringLiteral("machine-type"), QStringLiteral("Analysis by Machine Type"),
+         [&](auto save) { return buttonBytes<MachineTypeState>(2026, 2, key, save); }},
+        {QStringLiteral("operator"), QStringLiteral("Analysis by Operator"),
+         [&](auto save) { return buttonBytes<OperatorState>(2026, 2, key, save); }},
+    };
+    QTemporaryDir workbooks;
+    QStringList paths;
+    std::vector<QByteArray> csvs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.toStdString());
+        csvs.push_back(c.buttonBytes(&AnalysisViewState::exportCsv));
+        paths << writeTo(workbooks, c.view + QStringLiteral("_2026-02.xlsx"),
+                         c.buttonBytes(&AnalysisViewState::exportXlsx));
+        const QString output = workbooks.filePath(c.view + QStringLiteral("_command.xlsx"));
+        const Outcome outcome = exportWith(
+            {QStringLiteral("export"), c.view, QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
+             QStringLiteral("--format=xlsx"), QStringLiteral("--output"), output},
+            key);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
+        paths << output;
+    }
+    const std::vector<SheetsByName> read = readWithSpreadsheet(paths);
+    ASSERT_EQ(read.size(), 2 * cases.size());
+    for (std::size_t v = 0; v < cases.size(); ++v) {
+        const Case& c = cases[v];
+        SCOPED_TRACE(c.view.toStdString());
+        const SheetsByName& button = read[2 * v];
+        const SheetsByName& command = read[2 * v + 1];
+        ASSERT_TRUE(button.contains(c.sheet));
+        const SheetRows& table = button.at(c.sheet);
+        EXPECT_GT(table.size(), 10u);
+        expectSameCells(table, csvs[v]);
+        expectCellTypes(table);
+
+        // The same workbook whichever way it was asked for, but for the minute of the export.
+        ASSERT_EQ(command.size(), 2u);
+        EXPECT_EQ(command.at(c.sheet), table);
+        const SheetRows& about = button.at(QStringLiteral("About"));
+        ASSERT_EQ(about.size(), 3u);
+        EXPECT_EQ(about[0][1].text, c.sheet);
+        EXPECT_EQ(about[1][1].text, QStringLiteral("February 2026"));
+        EXPECT_FALSE(about[2][1].isText) << "the export's time is a date";
+        const SheetRows& commandAbout = command.at(QStringLiteral("About"));
+        ASSERT_EQ(commandAbout.size(), 3u);
+        EXPECT_EQ(SheetRows(commandAbout.begin(), commandAbout.begin() + 2),
+                  SheetRows(about.begin(), about.begin() + 2));
+        EXPECT_EQ(commandAbout[2][0], about[2][0]);
+    }
+    keepWorkbooksForLooking({paths[0], paths[2], paths[4]});
+}
+
+TEST_F(ExportCommandTest, WorkbooksFollowTheLanguage) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr-FR")});
+    const QByteArray csv = buttonBytes<OperatorState>(2026, 2, key);
+    const QByteArray xlsx = buttonBytes<OperatorState>(2026, 2, key, &AnalysisViewState::exportXlsx);
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("en-US")});
+    QTemporaryDir workbooks;
+    const QString path = writeTo(workbooks, QStringLiteral("operator_2026-02-fr.xlsx"), xlsx);
+    const std::vector<SheetsByName> read = readWithSpreadsheet({path});
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].contains(QStringLiteral("Analyse par opérateur")));
+    ASSERT_TRUE(read[0].contains(QStringLiteral("À propos")));
+    // The table is the CSV's, whose words are the same in every language.
+    expectSameCells(read[0].at(QStringLiteral("Analyse par opérateur")), csv);
+    const SheetRows& about = read[0].at(QStringLiteral("À propos"));
+    ASSERT_EQ(about.size(), 3u);
+    EXPECT_EQ(about[0], (std::vector<SheetCell>{{QStringLiteral("Vue"), true},
+                                                {QStringLiteral("Analyse par opérateur"), true}}));
+    EXPECT_EQ(about[1], (std::vector<SheetCell>{{QStringLiteral("Mois"), true},
+                                                {QStringLiteral("Février 2026"), true}}));
+    EXPECT_EQ(about[2][0], (SheetCell{QStringLiteral("Exporté le"), true}));
+    keepWorkbooksForLooking({path});
 }
 
 }  // namespace

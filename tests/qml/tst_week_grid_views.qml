@@ -292,6 +292,7 @@ TestCase {
         verify(!TestUtils.findByName(holder.view, "noDataCard").visible, "the page itself, no card");
         compare(TestUtils.findByName(holder.view, "exportButton").enabled, data.exportEnabled);
         compare(TestUtils.findByName(holder.view, "pdfButton").enabled, data.exportEnabled);
+        compare(TestUtils.findByName(holder.view, "xlsxButton").enabled, data.exportEnabled);
     }
 
     function test_any_other_failure_shows_the_connection_page_data() {

@@ -65,6 +65,22 @@ CsvTable CsvExportService::consumptionOverviewTable(const MonthlyBreakdown& brea
     return table;
 }
 
+TypedTable CsvExportService::consumptionOverviewTypedTable(const MonthlyBreakdown& breakdown) {
+    using enum ColumnType;
+    return {consumptionOverviewTable(breakdown), {text, text, date, number, text, number}};
+}
+
+TypedTable CsvExportService::machineTypeTypedTable(const MonthlyMachineBreakdown& breakdown) {
+    using enum ColumnType;
+    return {machineTypeTable(breakdown), {text, text, text, text, text, text, number, text, number, text}};
+}
+
+TypedTable CsvExportService::operatorTypedTable(const MonthlyOperatorBreakdown& breakdown) {
+    using enum ColumnType;
+    return {operatorTable(breakdown),
+            {text, text, text, text, text, text, number, text, number, number, text}};
+}
+
 CsvTable CsvExportService::machineTypeTable(const MonthlyMachineBreakdown& breakdown) {
     CsvTable table{{QStringLiteral("Item"), QStringLiteral("Machine Type"), QStringLiteral("Week"),
                     QStringLiteral("Serial Number"), QStringLiteral("Client"), QStringLiteral("Location"),
@@ -133,11 +149,10 @@ void CsvExportService::writeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
-QCoro::Task<bool> CsvExportService::saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName) {
-    const QByteArray bytes = csvText(table);
-    // The title is French in both languages.
-    const std::optional<QString> path = co_await dialog.askForPath(
-        QStringLiteral("Exporter en CSV"), baseName + QStringLiteral(".csv"), QStringLiteral("csv"));
+QCoro::Task<bool> CsvExportService::saveBytes(SaveFileDialog& dialog, QByteArray bytes, QString title,
+                                              QString baseName, QString extension) {
+    const std::optional<QString> path =
+        co_await dialog.askForPath(title, baseName + u'.' + extension, extension);
     if (!path) {
         co_return false;
     }
@@ -145,23 +160,8 @@ QCoro::Task<bool> CsvExportService::saveToFile(SaveFileDialog& dialog, CsvTable 
     co_return true;
 }
 
-QCoro::Task<bool> CsvExportService::exportConsumptionOverview(SaveFileDialog& dialog,
-                                                              const MonthlyBreakdown& breakdown, int month,
-                                                              int year) {
-    co_return co_await saveToFile(dialog, consumptionOverviewTable(breakdown),
-                                  baseFileName(kConsumptionFilePrefix, year, month));
-}
-
-QCoro::Task<bool> CsvExportService::exportByMachineType(SaveFileDialog& dialog,
-                                                        const MonthlyMachineBreakdown& breakdown, int month,
-                                                        int year) {
-    co_return co_await saveToFile(dialog, machineTypeTable(breakdown),
-                                  baseFileName(kMachineTypeFilePrefix, year, month));
-}
-
-QCoro::Task<bool> CsvExportService::exportByOperator(SaveFileDialog& dialog,
-                                                     const MonthlyOperatorBreakdown& breakdown, int month,
-                                                     int year) {
-    co_return co_await saveToFile(dialog, operatorTable(breakdown),
-                                  baseFileName(kOperatorFilePrefix, year, month));
+QCoro::Task<bool> CsvExportService::saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName) {
+    // The title is French in both languages.
+    co_return co_await saveBytes(dialog, csvText(table), QStringLiteral("Exporter en CSV"), baseName,
+                                 QStringLiteral("csv"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/csv/csv_table.h"
 #include "core/services/export_failure.h"
+#include "core/xlsx/typed_table.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -17,8 +18,8 @@ inline const QString kConsumptionFilePrefix = QStringLiteral("consumption_");
 inline const QString kMachineTypeFilePrefix = QStringLiteral("by_machine_type_");
 inline const QString kOperatorFilePrefix = QStringLiteral("by_operator_");
 
-// The CSV exports of the analysis views: each view's table layout, the file name, the save dialog
-// and the writing. Keeps no state.
+// The exports of the analysis views: each view's table layout and its columns' types, the file name,
+// the save dialog and the writing, which the CSV, PDF and workbook exports share. Keeps no state.
 class CsvExportService {
 public:
     // The tables, header first.
@@ -28,22 +29,21 @@ public:
     // Per ingredient, week and operator in the document's order: the operator's row ("TOTAL"), then a
     // row per machine it refilled.
     static CsvTable operatorTable(const MonthlyOperatorBreakdown& breakdown);
+    // The same tables with their columns' types, for a workbook.
+    static TypedTable consumptionOverviewTypedTable(const MonthlyBreakdown& breakdown);
+    static TypedTable machineTypeTypedTable(const MonthlyMachineBreakdown& breakdown);
+    static TypedTable operatorTypedTable(const MonthlyOperatorBreakdown& breakdown);
 
     // The prefix, the year and the two-digit month: "consumption_2025-03".
     static QString baseFileName(const QString& prefix, int year, int month);
 
-    // Asks for a path (suggesting `baseName`.csv) and writes the table there. False when the user
-    // cancelled; ExportFailure when the file could not be written, an existing file then unchanged.
+    // Asks for a path with the dialog's `title`, suggesting `baseName`.`extension`, and writes the
+    // bytes there. False when the user cancelled; ExportFailure when the file could not be written, an
+    // existing file then unchanged.
+    static QCoro::Task<bool> saveBytes(SaveFileDialog& dialog, QByteArray bytes, QString title,
+                                       QString baseName, QString extension);
+    // saveBytes of the table's CSV text, suggesting `baseName`.csv.
     static QCoro::Task<bool> saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName);
-
-    static QCoro::Task<bool> exportConsumptionOverview(SaveFileDialog& dialog,
-                                                       const MonthlyBreakdown& breakdown, int month,
-                                                       int year);
-    static QCoro::Task<bool> exportByMachineType(SaveFileDialog& dialog,
-                                                 const MonthlyMachineBreakdown& breakdown, int month,
-                                                 int year);
-    static QCoro::Task<bool> exportByOperator(SaveFileDialog& dialog,
-                                              const MonthlyOperatorBreakdown& breakdown, int month, int year);
 
     // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.
     // ExportFailure when it cannot, an existing file then unchanged.

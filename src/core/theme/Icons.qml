@@ -35,6 +35,7 @@ QtObject {
     readonly property string search: "\ue8b6"
     readonly property string close: "\ue5cd"
     readonly property string pictureAsPdf: "\ue415"
+    readonly property string tableView: "\uf1be"
     readonly property string arrowUpward: "\ue5d8"
     readonly property string arrowDownward: "\ue5db"
     readonly property string trendingFlat: "\ue8e4"

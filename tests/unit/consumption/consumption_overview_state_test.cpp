@@ -146,6 +146,8 @@ TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
          "Category,Item"},
         {"PDF", &AnalysisViewState::exportPdf, QStringLiteral("Save as PDF|consumption_2025-03.pdf|pdf"),
          "%PDF-"},
+        {"workbook", &AnalysisViewState::exportXlsx,
+         QStringLiteral("Download spreadsheet|consumption_2025-03.xlsx|xlsx"), "PK\x03\x04"},
     };
     for (const Export& e : exports) {
         SCOPED_TRACE(e.name);

@@ -187,8 +187,11 @@ TEST(CsvExport, OperatorLayout) {
 TEST(CsvExport, OperatorExportSuggestsItsFileName) {
     FakeSaveFileDialog dialog;
     const MonthlyOperatorBreakdown empty;
-    EXPECT_FALSE(runTask(CsvExportService::exportByOperator(dialog, empty, 3, 2025)));
-    EXPECT_FALSE(runTask(CsvExportService::exportByOperator(dialog, empty, 12, 2024)));
+    for (const auto& [year, month] : {std::pair(2025, 3), std::pair(2024, 12)}) {
+        EXPECT_FALSE(runTask(
+            CsvExportService::saveToFile(dialog, CsvExportService::operatorTable(empty),
+                                         CsvExportService::baseFileName(kOperatorFilePrefix, year, month))));
+    }
     EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("Exporter en CSV|by_operator_2025-03.csv|csv"),
                                          QStringLiteral("Exporter en CSV|by_operator_2024-12.csv|csv")}));
 }
@@ -209,13 +212,15 @@ TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
     FakeSaveFileDialog dialog;
 
     // Cancelled: false, nothing written.
-    EXPECT_FALSE(runTask(CsvExportService::exportConsumptionOverview(dialog, month, 3, 2025)));
+    const CsvTable table = CsvExportService::consumptionOverviewTable(month);
+    const QString baseName = CsvExportService::baseFileName(kConsumptionFilePrefix, 2025, 3);
+    EXPECT_FALSE(runTask(CsvExportService::saveToFile(dialog, table, baseName)));
     EXPECT_EQ(dialog.asked, QStringList{QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv")});
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     // A path chosen without the extension is used as it is.
     dialog.answer = dir.filePath(QStringLiteral("march"));
-    EXPECT_TRUE(runTask(CsvExportService::exportConsumptionOverview(dialog, month, 3, 2025)));
+    EXPECT_TRUE(runTask(CsvExportService::saveToFile(dialog, table, baseName)));
     QFile file(*dialog.answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kHeader);

@@ -3,6 +3,7 @@
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
+#include "core/xlsx/xlsx_workbook.h"
 #include "features/consumption/report/pdf_report.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QPointer>
 
@@ -169,31 +171,64 @@ QCoro::Task<bool> AnalysisViewState::exportCsv() {
     if (!hasBreakdown()) {
         co_return false;
     }
-    co_return co_await runExport([this] { return exportBreakdown(selectedMonth(), selectedYear()); });
+    co_return co_await runExport([this] {
+        return CsvExportService::saveToFile(
+            ServiceRegistry::instance().find<SaveFileDialog>(), exportTable().rows,
+            CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()));
+    });
 }
 
 QCoro::Task<bool> AnalysisViewState::exportPdf() {
     if (!hasBreakdown()) {
         co_return false;
     }
-    co_return co_await runExport([this]() -> QCoro::Task<bool> {
-        const QByteArray bytes = renderPdf(report()).bytes;
-        const QString baseName =
-            CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth());
-        const std::optional<QString> path =
-            co_await ServiceRegistry::instance().find<SaveFileDialog>().askForPath(
-                QCoreApplication::translate("AnalysisView", "Save as PDF"), baseName + QStringLiteral(".pdf"),
-                QStringLiteral("pdf"));
-        if (!path) {
-            co_return false;
-        }
-        CsvExportService::writeFile(*path, bytes);
-        co_return true;
+    co_return co_await runExport([this] {
+        return saveMonthFile(renderPdf(report()).bytes,
+                             QCoreApplication::translate("AnalysisView", "Save as PDF"),
+                             QStringLiteral("pdf"));
     });
 }
 
 void AnalysisViewState::requestExportPdf() {
     exportPdf();
+}
+
+QByteArray AnalysisViewState::workbook() const {
+    const LanguageManager& language = LanguageManager::instance();
+    WorkbookContent content;
+    content.tableSheetName = viewName();
+    content.table = exportTable();
+    content.aboutSheetName = QCoreApplication::translate("AnalysisView", "About");
+    content.about = {
+        {QCoreApplication::translate("AnalysisView", "View"), viewName()},
+        {QCoreApplication::translate("AnalysisView", "Month"),
+         language.monthName(selectedMonth()) + u' ' + QString::number(selectedYear())},
+        {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
+    };
+    return xlsxWorkbook(content);
+}
+
+QCoro::Task<bool> AnalysisViewState::exportXlsx() {
+    if (!hasBreakdown()) {
+        co_return false;
+    }
+    co_return co_await runExport([this] {
+        return saveMonthFile(workbook(), QCoreApplication::translate("AnalysisView", "Download spreadsheet"),
+                             QStringLiteral("xlsx"));
+    });
+}
+
+void AnalysisViewState::requestExportXlsx() {
+    exportXlsx();
+}
+
+// The file is made before the dialog opens: what is saved is the month shown when the button was
+// pressed.
+QCoro::Task<bool> AnalysisViewState::saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension) {
+    co_return co_await CsvExportService::saveBytes(
+        ServiceRegistry::instance().find<SaveFileDialog>(), std::move(bytes), std::move(dialogTitle),
+        CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()),
+        std::move(extension));
 }
 
 // Every export says how it ended, in the language of the moment it started, unless the view is gone.

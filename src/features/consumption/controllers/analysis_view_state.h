@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/xlsx/typed_table.h"
 #include "features/consumption/controllers/view_load.h"
 #include "features/consumption/grids/grid_table.h"
 #include "features/consumption/models/category.h"
@@ -92,6 +93,12 @@ public:
     // Saves report() as a PDF; the same messages as the CSV export. True when a file was written.
     QCoro::Task<bool> exportPdf();
     Q_INVOKABLE void requestExportPdf();
+    // The loaded month's CSV table as a workbook, with a sheet about the view, the month and the
+    // export's time in the active language.
+    QByteArray workbook() const;
+    // Saves workbook(); the same messages as the CSV export. True when a file was written.
+    QCoro::Task<bool> exportXlsx();
+    Q_INVOKABLE void requestExportXlsx();
 
     void classBegin() override {}
     void componentComplete() override;
@@ -121,8 +128,8 @@ protected:
     virtual bool hasBreakdown() const = 0;
     // The panel's entries, in the breakdown's order.
     virtual std::vector<IngredientEntry> entries() const = 0;
-    // The view's export operation on its loaded breakdown.
-    virtual QCoro::Task<bool> exportBreakdown(int month, int year) = 0;
+    // The loaded breakdown's CSV table, typed.
+    virtual TypedTable exportTable() const = 0;
     // The view's title and its files' name before the period ("by_operator_").
     virtual QString viewName() const = 0;
     virtual QString fileNamePrefix() const = 0;
@@ -145,6 +152,8 @@ private:
     void scheduleReload();
     // Runs an export and says how it ended.
     QCoro::Task<bool> runExport(std::function<QCoro::Task<bool>()> save);
+    // Asks where to save the loaded month's file and writes `bytes` there, as runExport's `save`.
+    QCoro::Task<bool> saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension);
 
     ApiService& api_;
     MonthTotalsCache& monthTotals_;

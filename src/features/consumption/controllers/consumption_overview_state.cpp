@@ -1,6 +1,5 @@
 #include "features/consumption/controllers/consumption_overview_state.h"
 
-#include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
 #include "features/consumption/grids/week_day_grid.h"
@@ -78,9 +77,8 @@ std::vector<IngredientEntry> ConsumptionOverviewState::entries() const {
     return entries;
 }
 
-QCoro::Task<bool> ConsumptionOverviewState::exportBreakdown(int month, int year) {
-    co_return co_await CsvExportService::exportConsumptionOverview(
-        ServiceRegistry::instance().find<SaveFileDialog>(), *breakdown_, month, year);
+TypedTable ConsumptionOverviewState::exportTable() const {
+    return CsvExportService::consumptionOverviewTypedTable(*breakdown_);
 }
 
 const ItemTotal* ConsumptionOverviewState::monthEntry() const {

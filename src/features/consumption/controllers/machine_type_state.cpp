@@ -1,8 +1,6 @@
 #include "features/consumption/controllers/machine_type_state.h"
 
-#include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
-#include "core/services/service_registry.h"
 #include "features/consumption/grids/type_week_grid.h"
 #include "features/consumption/models/item_lookup.h"
 #include "services/api_service.h"
@@ -56,9 +54,8 @@ std::vector<IngredientEntry> MachineTypeState::entries() const {
     return entries;
 }
 
-QCoro::Task<bool> MachineTypeState::exportBreakdown(int month, int year) {
-    co_return co_await CsvExportService::exportByMachineType(
-        ServiceRegistry::instance().find<SaveFileDialog>(), *breakdown_, month, year);
+TypedTable MachineTypeState::exportTable() const {
+    return CsvExportService::machineTypeTypedTable(*breakdown_);
 }
 
 const ItemMachineBreakdown* MachineTypeState::selectedItemBreakdown() const {

@@ -1,8 +1,6 @@
 #include "features/consumption/controllers/operator_state.h"
 
-#include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
-#include "core/services/service_registry.h"
 #include "features/consumption/grids/operator_week_grid.h"
 #include "features/consumption/models/item_lookup.h"
 #include "services/api_service.h"
@@ -62,9 +60,8 @@ std::vector<IngredientEntry> OperatorState::entries() const {
     return entries;
 }
 
-QCoro::Task<bool> OperatorState::exportBreakdown(int month, int year) {
-    co_return co_await CsvExportService::exportByOperator(ServiceRegistry::instance().find<SaveFileDialog>(),
-                                                          *breakdown_, month, year);
+TypedTable OperatorState::exportTable() const {
+    return CsvExportService::operatorTypedTable(*breakdown_);
 }
 
 const ItemOperatorBreakdown* OperatorState::selectedItemBreakdown() const {

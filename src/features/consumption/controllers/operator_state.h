@@ -25,7 +25,7 @@ protected:
     void clearBreakdown() override;
     bool hasBreakdown() const override { return breakdown_.has_value(); }
     std::vector<IngredientEntry> entries() const override;
-    QCoro::Task<bool> exportBreakdown(int month, int year) override;
+    TypedTable exportTable() const override;
     QString viewName() const override;
     QString fileNamePrefix() const override { return kOperatorFilePrefix; }
     GridTable reportTable(const QString& itemName, const AnalysisGridTexts& texts) const override;

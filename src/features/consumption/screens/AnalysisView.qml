@@ -38,6 +38,16 @@ ContentView {
             onClicked: view.analysis.requestExportPdf()
         },
         ToolButton {
+            objectName: "xlsxButton"
+            enabled: view.analysis.canExport
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.tableView
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Download spreadsheet")
+            onClicked: view.analysis.requestExportXlsx()
+        },
+        ToolButton {
             objectName: "refreshButton"
             font.family: Icons.family
             font.pixelSize: 24
