@@ -8,11 +8,11 @@
 #include "clock.h"
 #include "core/http/http_client.h"
 #include "demo_server.h"
-#include "features/consumption/controllers/consumption_overview_state.h"
-#include "features/consumption/controllers/machine_type_state.h"
-#include "features/consumption/controllers/operator_state.h"
 #include "features/consumption/grids/week_day_grid.h"
 #include "features/consumption/report/pdf_report.h"
+#include "features/consumption/views/consumption_overview_view.h"
+#include "features/consumption/views/machine_type_view.h"
+#include "features/consumption/views/operator_view.h"
 
 #include <httplib.h>
 

@@ -12,7 +12,7 @@
 #include "clock.h"
 #include "core/json/reading_buffers.h"
 #include "demo_server.h"
-#include "features/consumption/controllers/operator_state.h"
+#include "features/consumption/views/operator_view.h"
 
 #include <httplib.h>
 #include <malloc.h>

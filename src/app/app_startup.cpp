@@ -7,7 +7,7 @@
 #include "core/platform/secure_store.h"
 #include "core/services/service_registry.h"
 #include "core/utils/diagnostics.h"
-#include "features/auth/controllers/auth_controller.h"
+#include "features/auth/states/auth_controller.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 #include "shared/utils/data_migration_service.h"

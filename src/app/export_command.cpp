@@ -4,13 +4,13 @@
 #include "core/csv/csv_table.h"
 #include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
-#include "features/consumption/controllers/consumption_overview_state.h"
-#include "features/consumption/controllers/machine_type_state.h"
-#include "features/consumption/controllers/operator_state.h"
 #include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
 #include "features/consumption/report/pdf_report.h"
+#include "features/consumption/views/consumption_overview_view.h"
+#include "features/consumption/views/machine_type_view.h"
+#include "features/consumption/views/operator_view.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
@@ -55,21 +55,18 @@ const std::vector<ExportKind>& kinds() {
     static const std::vector<ExportKind> all{
         {QStringLiteral("consumption"), QStringLiteral("the consumption overview (consumption_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
-             co_return CsvExportService::consumptionOverviewTable(
-                 co_await api.getMonthlyBreakdown(year, month));
+             co_return consumptionOverviewTable(co_await api.getMonthlyBreakdown(year, month));
          },
          documentOf<ConsumptionOverviewState>},
         {QStringLiteral("machine-type"),
          QStringLiteral("the analysis by machine type (by_machine_type_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
-             co_return CsvExportService::machineTypeTable(
-                 co_await api.getMonthlyBreakdownByMachineType(year, month));
+             co_return machineTypeTable(co_await api.getMonthlyBreakdownByMachineType(year, month));
          },
          documentOf<MachineTypeState>},
         {QStringLiteral("operator"), QStringLiteral("the analysis by operator (by_operator_YYYY-MM.csv)"),
          [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
-             co_return CsvExportService::operatorTable(
-                 co_await api.getMonthlyBreakdownByOperator(year, month));
+             co_return operatorTable(co_await api.getMonthlyBreakdownByOperator(year, month));
          },
          documentOf<OperatorState>},
     };

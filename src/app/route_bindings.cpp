@@ -5,8 +5,8 @@
 #include "core/config/config_store.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/service_registry.h"
-#include "features/auth/controllers/auth_controller.h"
-#include "features/auth/controllers/pairing_controller.h"
+#include "features/auth/states/auth_controller.h"
+#include "features/auth/states/pairing_controller.h"
 #include "services/api_service.h"
 
 void registerRouteBindings(Navigator& navigator, ServiceRegistry& registry,

@@ -6,7 +6,7 @@
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_store.h"
 #include "core/services/service_registry.h"
-#include "features/auth/controllers/auth_controller.h"
+#include "features/auth/states/auth_controller.h"
 #include "services/api_service.h"
 #include "support/fake_secure_store.h"
 #include "support/pairing_test_server.h"

@@ -8,7 +8,7 @@
 #include "core/services/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "documents.h"
-#include "features/auth/controllers/auth_controller.h"
+#include "features/auth/states/auth_controller.h"
 #include "l10n/language_manager.h"
 #include "month_data.h"
 #include "pairing_test_hooks.h"

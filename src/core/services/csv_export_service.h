@@ -8,32 +8,13 @@
 #include <QString>
 #include <stdexcept>
 
-class MonthlyBreakdown;
-class MonthlyMachineBreakdown;
-class MonthlyOperatorBreakdown;
 class SaveFileDialog;
 
-// The start of each view's file names, before the period: "by_operator_2025-03.csv".
-inline const QString kConsumptionFilePrefix = QStringLiteral("consumption_");
-inline const QString kMachineTypeFilePrefix = QStringLiteral("by_machine_type_");
-inline const QString kOperatorFilePrefix = QStringLiteral("by_operator_");
-
-// The exports of the analysis views: each view's table layout and its columns' types, the file name,
-// the save dialog and the writing, which the CSV, PDF and workbook exports share. Keeps no state.
+// What the exports of the analysis views share, whatever their layout (each view keeps its own beside
+// it): the file name, the save dialog, the safe writing, and the CSV's rounding and dates. Keeps no
+// state.
 class CsvExportService {
 public:
-    // The tables, header first.
-    static CsvTable consumptionOverviewTable(const MonthlyBreakdown& breakdown);
-    // One row per machine, week, machine type and ingredient; no totals.
-    static CsvTable machineTypeTable(const MonthlyMachineBreakdown& breakdown);
-    // Per ingredient, week and operator in the document's order: the operator's row ("TOTAL"), then a
-    // row per machine it refilled.
-    static CsvTable operatorTable(const MonthlyOperatorBreakdown& breakdown);
-    // The same tables with their columns' types, for a workbook.
-    static TypedTable consumptionOverviewTypedTable(const MonthlyBreakdown& breakdown);
-    static TypedTable machineTypeTypedTable(const MonthlyMachineBreakdown& breakdown);
-    static TypedTable operatorTypedTable(const MonthlyOperatorBreakdown& breakdown);
-
     // The prefix, the year and the two-digit month: "consumption_2025-03".
     static QString baseFileName(const QString& prefix, int year, int month);
 

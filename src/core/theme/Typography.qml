@@ -16,4 +16,6 @@ QtObject {
     readonly property int labelLarge: 14
     readonly property int labelMedium: 12
     readonly property int labelSmall: 11
+    // The grids' cells and the detail's figure lines.
+    readonly property int figures: 13
 }

@@ -1,7 +1,7 @@
 #include "app/app_startup.h"
 #include "core/config/config_store.h"
 #include "core/services/service_registry.h"
-#include "features/auth/controllers/auth_controller.h"
+#include "features/auth/states/auth_controller.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 #include "support/diagnostics_capture.h"

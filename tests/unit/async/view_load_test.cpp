@@ -1,4 +1,4 @@
-#include "features/consumption/controllers/view_load.h"
+#include "features/consumption/states/view_load.h"
 
 #include "core/http/transport_error.h"
 #include "services/api_exception.h"

@@ -2,7 +2,7 @@
 
 #include "core/config/config_store.h"
 #include "core/services/service_registry.h"
-#include "features/consumption/controllers/analysis_view_state.h"
+#include "features/consumption/states/analysis_view_state.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"

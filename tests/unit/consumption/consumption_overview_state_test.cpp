@@ -1,4 +1,4 @@
-#include "features/consumption/controllers/consumption_overview_state.h"
+#include "features/consumption/views/consumption_overview_view.h"
 
 #include "l10n/language_manager.h"
 

@@ -1,5 +1,5 @@
-#include "features/consumption/controllers/machine_type_state.h"
-#include "features/consumption/controllers/operator_state.h"
+#include "features/consumption/views/machine_type_view.h"
+#include "features/consumption/views/operator_view.h"
 
 #include "analysis_state_test_base.h"
 

@@ -3,6 +3,9 @@
 #include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
+#include "features/consumption/views/consumption_overview_view.h"
+#include "features/consumption/views/machine_type_view.h"
+#include "features/consumption/views/operator_view.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/run_task.h"
 
@@ -21,7 +24,7 @@
 namespace {
 
 QByteArray overviewBytes(const char* json) {
-    return csvText(CsvExportService::consumptionOverviewTable(MonthlyBreakdown::fromJson(json)));
+    return csvText(consumptionOverviewTable(MonthlyBreakdown::fromJson(json)));
 }
 
 const QByteArray kHeader = "Category,Item,Week,Quantity,Unit,Visits";
@@ -139,7 +142,7 @@ TEST(CsvExport, MachineTypeLayout) {
         SCOPED_TRACE(c.name);
         const auto month = MonthlyMachineBreakdown::fromJson(
             std::string(R"({"year": 2025, "month": 3, "items": )") + c.items + "}");
-        EXPECT_EQ(csvText(CsvExportService::machineTypeTable(month)), c.expected);
+        EXPECT_EQ(csvText(machineTypeTable(month)), c.expected);
     }
 }
 
@@ -180,7 +183,7 @@ TEST(CsvExport, OperatorLayout) {
         SCOPED_TRACE(c.name);
         const auto month = MonthlyOperatorBreakdown::fromJson(
             std::string(R"({"year": 2025, "month": 3, "items": )") + c.items + "}");
-        EXPECT_EQ(csvText(CsvExportService::operatorTable(month)), c.expected);
+        EXPECT_EQ(csvText(operatorTable(month)), c.expected);
     }
 }
 
@@ -188,9 +191,9 @@ TEST(CsvExport, OperatorExportSuggestsItsFileName) {
     FakeSaveFileDialog dialog;
     const MonthlyOperatorBreakdown empty;
     for (const auto& [year, month] : {std::pair(2025, 3), std::pair(2024, 12)}) {
-        EXPECT_FALSE(runTask(
-            CsvExportService::saveToFile(dialog, CsvExportService::operatorTable(empty),
-                                         CsvExportService::baseFileName(kOperatorFilePrefix, year, month))));
+        EXPECT_FALSE(runTask(CsvExportService::saveToFile(
+            dialog, operatorTable(empty),
+            CsvExportService::baseFileName(OperatorSource::kFilePrefix, year, month))));
     }
     EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("Exporter en CSV|by_operator_2025-03.csv|csv"),
                                          QStringLiteral("Exporter en CSV|by_operator_2024-12.csv|csv")}));
@@ -212,8 +215,8 @@ TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
     FakeSaveFileDialog dialog;
 
     // Cancelled: false, nothing written.
-    const CsvTable table = CsvExportService::consumptionOverviewTable(month);
-    const QString baseName = CsvExportService::baseFileName(kConsumptionFilePrefix, 2025, 3);
+    const CsvTable table = consumptionOverviewTable(month);
+    const QString baseName = CsvExportService::baseFileName(ConsumptionOverviewSource::kFilePrefix, 2025, 3);
     EXPECT_FALSE(runTask(CsvExportService::saveToFile(dialog, table, baseName)));
     EXPECT_EQ(dialog.asked, QStringList{QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv")});
     EXPECT_TRUE(QDir(dir.path()).isEmpty());

@@ -1,5 +1,5 @@
-#include "features/dashboard/controllers/period.h"
-#include "features/dashboard/controllers/dashboard_state.h"
+#include "features/dashboard/states/period.h"
+#include "features/dashboard/states/dashboard_state.h"
 
 #include <gtest/gtest.h>
 

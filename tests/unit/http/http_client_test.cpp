@@ -1,6 +1,6 @@
 #include "core/http/http_client.h"
+#include "core/errors/connection_error_classification.h"
 #include "core/http/transport_error.h"
-#include "core/widgets/connection_error_classification.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 

@@ -1,8 +1,8 @@
 // The trend of the selected ingredient in the analysis views, against a loopback back office that
 // counts the monthly breakdowns it is asked for.
 
-#include "features/consumption/controllers/consumption_overview_state.h"
-#include "features/consumption/controllers/machine_type_state.h"
+#include "features/consumption/views/consumption_overview_view.h"
+#include "features/consumption/views/machine_type_view.h"
 #include "services/month_totals_cache.h"
 
 #include "../consumption/analysis_state_test_base.h"

@@ -6,6 +6,9 @@
 #include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
+#include "features/consumption/views/consumption_overview_view.h"
+#include "features/consumption/views/machine_type_view.h"
+#include "features/consumption/views/operator_view.h"
 #include "support/spreadsheet_reader.h"
 
 #include <gtest/gtest.h>
@@ -111,11 +114,10 @@ TEST(XlsxWorkbook, TheAboutSheetNamesTheViewTheMonthAndTheTime) {
 
 TEST(XlsxWorkbook, AnEmptyMonthIsTheHeaderAlone) {
     const std::vector<std::pair<QString, TypedTable>> views = {
-        {QStringLiteral("consumption"),
-         CsvExportService::consumptionOverviewTypedTable(
-             MonthlyBreakdown::fromJson(R"({"year": 2025, "month": 3, "totals": [], "weeks": []})"))},
-        {QStringLiteral("machine_type"), CsvExportService::machineTypeTypedTable(MonthlyMachineBreakdown())},
-        {QStringLiteral("operator"), CsvExportService::operatorTypedTable(MonthlyOperatorBreakdown())},
+        {QStringLiteral("consumption"), consumptionOverviewTypedTable(MonthlyBreakdown::fromJson(
+                                            R"({"year": 2025, "month": 3, "totals": [], "weeks": []})"))},
+        {QStringLiteral("machine_type"), machineTypeTypedTable(MonthlyMachineBreakdown())},
+        {QStringLiteral("operator"), operatorTypedTable(MonthlyOperatorBreakdown())},
     };
     std::vector<std::pair<QString, QByteArray>> workbooks;
     for (const auto& [name, table] : views) {
@@ -140,7 +142,7 @@ TEST(XlsxWorkbook, FormulaLookingNamesOfAMonthStayText) {
              "quantity_per_visit": 0.5, "machines": [
                 {"machine_type": "-T1", "serial_number": "+33", "client_name": "=HYPERLINK(\"x\")",
                  "quantity": 1.5, "unit": "kg", "visit_count": 3}]}]}]}]})json");
-    const TypedTable table = CsvExportService::operatorTypedTable(month);
+    const TypedTable table = operatorTypedTable(month);
     QTemporaryDir folder;
     const std::vector<SheetsByName> read =
         writeAndReadBack(folder, {{QStringLiteral("formulas"), xlsxWorkbook(contentOf(table))}});

@@ -12,8 +12,6 @@ ContentView {
     required property AnalysisViewState analysis
     // An empty month in a card (the overview) or on the page.
     property bool noDataInCard: true
-    // The right panel's content while an ingredient is selected.
-    property alias detail: detailArea.data
     readonly property int contentState: analysis.contentState
 
     actions: [
@@ -145,6 +143,11 @@ ContentView {
                 objectName: "detailArea"
                 anchors.fill: parent
                 visible: view.analysis.hasSelection
+
+                AnalysisDetail {
+                    anchors.fill: parent
+                    analysis: view.analysis
+                }
             }
         }
     }

@@ -12,8 +12,4 @@ AnalysisView {
         year: view.inputs.year
         month: view.inputs.month
     }
-    detail: WeekGridDetail {
-        anchors.fill: parent
-        analysis: view.analysis as OperatorState
-    }
 }

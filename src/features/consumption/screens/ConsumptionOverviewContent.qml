@@ -11,8 +11,4 @@ AnalysisView {
         year: view.inputs.year
         month: view.inputs.month
     }
-    detail: ConsumptionOverviewDetail {
-        anchors.fill: parent
-        overview: view.analysis as ConsumptionOverviewState
-    }
 }

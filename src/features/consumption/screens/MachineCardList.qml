@@ -5,7 +5,7 @@ import Pellmore
 // The machines behind a chosen figure, created as they scroll into view, below whatever header the
 // view gives (its grid and the drill-down's heading), which reaches the state through the list.
 ListView {
-    property WeekGridViewState analysis
+    property AnalysisViewState analysis
 
     // No current card: a new list of cards must not scroll the header away to show one.
     currentIndex: -1

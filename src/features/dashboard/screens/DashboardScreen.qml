@@ -39,16 +39,29 @@ Page {
             views: screen.views
         }
 
-        Loader {
+        // A new view each time the view changes; the sidebar flag only rebinds the same one. A view
+        // is given its inputs as it is created, so it loads its month as soon as it is complete.
+        Item {
             id: content
+
+            property Item item: null
+            readonly property int shownView: dashboardState.contentIndex
 
             objectName: "dashboardContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            // A new view each time the view changes; the sidebar flag only rebinds the same one.
-            sourceComponent: screen.entryFor(dashboardState.contentIndex).component
-            // The view starts loading on the next turn of the event loop, with these inputs.
-            onLoaded: (content.item as ContentView).inputs = viewInputs
+            onShownViewChanged: show()
+            Component.onCompleted: show()
+
+            function show() {
+                if (content.item)
+                    content.item.destroy();
+                content.item = screen.entryFor(content.shownView).component.createObject(content, {
+                    inputs: viewInputs,
+                    width: Qt.binding(() => content.width),
+                    height: Qt.binding(() => content.height)
+                });
+            }
         }
     }
 

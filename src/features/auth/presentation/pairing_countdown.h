@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTimer>
 
-class PairingController;
+#include "features/auth/states/pairing_controller.h"
 
 // The activation screen's countdown to the code's expiry: recomputed at once whenever the expiry
 // changes, then every second. It is cosmetic: it stays at 0 until the pairing itself reports the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/connection_error_type.h"
+#include "core/errors/connection_error_type.h"
 
 #include <QString>
 #include <exception>

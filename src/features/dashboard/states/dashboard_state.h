@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/controllers/period.h"
+#include "features/dashboard/states/period.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "features/auth/controllers/auth_controller.h"
+#include "features/auth/states/auth_controller.h"
 
 #include "app/navigator.h"
 #include "app/routes.h"

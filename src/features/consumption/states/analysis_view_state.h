@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/xlsx/typed_table.h"
-#include "features/consumption/controllers/view_load.h"
-#include "features/consumption/grids/grid_table.h"
+#include "features/consumption/grids/grid_model.h"
+#include "features/consumption/grids/machine_cards_model.h"
 #include "features/consumption/models/category.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
 #include "features/consumption/report/month_report.h"
+#include "features/consumption/states/analysis_source.h"
+#include "features/consumption/states/view_load.h"
 #include "features/consumption/trends/ingredient_trend.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -14,28 +15,31 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QTimer>
+#include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 
 class ApiService;
 class MonthTotalsCache;
 
-// What the three analysis views share: the period they are given, the reference data that groups
-// their ingredients, the breakdown load, the ingredient selection, and the CSV export with its
-// message. A view adds its breakdown, its grid and its export layout.
+// What every analysis view does: the period it is given, the reference data that groups its
+// ingredients, the month's load, the ingredient selection and filter, the trend, the detail (summary,
+// grid, and the machines behind a chosen figure where the view has them), the CSV, PDF and workbook
+// exports and their messages. What differs between views is their source; a view's QML type is this
+// class given its source (see the files in views/).
 //
-// Created by QML: the reference data and the first load start on the event loop's next turn after
-// the object is complete, with the inputs given by then. A later change of year or month reloads,
-// once for both.
+// Created by QML with its period bound at creation: the reference data and the first load start
+// when the object is complete. A later change of year or month reloads, once for both.
 class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    QML_UNCREATABLE("The base of the analysis views' states")
+    QML_UNCREATABLE("Created as one of the analysis views")
     // 0: none (the current month at each load).
     Q_PROPERTY(int year READ year WRITE setYear NOTIFY periodChanged)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY periodChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(ViewLoad* load READ load CONSTANT)
     Q_PROPERTY(IngredientPanelModel* panel READ panel CONSTANT)
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
@@ -47,6 +51,24 @@ class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
     // The selected ingredient over twelve months: the change line and the chart.
     Q_PROPERTY(IngredientTrend* trend READ trend CONSTANT)
+    Q_PROPERTY(GridModel* grid READ grid CONSTANT)
+    Q_PROPERTY(MachineCardsModel* machines READ machines CONSTANT)
+    // The selected ingredient's summary: "1.2 kg", "4 visits · avg/vis 0.3 kg · 2 types", its marker;
+    // without one the detail says "No data for this period".
+    Q_PROPERTY(bool hasSummary READ hasSummary NOTIFY detailChanged)
+    Q_PROPERTY(QString summaryQuantity READ summaryQuantity NOTIFY detailChanged)
+    Q_PROPERTY(QString summaryDetails READ summaryDetails NOTIFY detailChanged)
+    Q_PROPERTY(int summaryMarkerCount READ summaryMarkerCount NOTIFY detailChanged)
+    Q_PROPERTY(QColor summaryMarkerColor READ summaryMarkerColor NOTIFY detailChanged)
+    // The selected ingredient has something to show in a grid.
+    Q_PROPERTY(bool hasGrid READ hasGrid NOTIFY detailChanged)
+    // The chosen figure's row: a machine type, an operator id; empty for none.
+    Q_PROPERTY(QString chosenRow READ chosenRow NOTIFY detailChanged)
+    Q_PROPERTY(bool hasDrillDown READ hasDrillDown NOTIFY detailChanged)
+    Q_PROPERTY(QString drillDownTitle READ drillDownTitle NOTIFY detailChanged)
+    Q_PROPERTY(QString drillDownDetails READ drillDownDetails NOTIFY detailChanged)
+    // The threshold chips: each a map of text, color and background; empty for none.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY detailChanged)
 
 public:
     // What fills the content area, the first that applies.
@@ -62,11 +84,12 @@ public:
     // The given period, or the current month of the local clock at the time of asking.
     int selectedYear() const;
     int selectedMonth() const;
+    QString title() const { return source_->title(); }
 
     ViewLoad* load() { return &load_; }
     IngredientPanelModel* panel() { return &panel_; }
     ContentState contentState() const;
-    bool canExport() const { return hasBreakdown(); }
+    bool canExport() const { return source_->isLoaded(); }
     // None, or a name: an ingredient may be called "" and can still be selected.
     const std::optional<QString>& selectedItem() const { return selectedItem_; }
     QString selectedItemName() const { return selectedItem_.value_or(QString()); }
@@ -75,28 +98,47 @@ public:
     void setFilterText(const QString& text);
     IngredientTrend* trend() { return &trend_; }
 
-    // Loads the month's breakdown; clears the breakdown and the selection first. Never fails: the
-    // failure is kept by `load`.
+    GridModel* grid() { return &grid_; }
+    MachineCardsModel* machines() { return &machines_; }
+    bool hasSummary() const { return summary_.has_value(); }
+    QString summaryQuantity() const;
+    QString summaryDetails() const;
+    int summaryMarkerCount() const;
+    QColor summaryMarkerColor() const;
+    bool hasGrid() const { return grid_.rowCount() > 0; }
+    QString chosenRow() const { return chosen_ ? chosen_->row : QString(); }
+    const std::optional<ChosenCell>& chosenCell() const { return chosen_; }
+    bool hasDrillDown() const { return drillDown_.has_value(); }
+    QString drillDownTitle() const { return drillDown_ ? drillDown_->title : QString(); }
+    QString drillDownDetails() const { return drillDown_ ? drillDown_->details : QString(); }
+    QVariantList chips() const;
+
+    // Loads the month; clears the month shown and the selection first. Never fails: the failure is
+    // kept by `load`.
     QCoro::Task<> loadData();
     Q_INVOKABLE void requestLoadData();
     // The Refresh button: the month is fetched again, also for the other views' charts.
     Q_INVOKABLE void requestRefresh();
     // Reference data: both lists or nothing; a failure leaves the panel ungrouped and says nothing.
     QCoro::Task<> loadItemsAndCategories();
-    // Selecting the selected ingredient again keeps it selected.
+    // Selecting the selected ingredient again keeps it selected and clears the chosen figure.
     Q_INVOKABLE void select(const QString& itemName);
-    // Saves the loaded month; ends with exportFinished. True when a file was written.
+    // A figure of the grid was clicked: it becomes the chosen cell, or stops being it. Other cells
+    // are ignored, and so is every cell of a view without drill-down.
+    Q_INVOKABLE void chooseCell(int row, int column);
+
+    // The loaded month's export rows, typed (the CSV's cells).
+    TypedTable exportTable() const { return source_->exportTable(); }
+    // Saves the loaded month; each ends with exportFinished. True when a file was written.
     QCoro::Task<bool> exportCsv();
     Q_INVOKABLE void requestExportCsv();
     // The loaded month as a document, every ingredient in the panel's order whatever the filter.
     MonthReport report() const;
-    // Saves report() as a PDF; the same messages as the CSV export. True when a file was written.
     QCoro::Task<bool> exportPdf();
     Q_INVOKABLE void requestExportPdf();
-    // The loaded month's CSV table as a workbook, with a sheet about the view, the month and the
+    // The loaded month's export table as a workbook, with a sheet about the view, the month and the
     // export's time in the active language.
     QByteArray workbook() const;
-    // Saves workbook(); the same messages as the CSV export. True when a file was written.
     QCoro::Task<bool> exportXlsx();
     Q_INVOKABLE void requestExportXlsx();
 
@@ -108,53 +150,32 @@ signals:
     void contentStateChanged();
     void selectedItemChanged();
     void filterTextChanged();
+    void detailChanged();
     // "Export completed", "Export cancelled" or "Export failed: …", in the language of the moment the
     // export started; shown for 2 seconds.
     void exportFinished(const QString& message);
 
 protected:
+    const AnalysisSource& source() const { return *source_; }
     // The registered back office's client and month totals, as QML creates the views; or given ones,
     // as the command line does.
-    explicit AnalysisViewState(QObject* parent = nullptr);
-    AnalysisViewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent);
-
-    ApiService& api() const { return api_; }
-    MonthTotalsCache& monthTotals() const { return monthTotals_; }
-
-    // The view's own part of a load: request the breakdown and keep it.
-    virtual QCoro::Task<> loadBreakdown(ViewLoad& load, int year, int month) = 0;
-    // Forgets the breakdown; the load clears the selection next, which rebuilds the detail.
-    virtual void clearBreakdown() = 0;
-    virtual bool hasBreakdown() const = 0;
-    // The panel's entries, in the breakdown's order.
-    virtual std::vector<IngredientEntry> entries() const = 0;
-    // The loaded breakdown's CSV table, typed.
-    virtual TypedTable exportTable() const = 0;
-    // The view's title and its files' name before the period ("by_operator_").
-    virtual QString viewName() const = 0;
-    virtual QString fileNamePrefix() const = 0;
-    // The view's table for an ingredient of the loaded month, nothing chosen; empty for none.
-    virtual GridTable reportTable(const QString& itemName, const AnalysisGridTexts& texts) const = 0;
-    // An ingredient was chosen, the same one again or none (the view clears its chosen cell and
-    // rebuilds its detail).
-    virtual void selectionChanged() {}
-    // Whether a failure that is not a connection failure gets the error card; otherwise the
-    // connection-error page shows every failure.
-    virtual bool showsErrorCard() const { return true; }
-
-    // The breakdown or the reference data changed: regroup the panel.
-    void rebuildPanel();
-    // The grids' words in the active language.
-    static AnalysisGridTexts gridTexts();
+    AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent);
+    AnalysisViewState(std::unique_ptr<AnalysisSource> source, ApiService& api, MonthTotalsCache& monthTotals,
+                      QObject* parent);
 
 private:
     void setSelectedItem(const std::optional<QString>& name);
     void scheduleReload();
+    void rebuildPanel();
+    // The selection, the chosen figure, the month or the language changed: summary, grid and
+    // drill-down follow.
+    void rebuildDetail();
     // Runs an export and says how it ended.
     QCoro::Task<bool> runExport(std::function<QCoro::Task<bool>()> save);
     // Asks where to save the loaded month's file and writes `bytes` there, as runExport's `save`.
     QCoro::Task<bool> saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension);
 
+    std::unique_ptr<AnalysisSource> source_;
     ApiService& api_;
     MonthTotalsCache& monthTotals_;
     ViewLoad load_;
@@ -162,11 +183,14 @@ private:
     int year_ = 0;
     int month_ = 0;
     bool complete_ = false;
-    // Complete, but the first load has not started: the view shows progress.
-    bool firstLoadPending_ = false;
     QTimer reload_;
     ItemsByName itemsByName_;
     std::vector<Category> categories_;
     std::optional<QString> selectedItem_;
     IngredientTrend trend_;
+    std::optional<IngredientEntry> summary_;
+    std::optional<ChosenCell> chosen_;
+    std::optional<MachinesDrillDown> drillDown_;
+    GridModel grid_;
+    MachineCardsModel machines_;
 };

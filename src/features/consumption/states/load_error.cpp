@@ -1,6 +1,6 @@
-#include "features/consumption/controllers/load_error.h"
+#include "features/consumption/states/load_error.h"
 
-#include "core/widgets/connection_error_classification.h"
+#include "core/errors/connection_error_classification.h"
 #include "services/api_exception.h"
 
 LoadError LoadError::from(const std::exception_ptr& error) {

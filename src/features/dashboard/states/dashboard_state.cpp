@@ -1,4 +1,4 @@
-#include "features/dashboard/controllers/dashboard_state.h"
+#include "features/dashboard/states/dashboard_state.h"
 
 #include "l10n/language_manager.h"
 

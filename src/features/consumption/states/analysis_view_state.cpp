@@ -1,8 +1,9 @@
-#include "features/consumption/controllers/analysis_view_state.h"
+#include "features/consumption/states/analysis_view_state.h"
 
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
+#include "core/utils/quantity_formatter.h"
 #include "core/xlsx/xlsx_workbook.h"
 #include "features/consumption/report/pdf_report.h"
 #include "l10n/language_manager.h"
@@ -14,37 +15,60 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QPointer>
+#include <QVariantMap>
 
-AnalysisViewState::AnalysisViewState(QObject* parent)
-    : AnalysisViewState(ServiceRegistry::instance().find<ApiService>(),
+namespace {
+
+// The grids' words in the active language.
+AnalysisGridTexts gridTexts() {
+    return {LanguageManager::instance().weekPrefix(), QCoreApplication::translate("AnalysisGrid", "Total"),
+            QCoreApplication::translate("AnalysisGrid", "Visits")};
+}
+
+QVariantMap chipMap(const ThresholdChip& chip) {
+    return {{QStringLiteral("text"), chip.text},
+            {QStringLiteral("color"), chip.color},
+            {QStringLiteral("background"), chip.background}};
+}
+
+}  // namespace
+
+std::optional<MachinesDrillDown> AnalysisSource::drillDown(const QString&, const ChosenCell&,
+                                                           const DrillDownTexts&) const {
+    return std::nullopt;
+}
+
+AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent)
+    : AnalysisViewState(std::move(source), ServiceRegistry::instance().find<ApiService>(),
                         ServiceRegistry::instance().find<MonthTotalsCache>(), parent) {}
 
-AnalysisViewState::AnalysisViewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
-    : QObject(parent), api_(api), monthTotals_(monthTotals), trend_(monthTotals_) {
+AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, ApiService& api,
+                                     MonthTotalsCache& monthTotals, QObject* parent)
+    : QObject(parent),
+      source_(std::move(source)),
+      api_(api),
+      monthTotals_(monthTotals),
+      trend_(monthTotals_) {
     reload_.setSingleShot(true);
     reload_.setInterval(0);
-    connect(&reload_, &QTimer::timeout, this, [this] {
-        if (firstLoadPending_) {
-            loadItemsAndCategories();
-        }
-        loadData();
-    });
+    connect(&reload_, &QTimer::timeout, this, &AnalysisViewState::requestLoadData);
     connect(&load_, &ViewLoad::isLoadingChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&load_, &ViewLoad::errorChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&panel_, &IngredientPanelModel::countChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&panel_, &IngredientPanelModel::filterTextChanged, this, &AnalysisViewState::filterTextChanged);
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &AnalysisViewState::rebuildDetail);
 }
 
 AnalysisViewState::~AnalysisViewState() {
     load_.close();
 }
 
-// The first loads wait for the next turn of the event loop: whoever created the view may still be
-// giving it its inputs.
+// The period is bound when the view is created, so it is known here.
 void AnalysisViewState::componentComplete() {
     complete_ = true;
-    firstLoadPending_ = true;
-    reload_.start();
+    loadItemsAndCategories();
+    loadData();
 }
 
 void AnalysisViewState::setYear(int year) {
@@ -79,31 +103,33 @@ int AnalysisViewState::selectedMonth() const {
 }
 
 AnalysisViewState::ContentState AnalysisViewState::contentState() const {
-    if (firstLoadPending_ || load_.isLoading()) {
+    if (!complete_ || load_.isLoading()) {
         return ContentState::Loading;
     }
     switch (load_.error().kind) {
         case LoadError::Kind::connection:
             return ContentState::ConnectionError;
         case LoadError::Kind::other:
-            return showsErrorCard() ? ContentState::Error : ContentState::ConnectionError;
+            return source_->showsErrorCard() ? ContentState::Error : ContentState::ConnectionError;
         case LoadError::Kind::notFound:
         case LoadError::Kind::none:
             break;
     }
     // A filter that hides every ingredient still leaves the month's data on screen.
-    return hasBreakdown() && !panel_.sections().empty() ? ContentState::Data : ContentState::NoData;
+    return source_->isLoaded() && !panel_.sections().empty() ? ContentState::Data : ContentState::NoData;
 }
 
 QCoro::Task<> AnalysisViewState::loadData() {
     reload_.stop();
-    firstLoadPending_ = false;
     trend_.reset();
-    clearBreakdown();
+    source_->clear();
     setSelectedItem(std::nullopt);
     rebuildPanel();
     emit contentStateChanged();
-    co_await loadBreakdown(load_, selectedYear(), selectedMonth());
+    co_await source_->load(load_, api_, monthTotals_, selectedYear(), selectedMonth(), [this] {
+        rebuildPanel();
+        rebuildDetail();
+    });
 }
 
 void AnalysisViewState::requestLoadData() {
@@ -134,13 +160,10 @@ QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
     }
 }
 
-AnalysisGridTexts AnalysisViewState::gridTexts() {
-    return {LanguageManager::instance().weekPrefix(), QCoreApplication::translate("AnalysisGrid", "Total"),
-            QCoreApplication::translate("AnalysisGrid", "Visits")};
-}
-
 void AnalysisViewState::rebuildPanel() {
-    panel_.setSections(buildLeftPanel(entries(), itemsByName_, categories_));
+    panel_.setSections(
+        buildLeftPanel(source_->isLoaded() ? source_->entries() : std::vector<IngredientEntry>{},
+                       itemsByName_, categories_));
 }
 
 void AnalysisViewState::setFilterText(const QString& text) {
@@ -150,7 +173,6 @@ void AnalysisViewState::setFilterText(const QString& text) {
     }
 }
 
-// Choosing the chosen ingredient again still tells the view, which clears its chosen cell.
 void AnalysisViewState::select(const QString& itemName) {
     setSelectedItem(itemName);
 }
@@ -159,7 +181,8 @@ void AnalysisViewState::setSelectedItem(const std::optional<QString>& name) {
     const bool changes = selectedItem_ != name;
     selectedItem_ = name;
     panel_.setSelectedItem(name);
-    selectionChanged();
+    chosen_.reset();
+    rebuildDetail();
     // After the view's own detail: the chart never delays it.
     trend_.show(name, selectedYear(), selectedMonth());
     if (changes) {
@@ -167,19 +190,78 @@ void AnalysisViewState::setSelectedItem(const std::optional<QString>& name) {
     }
 }
 
+void AnalysisViewState::chooseCell(int row, int column) {
+    const GridTable& table = grid_.table();
+    // Column 0 holds the labels; only figures are clickable (not the header, totals or empty cells).
+    if (row < 0 || row >= static_cast<int>(table.rows.size()) || column < 1 ||
+        column > static_cast<int>(table.weeks.size())) {
+        return;
+    }
+    const GridRow& gridRow = table.rows[static_cast<std::size_t>(row)];
+    if (!gridRow.cells[static_cast<std::size_t>(column)].clickable) {
+        return;
+    }
+    const ChosenCell cell{gridRow.key, table.weeks[static_cast<std::size_t>(column - 1)]};
+    if (chosen_ == cell) {
+        chosen_.reset();
+    } else {
+        chosen_ = cell;
+    }
+    rebuildDetail();
+}
+
+void AnalysisViewState::rebuildDetail() {
+    summary_ = selectedItem_ && source_->isLoaded() ? source_->summary(*selectedItem_) : std::nullopt;
+    const AnalysisGridTexts texts = gridTexts();
+    grid_.setTable(summary_ ? source_->grid(*selectedItem_, chosen_, texts) : GridTable{});
+    drillDown_.reset();
+    if (summary_ && chosen_) {
+        drillDown_ = source_->drillDown(*selectedItem_, *chosen_, {texts.weekPrefix, texts.visits.toLower()});
+    }
+    machines_.setCards(drillDown_ ? drillDown_->machines : std::vector<MachineCard>{});
+    emit detailChanged();
+}
+
+QString AnalysisViewState::summaryQuantity() const {
+    return summary_ ? formatQuantityString(summary_->unit, summary_->quantity) : QString();
+}
+
+QString AnalysisViewState::summaryDetails() const {
+    return summary_ ? IngredientPanelModel::details(*summary_) : QString();
+}
+
+int AnalysisViewState::summaryMarkerCount() const {
+    return summary_ ? buildStatusDots(summary_->status).count : 0;
+}
+
+QColor AnalysisViewState::summaryMarkerColor() const {
+    return summary_ ? buildStatusDots(summary_->status).color : QColor();
+}
+
+QVariantList AnalysisViewState::chips() const {
+    if (!drillDown_ || !drillDown_->chips) {
+        return {};
+    }
+    return {chipMap(drillDown_->chips->elevated), chipMap(drillDown_->chips->critical)};
+}
+
 QCoro::Task<bool> AnalysisViewState::exportCsv() {
-    if (!hasBreakdown()) {
+    if (!source_->isLoaded()) {
         co_return false;
     }
     co_return co_await runExport([this] {
-        return CsvExportService::saveToFile(
-            ServiceRegistry::instance().find<SaveFileDialog>(), exportTable().rows,
-            CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()));
+        return saveMonthFile(csvText(exportTable().rows),
+                             // The title is French in both languages.
+                             QStringLiteral("Exporter en CSV"), QStringLiteral("csv"));
     });
 }
 
+void AnalysisViewState::requestExportCsv() {
+    exportCsv();
+}
+
 QCoro::Task<bool> AnalysisViewState::exportPdf() {
-    if (!hasBreakdown()) {
+    if (!source_->isLoaded()) {
         co_return false;
     }
     co_return co_await runExport([this] {
@@ -196,11 +278,11 @@ void AnalysisViewState::requestExportPdf() {
 QByteArray AnalysisViewState::workbook() const {
     const LanguageManager& language = LanguageManager::instance();
     WorkbookContent content;
-    content.tableSheetName = viewName();
+    content.tableSheetName = title();
     content.table = exportTable();
     content.aboutSheetName = QCoreApplication::translate("AnalysisView", "About");
     content.about = {
-        {QCoreApplication::translate("AnalysisView", "View"), viewName()},
+        {QCoreApplication::translate("AnalysisView", "View"), title()},
         {QCoreApplication::translate("AnalysisView", "Month"),
          language.monthName(selectedMonth()) + u' ' + QString::number(selectedYear())},
         {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
@@ -209,7 +291,7 @@ QByteArray AnalysisViewState::workbook() const {
 }
 
 QCoro::Task<bool> AnalysisViewState::exportXlsx() {
-    if (!hasBreakdown()) {
+    if (!source_->isLoaded()) {
         co_return false;
     }
     co_return co_await runExport([this] {
@@ -227,7 +309,7 @@ void AnalysisViewState::requestExportXlsx() {
 QCoro::Task<bool> AnalysisViewState::saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension) {
     co_return co_await CsvExportService::saveBytes(
         ServiceRegistry::instance().find<SaveFileDialog>(), std::move(bytes), std::move(dialogTitle),
-        CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()),
+        CsvExportService::baseFileName(source_->fileNamePrefix(), selectedYear(), selectedMonth()),
         std::move(extension));
 }
 
@@ -257,7 +339,7 @@ MonthReport AnalysisViewState::report() const {
     const LanguageManager& language = LanguageManager::instance();
     const QLocale locale(language.language());
     MonthReport report;
-    report.title = viewName() + QStringLiteral(" — ") + language.monthName(selectedMonth()) + u' ' +
+    report.title = title() + QStringLiteral(" — ") + language.monthName(selectedMonth()) + u' ' +
                    QString::number(selectedYear());
     report.printedOn = QCoreApplication::translate("AnalysisView", "Printed on %1")
                            .arg(locale.toString(QDate::currentDate(), QLocale::LongFormat));
@@ -269,12 +351,8 @@ MonthReport AnalysisViewState::report() const {
             const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
             report.sections.push_back({entry.item_name, quantity.number + u' ' + quantity.unit,
                                        IngredientPanelModel::details(entry),
-                                       reportTable(entry.item_name, texts)});
+                                       source_->grid(entry.item_name, std::nullopt, texts)});
         }
     }
     return report;
-}
-
-void AnalysisViewState::requestExportCsv() {
-    exportCsv();
 }

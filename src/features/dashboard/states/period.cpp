@@ -1,4 +1,4 @@
-#include "features/dashboard/controllers/period.h"
+#include "features/dashboard/states/period.h"
 
 namespace period {
 

@@ -1,7 +1,7 @@
-#include "features/auth/controllers/pairing_controller_lookup.h"
+#include "features/auth/states/pairing_controller_lookup.h"
 
 #include "core/services/service_registry.h"
-#include "features/auth/controllers/pairing_controller.h"
+#include "features/auth/states/pairing_controller.h"
 
 #include <QJSEngine>
 #include <QtDebug>

@@ -1,6 +1,6 @@
-#include "features/auth/screens/pairing_countdown.h"
+#include "features/auth/presentation/pairing_countdown.h"
 
-#include "features/auth/controllers/pairing_controller.h"
+#include "features/auth/states/pairing_controller.h"
 
 PairingCountdown::PairingCountdown(QObject* parent) : QObject(parent) {
     timer_.setInterval(1000);

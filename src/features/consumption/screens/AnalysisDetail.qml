@@ -3,17 +3,25 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pellmore
 
-// The right panel of the machine-type and operator views for the selected ingredient: its month
-// figures, its week grid and, for a chosen figure, the machines behind it (cards created as they
+// The right panel of an analysis view for the selected ingredient: its month figures and trend, its
+// grid and, where the view has them, the machines behind a chosen figure (cards created as they
 // scroll into view).
 Item {
     id: detail
 
-    required property WeekGridViewState analysis
+    required property AnalysisViewState analysis
 
+    Label {
+        objectName: "noSummaryText"
+        visible: !detail.analysis.hasSummary
+        anchors.centerIn: parent
+        text: qsTr("No data for this period")
+        color: AppTheme.grey(600)
+    }
     Column {
         id: summary
 
+        visible: detail.analysis.hasSummary
         width: parent.width
         spacing: 4
 
@@ -48,7 +56,7 @@ Item {
         Label {
             objectName: "summaryDetails"
             text: detail.analysis.summaryDetails
-            font.pixelSize: 13
+            font.pixelSize: Typography.figures
             color: AppTheme.grey(600)
         }
         MonthChangeLine {
@@ -64,6 +72,7 @@ Item {
     Rectangle {
         id: divider
 
+        visible: detail.analysis.hasSummary
         anchors.top: summary.bottom
         anchors.topMargin: 12
         width: parent.width
@@ -72,7 +81,7 @@ Item {
     }
     Label {
         objectName: "noGridText"
-        visible: !detail.analysis.hasGrid
+        visible: detail.analysis.hasSummary && !detail.analysis.hasGrid
         anchors.centerIn: parent
         text: qsTr("No data for this period")
         color: AppTheme.grey(600)
@@ -90,7 +99,7 @@ Item {
         header: Column {
             id: heading
 
-            readonly property WeekGridViewState analysis: (ListView.view as MachineCardList).analysis
+            readonly property AnalysisViewState analysis: (ListView.view as MachineCardList).analysis
 
             width: ListView.view.width
             spacing: 0

@@ -1,4 +1,4 @@
-#include "features/consumption/controllers/view_load.h"
+#include "features/consumption/states/view_load.h"
 
 LoadGuard::Ticket ViewLoad::begin() {
     LoadGuard::Ticket ticket = guard_.begin();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/load_guard.h"
-#include "features/consumption/controllers/load_error.h"
+#include "features/consumption/states/load_error.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>

@@ -1,8 +1,8 @@
-#include "features/auth/controllers/pairing_controller.h"
+#include "features/auth/states/pairing_controller.h"
 
 #include "core/config/config_store.h"
 #include "core/utils/diagnostics.h"
-#include "features/auth/controllers/auth_controller.h"
+#include "features/auth/states/auth_controller.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "core/widgets/connection_error_classification.h"
+#include "core/errors/connection_error_classification.h"
 
 #include "core/http/transport_error.h"
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/csv/csv_table.h"
+#include "core/xlsx/typed_table.h"
+#include "features/consumption/grids/grid_table.h"
+#include "features/consumption/grids/machines_drill_down.h"
+#include "features/consumption/grids/week_grid.h"
+#include "features/consumption/panel/ingredient_entry.h"
+#include "features/consumption/states/view_load.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ApiService;
+class MonthTotalsCache;
+
+// What makes one analysis view different from the others: the month's document it asks for, and how
+// that document becomes panel entries, a summary, a grid, a drill-down and an export table.
+// Everything else a view does (period, load, selection, filter, trend, detail, exports, messages) is
+// AnalysisViewState's. A source is owned by its state and never seen by QML, so it need not be a
+// QObject, and the view's breakdown can keep its own type.
+class AnalysisSource {
+public:
+    virtual ~AnalysisSource() = default;
+
+    // The view's title, also the report's and the workbook sheet's.
+    virtual QString title() const = 0;
+    // Its files' name before the period: "by_operator_".
+    virtual QString fileNamePrefix() const = 0;
+    // Whether a failure that is not a connection failure gets the error card; otherwise the
+    // connection page shows every failure.
+    virtual bool showsErrorCard() const = 0;
+
+    // Asks for the month through `load`; when this is still the current load, keeps the document and
+    // calls `loaded`.
+    virtual QCoro::Task<> load(ViewLoad& load, ApiService& api, MonthTotalsCache& monthTotals, int year,
+                               int month, std::function<void()> loaded) = 0;
+    virtual void clear() = 0;
+    virtual bool isLoaded() const = 0;
+
+    // The rest reads the loaded month: only while isLoaded().
+
+    // The panel's entries, in the document's order.
+    virtual std::vector<IngredientEntry> entries() const = 0;
+    // What the detail's summary shows for the ingredient; none when the view shows "No data for this
+    // period" instead.
+    virtual std::optional<IngredientEntry> summary(const QString& itemName) const = 0;
+    // The ingredient's grid, with the chosen figure; empty when there is nothing to tabulate.
+    virtual GridTable grid(const QString& itemName, const std::optional<ChosenCell>& chosen,
+                           const AnalysisGridTexts& texts) const = 0;
+    // The machines behind a chosen figure; none where the view has no figure to choose.
+    virtual std::optional<MachinesDrillDown> drillDown(const QString& itemName, const ChosenCell& chosen,
+                                                       const DrillDownTexts& texts) const;
+    // The loaded month as the export's rows, typed.
+    virtual TypedTable exportTable() const = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/csv/csv_table.h"
+#include "core/xlsx/typed_table.h"
+#include "features/consumption/models/machine_breakdown.h"
+#include "features/consumption/states/analysis_view_state.h"
+#include "features/consumption/states/document_source.h"
+
+// The analysis by machine type: the month's ingredients with their status and type count, and for the
+// selected one its type-by-week grid; a figure opens the machines of that type refilled that week.
+
+// The CSV's rows, header first: one per machine, week, machine type and ingredient; no totals.
+CsvTable machineTypeTable(const MonthlyMachineBreakdown& breakdown);
+TypedTable machineTypeTypedTable(const MonthlyMachineBreakdown& breakdown);
+
+class MachineTypeSource final
+    : public ItemDocumentSource<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType> {
+public:
+    static inline const QString kFilePrefix = QStringLiteral("by_machine_type_");
+
+    // " · 2 types": the count of machine types, the same in every language.
+    static QString typeCount(std::size_t count);
+
+    QString title() const override;
+    QString fileNamePrefix() const override { return kFilePrefix; }
+    bool showsErrorCard() const override { return false; }
+    TypedTable exportTable() const override { return machineTypeTypedTable(document()); }
+
+protected:
+    IngredientEntry entryOf(const ItemMachineBreakdown& item) const override;
+    GridTable gridOf(const ItemMachineBreakdown& item, const std::optional<ChosenCell>& chosen,
+                     const AnalysisGridTexts& texts) const override;
+};
+
+class MachineTypeState : public AnalysisViewState {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit MachineTypeState(QObject* parent = nullptr);
+    MachineTypeState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+};

@@ -1,0 +1,63 @@
+#include "features/consumption/views/operator_view.h"
+
+#include "core/services/csv_export_service.h"
+#include "features/consumption/grids/operator_week_grid.h"
+
+#include <QCoreApplication>
+
+CsvTable operatorTable(const MonthlyOperatorBreakdown& breakdown) {
+    CsvTable table{{QStringLiteral("Item"), QStringLiteral("Week"), QStringLiteral("Operator"),
+                    QStringLiteral("Machine Type"), QStringLiteral("Serial Number"), QStringLiteral("Client"),
+                    QStringLiteral("Quantity"), QStringLiteral("Unit"), QStringLiteral("Visits"),
+                    QStringLiteral("Qty/Visit"), QStringLiteral("Status")}};
+    const QString total = QStringLiteral("TOTAL");
+    for (const ItemOperatorBreakdown& item : breakdown.items()) {
+        for (const WeekOperatorBreakdown& week : item.weeks()) {
+            const QString weekLabel = u'W' + QString::number(week.week());
+            for (const OperatorComparison& op : week.operators()) {
+                table.push_back({item.item_name(), weekLabel, op.operator_name(), total, QString(), QString(),
+                                 CsvExportService::round2(op.quantity()), op.unit().value_or(QString()),
+                                 op.visit_count(), CsvExportService::round2(op.quantity_per_visit()),
+                                 op.status()});
+                for (const OperatorMachineDetail& machine : op.machines()) {
+                    table.push_back({item.item_name(), weekLabel, op.operator_name(), machine.machine_type(),
+                                     machine.serial_number(), machine.client_name(),
+                                     CsvExportService::round2(machine.quantity()),
+                                     machine.unit().value_or(QString()), machine.visit_count(), QString(),
+                                     machine.status()});
+                }
+            }
+        }
+    }
+    return table;
+}
+
+TypedTable operatorTypedTable(const MonthlyOperatorBreakdown& breakdown) {
+    using enum ColumnType;
+    return {operatorTable(breakdown),
+            {text, text, text, text, text, text, number, text, number, number, text}};
+}
+
+QString OperatorSource::operatorCount(std::size_t count) {
+    return QStringLiteral(" · %1 op.").arg(count);
+}
+
+QString OperatorSource::title() const {
+    return QCoreApplication::translate("ByOperatorContent", "Analysis by Operator");
+}
+
+IngredientEntry OperatorSource::entryOf(const ItemOperatorBreakdown& item) const {
+    return {item.item_name(),   item.quantity(), item.unit(),
+            item.visit_count(), item.status(),   operatorCount(distinctOperatorCount(item))};
+}
+
+GridTable OperatorSource::gridOf(const ItemOperatorBreakdown& item, const std::optional<ChosenCell>& chosen,
+                                 const AnalysisGridTexts& texts) const {
+    return distinctOperatorCount(item) == 0 ? GridTable{} : buildOperatorWeekGrid(item, chosen, texts);
+}
+
+OperatorState::OperatorState(QObject* parent)
+    : AnalysisViewState(std::make_unique<OperatorSource>(), parent) {}
+
+OperatorState::OperatorState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
+    : AnalysisViewState(std::make_unique<OperatorSource>(), api, monthTotals, parent) {}

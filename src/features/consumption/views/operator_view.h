@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/csv/csv_table.h"
+#include "core/xlsx/typed_table.h"
+#include "features/consumption/models/operator_breakdown.h"
+#include "features/consumption/states/analysis_view_state.h"
+#include "features/consumption/states/document_source.h"
+
+// The analysis by operator: the month's ingredients with their status and operator count, and for the
+// selected one its operator-by-week grid; a figure opens the machines that operator refilled that
+// week.
+
+// The CSV's rows, header first: per ingredient, week and operator in the document's order, the
+// operator's row ("TOTAL"), then a row per machine it refilled.
+CsvTable operatorTable(const MonthlyOperatorBreakdown& breakdown);
+TypedTable operatorTypedTable(const MonthlyOperatorBreakdown& breakdown);
+
+class OperatorSource final
+    : public ItemDocumentSource<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator> {
+public:
+    static inline const QString kFilePrefix = QStringLiteral("by_operator_");
+
+    // " · 3 op.": the count of distinct operators, the same in every language.
+    static QString operatorCount(std::size_t count);
+
+    QString title() const override;
+    QString fileNamePrefix() const override { return kFilePrefix; }
+    bool showsErrorCard() const override { return false; }
+    TypedTable exportTable() const override { return operatorTypedTable(document()); }
+
+protected:
+    IngredientEntry entryOf(const ItemOperatorBreakdown& item) const override;
+    // None also when no week of the ingredient lists an operator.
+    GridTable gridOf(const ItemOperatorBreakdown& item, const std::optional<ChosenCell>& chosen,
+                     const AnalysisGridTexts& texts) const override;
+};
+
+class OperatorState : public AnalysisViewState {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit OperatorState(QObject* parent = nullptr);
+    OperatorState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+};
