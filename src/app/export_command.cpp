@@ -36,7 +36,7 @@ QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, Documen
     view.setMonth(month);
     co_await view.loadItemsAndCategories();
     co_await view.loadData();
-    if (view.load()->error().kind != LoadError::Kind::none) {
+    if (view.load()->error().kind != LoadError::Kind::None) {
         throw std::runtime_error(view.load()->errorText().toStdString());
     }
     co_return format == DocumentFormat::pdf ? renderPdf(view.report()).bytes : view.workbook();

@@ -88,7 +88,7 @@ TEST(ViewLoad, OnlyTheLatestLoadIsShownWhateverOrderTheAnswersComeIn) {
         }
         EXPECT_EQ(view.shown, 4);
         EXPECT_FALSE(view.load.isLoading());
-        EXPECT_EQ(view.load.errorKind(), ViewLoad::ErrorKind::None);
+        EXPECT_EQ(view.load.errorKind(), LoadError::Kind::None);
     }
 }
 
@@ -124,7 +124,7 @@ TEST(ViewLoad, ALoadWhoseViewClosedMidFlightChangesNothing) {
         EXPECT_EQ(errorChanges, errorChangesBefore);
         if (view) {
             EXPECT_EQ(view->shown, std::nullopt);
-            EXPECT_EQ(view->load.errorKind(), ViewLoad::ErrorKind::None);
+            EXPECT_EQ(view->load.errorKind(), LoadError::Kind::None);
         }
     }
 }
@@ -134,25 +134,25 @@ TEST(ViewLoad, EveryEndingClearsIsLoadingAndKeepsTheFailure) {
         const char* name;
         std::function<void(PendingAnswer&)> settle;
         std::function<void(int)> apply;
-        ViewLoad::ErrorKind kind;
+        LoadError::Kind kind;
         const char* text;
     };
     const auto show = [](int) {};
     const Case cases[] = {
-        {"success", [](PendingAnswer& p) { p.resolve(1); }, show, ViewLoad::ErrorKind::None, ""},
+        {"success", [](PendingAnswer& p) { p.resolve(1); }, show, LoadError::Kind::None, ""},
         {"back-office failure",
          [](PendingAnswer& p) { p.fail(std::make_exception_ptr(ApiException(500, QStringLiteral("Oops")))); },
-         show, ViewLoad::ErrorKind::Other, "ApiException: 500 - Oops"},
+         show, LoadError::Kind::Other, "ApiException: 500 - Oops"},
         {"a month without data",
          [](PendingAnswer& p) {
              p.fail(std::make_exception_ptr(ApiException(404, QStringLiteral("Not found"))));
          },
-         show, ViewLoad::ErrorKind::NotFound, "ApiException: 404 - Not found"},
+         show, LoadError::Kind::NotFound, "ApiException: 404 - Not found"},
         {"exception while showing the answer", [](PendingAnswer& p) { p.resolve(1); },
          [](int) { throw std::runtime_error("items[0].quantity: expected a number"); },
-         ViewLoad::ErrorKind::Other, "items[0].quantity: expected a number"},
+         LoadError::Kind::Other, "items[0].quantity: expected a number"},
         {"an exception of no standard type", [](PendingAnswer& p) { p.fail(std::make_exception_ptr(42)); },
-         show, ViewLoad::ErrorKind::Other, "Unknown error"},
+         show, LoadError::Kind::Other, "Unknown error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,14 +172,14 @@ TEST(ViewLoad, ALoadStartedAfterAFailureClearsTheOldError) {
     PendingAnswer failing, next;
     load.run(failing.answer(), [](int) {});
     failing.fail(std::make_exception_ptr(ApiException(500, QStringLiteral("Oops"))));
-    ASSERT_EQ(load.errorKind(), ViewLoad::ErrorKind::Other);
+    ASSERT_EQ(load.errorKind(), LoadError::Kind::Other);
 
     load.run(next.answer(), [](int) {});
-    EXPECT_EQ(load.errorKind(), ViewLoad::ErrorKind::None) << "cleared as soon as the new load starts";
+    EXPECT_EQ(load.errorKind(), LoadError::Kind::None) << "cleared as soon as the new load starts";
     EXPECT_EQ(load.errorText(), QString());
     EXPECT_TRUE(load.isLoading());
     next.resolve(2);
-    EXPECT_EQ(load.errorKind(), ViewLoad::ErrorKind::None);
+    EXPECT_EQ(load.errorKind(), LoadError::Kind::None);
 }
 
 TEST(LoadError, ConnectionFailuresCallForTheirPage) {
@@ -194,17 +194,17 @@ TEST(LoadError, ConnectionFailuresCallForTheirPage) {
         {"refused",
          std::make_exception_ptr(TransportError::fromReply(QNetworkReply::ConnectionRefusedError,
                                                            QStringLiteral("Connection refused"))),
-         LoadError::Kind::connection, ConnectionErrorType::ServerUnavailable, 0},
+         LoadError::Kind::Connection, ConnectionErrorType::ServerUnavailable, 0},
         {"no network",
          std::make_exception_ptr(TransportError::fromReply(QNetworkReply::HostNotFoundError,
                                                            QStringLiteral("Host nowhere not found"))),
-         LoadError::Kind::connection, ConnectionErrorType::NoNetwork, 0},
+         LoadError::Kind::Connection, ConnectionErrorType::NoNetwork, 0},
         {"server error", std::make_exception_ptr(ApiException(503, QStringLiteral("down"))),
-         LoadError::Kind::other, ConnectionErrorType::ServerUnavailable, 503},
+         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 503},
         {"404 is no data, even with a socket phrase in its message",
          std::make_exception_ptr(ApiException(404, QStringLiteral("Connection refused"))),
-         LoadError::Kind::notFound, ConnectionErrorType::ServerUnavailable, 404},
-        {"none", std::exception_ptr(), LoadError::Kind::none, ConnectionErrorType::ServerUnavailable, 0},
+         LoadError::Kind::NotFound, ConnectionErrorType::ServerUnavailable, 404},
+        {"none", std::exception_ptr(), LoadError::Kind::None, ConnectionErrorType::ServerUnavailable, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

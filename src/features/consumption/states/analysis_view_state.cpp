@@ -107,12 +107,12 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
         return ContentState::Loading;
     }
     switch (load_.error().kind) {
-        case LoadError::Kind::connection:
+        case LoadError::Kind::Connection:
             return ContentState::ConnectionError;
-        case LoadError::Kind::other:
+        case LoadError::Kind::Other:
             return source_->showsErrorCard() ? ContentState::Error : ContentState::ConnectionError;
-        case LoadError::Kind::notFound:
-        case LoadError::Kind::none:
+        case LoadError::Kind::NotFound:
+        case LoadError::Kind::None:
             break;
     }
     // A filter that hides every ingredient still leaves the month's data on screen.

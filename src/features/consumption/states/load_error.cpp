@@ -19,9 +19,9 @@ LoadError LoadError::from(const std::exception_ptr& error) {
         result.text = QStringLiteral("Unknown error");
     }
     if (result.statusCode == 404) {
-        result.kind = Kind::notFound;
+        result.kind = Kind::NotFound;
     } else {
-        result.kind = isConnectionError(error) ? Kind::connection : Kind::other;
+        result.kind = isConnectionError(error) ? Kind::Connection : Kind::Other;
     }
     // Every failure has a page type: views without an error card show any failure on the
     // connection page, and an answer whose text says the name did not resolve means no network.

@@ -16,24 +16,16 @@ class ViewLoad : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a view's state")
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(ErrorKind errorKind READ errorKind NOTIFY errorChanged)
+    Q_PROPERTY(LoadError::Kind errorKind READ errorKind NOTIFY errorChanged)
     Q_PROPERTY(ConnectionError::Type connectionErrorType READ connectionErrorType NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
 
 public:
-    enum class ErrorKind {
-        None = static_cast<int>(LoadError::Kind::none),
-        NotFound = static_cast<int>(LoadError::Kind::notFound),
-        Connection = static_cast<int>(LoadError::Kind::connection),
-        Other = static_cast<int>(LoadError::Kind::other),
-    };
-    Q_ENUM(ErrorKind)
-
     explicit ViewLoad(QObject* parent = nullptr) : QObject(parent) {}
 
     bool isLoading() const { return isLoading_; }
     const LoadError& error() const { return error_; }
-    ErrorKind errorKind() const { return static_cast<ErrorKind>(error_.kind); }
+    LoadError::Kind errorKind() const { return error_.kind; }
     ConnectionError::Type connectionErrorType() const { return error_.connectionType; }
     const QString& errorText() const { return error_.text; }
 
