@@ -1,5 +1,6 @@
 #include "features/consumption/controllers/consumption_overview_state.h"
 
+#include "core/async/reading_thread.h"
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
@@ -62,8 +63,13 @@ QCoro::Task<> ConsumptionOverviewState::loadBreakdown(ViewLoad& load, int year, 
                       });
 }
 
+// A large month is millions of small blocks: they are freed on the reading thread.
+ConsumptionOverviewState::~ConsumptionOverviewState() {
+    clearBreakdown();
+}
+
 void ConsumptionOverviewState::clearBreakdown() {
-    breakdown_.reset();
+    ReadingThread::dispose(std::exchange(breakdown_, std::nullopt));
 }
 
 std::vector<IngredientEntry> ConsumptionOverviewState::entries() const {

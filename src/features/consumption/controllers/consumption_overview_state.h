@@ -22,6 +22,7 @@ class ConsumptionOverviewState : public AnalysisViewState {
 public:
     explicit ConsumptionOverviewState(QObject* parent = nullptr);
     ConsumptionOverviewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+    ~ConsumptionOverviewState() override;
 
     GridModel* grid() { return &grid_; }
     QString summaryQuantity() const;

@@ -1,5 +1,6 @@
 #include "features/consumption/controllers/machine_type_state.h"
 
+#include "core/async/reading_thread.h"
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
@@ -41,8 +42,13 @@ QCoro::Task<> MachineTypeState::loadBreakdown(ViewLoad& load, int year, int mont
                       });
 }
 
+// A large month is millions of small blocks: they are freed on the reading thread.
+MachineTypeState::~MachineTypeState() {
+    clearBreakdown();
+}
+
 void MachineTypeState::clearBreakdown() {
-    breakdown_.reset();
+    ReadingThread::dispose(std::exchange(breakdown_, std::nullopt));
 }
 
 std::vector<IngredientEntry> MachineTypeState::entries() const {

@@ -15,6 +15,7 @@ class MachineTypeState : public WeekGridViewState {
 public:
     explicit MachineTypeState(QObject* parent = nullptr);
     MachineTypeState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+    ~MachineTypeState() override;
 
     // " · 2 types": the count of machine types, the same in every language.
     static QString typeCount(std::size_t count);

@@ -1,5 +1,6 @@
 #include "features/consumption/controllers/operator_state.h"
 
+#include "core/async/reading_thread.h"
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/service_registry.h"
@@ -47,8 +48,13 @@ QCoro::Task<> OperatorState::loadBreakdown(ViewLoad& load, int year, int month) 
                       });
 }
 
+// A large month is millions of small blocks: they are freed on the reading thread.
+OperatorState::~OperatorState() {
+    clearBreakdown();
+}
+
 void OperatorState::clearBreakdown() {
-    breakdown_.reset();
+    ReadingThread::dispose(std::exchange(breakdown_, std::nullopt));
 }
 
 std::vector<IngredientEntry> OperatorState::entries() const {

@@ -16,6 +16,7 @@ class OperatorState : public WeekGridViewState {
 public:
     explicit OperatorState(QObject* parent = nullptr);
     OperatorState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+    ~OperatorState() override;
 
     // " · 3 op.": the count of distinct operators, the same in every language.
     static QString operatorCount(std::size_t count);

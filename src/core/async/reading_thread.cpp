@@ -1,0 +1,84 @@
+#include "core/async/reading_thread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+
+namespace {
+
+// The thread, the object that receives its work there, and the object of the GUI thread that
+// receives what comes back. Started with the first work, stopped when the application object goes.
+struct Worker {
+    QThread* thread = nullptr;
+    QObject* context = nullptr;
+    QObject* home = nullptr;
+};
+
+QMutex workerMutex;
+Worker worker;
+
+void stopWorker() {
+    Worker stopping;
+    {
+        const QMutexLocker lock(&workerMutex);
+        stopping = std::exchange(worker, Worker{});
+    }
+    if (!stopping.thread) {
+        return;
+    }
+    stopping.thread->quit();
+    stopping.thread->wait();
+    delete stopping.context;
+    delete stopping.thread;
+    delete stopping.home;
+}
+
+// Started from the GUI thread, whose object `home` receives what comes back.
+Worker workerStarted() {
+    const QMutexLocker lock(&workerMutex);
+    if (!worker.thread && QCoreApplication::instance()) {
+        worker.home = new QObject;
+        worker.thread = new QThread;
+        worker.thread->setObjectName(QStringLiteral("reading"));
+        worker.context = new QObject;
+        worker.context->moveToThread(worker.thread);
+        worker.thread->start();
+        qAddPostRoutine(stopWorker);
+    }
+    return worker;
+}
+
+}  // namespace
+
+QThread* ReadingThread::thread() {
+    const QMutexLocker lock(&workerMutex);
+    return worker.thread;
+}
+
+bool ReadingThread::available() {
+    return QCoreApplication::instance() != nullptr;
+}
+
+void ReadingThread::deliver(std::function<void()> work, std::function<void()> back) {
+    const Worker started = workerStarted();
+    // `home` outlives every job: the thread is stopped before it is deleted.
+    QMetaObject::invokeMethod(
+        started.context,
+        [work = std::move(work), back = std::move(back), home = started.home]() mutable {
+            work();
+            work = nullptr;  // what the work held is freed here, not on the GUI thread
+            QMetaObject::invokeMethod(home, std::move(back), Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void ReadingThread::enqueue(std::function<void()> job) {
+    const Worker started = workerStarted();
+    if (!started.context) {
+        job();
+        return;
+    }
+    QMetaObject::invokeMethod(started.context, std::move(job), Qt::QueuedConnection);
+}
