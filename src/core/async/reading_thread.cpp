@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QThread>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -18,6 +20,35 @@ struct Worker {
 
 QMutex workerMutex;
 Worker worker;
+
+// Work and deliveries cross in these queues, under a standard mutex, rather than inside Qt's posted
+// events: the hand-over is then visible to ThreadSanitizer, which does not see through Qt's own locks
+// in an uninstrumented Qt. A posted call only says that one item waits.
+struct Mailbox {
+    std::mutex mutex;
+    std::deque<std::function<void()>> jobs;
+
+    void post(QObject* receiver, std::function<void()> job) {
+        {
+            const std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        QMetaObject::invokeMethod(
+            receiver, [this] { runOne(); }, Qt::QueuedConnection);
+    }
+    void runOne() {
+        std::function<void()> job;
+        {
+            const std::lock_guard lock(mutex);
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
+};
+
+Mailbox toReadingThread;
+Mailbox toGuiThread;
 
 void stopWorker() {
     Worker stopping;
@@ -64,14 +95,12 @@ bool ReadingThread::available() {
 void ReadingThread::deliver(std::function<void()> work, std::function<void()> back) {
     const Worker started = workerStarted();
     // `home` outlives every job: the thread is stopped before it is deleted.
-    QMetaObject::invokeMethod(
-        started.context,
-        [work = std::move(work), back = std::move(back), home = started.home]() mutable {
-            work();
-            work = nullptr;  // what the work held is freed here, not on the GUI thread
-            QMetaObject::invokeMethod(home, std::move(back), Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    toReadingThread.post(started.context,
+                         [work = std::move(work), back = std::move(back), home = started.home]() mutable {
+                             work();
+                             work = nullptr;  // what the work held is freed here, not on the GUI thread
+                             toGuiThread.post(home, std::move(back));
+                         });
 }
 
 void ReadingThread::enqueue(std::function<void()> job) {
@@ -80,5 +109,5 @@ void ReadingThread::enqueue(std::function<void()> job) {
         job();
         return;
     }
-    QMetaObject::invokeMethod(started.context, std::move(job), Qt::QueuedConnection);
+    toReadingThread.post(started.context, std::move(job));
 }
