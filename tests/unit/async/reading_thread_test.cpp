@@ -54,6 +54,18 @@ bool spinUntil(Done done) {
     return done();
 }
 
+// Returns once every work given before has finished and its answer has come back: a later work has
+// been delivered, and the reading thread takes work in order.
+void waitForEarlierWork() {
+    bool after = false;
+    [](bool& after) -> QCoro::Task<> {
+        co_await ReadingThread::run([] { return 0; });
+        after = true;
+    }(after);
+    ASSERT_TRUE(spinUntil([&] { return after; }));
+    QCoreApplication::processEvents();
+}
+
 // A view's state reduced to what a load writes: the ingredient shown, and the thread it was written on.
 struct View {
     ViewLoad load;
@@ -124,14 +136,7 @@ TEST(ReadingThread, AViewClosedWhileItsRecordsAreBuiltIsLeftAlone) {
             view->load.close();
         }
         work.release();
-        // Once a later work has run, the held one has finished and its answer has been delivered.
-        bool after = false;
-        [](bool& after) -> QCoro::Task<> {
-            co_await ReadingThread::run([] { return 0; });
-            after = true;
-        }(after);
-        ASSERT_TRUE(spinUntil([&] { return after; }));
-        QCoreApplication::processEvents();
+        waitForEarlierWork();
 
         EXPECT_EQ(loadingChanges, loadingChangesBefore);
         if (view) {
@@ -200,13 +205,7 @@ TEST(ReadingThread, ACallerWhoseOwnerIsGoneIsNotResumed) {
         if (ownerGone) {
             owner.reset();
         }
-        bool after = false;
-        [](bool& after) -> QCoro::Task<> {
-            co_await ReadingThread::run([] { return 0; });
-            after = true;
-        }(after);
-        ASSERT_TRUE(spinUntil([&] { return after; }));
-        QCoreApplication::processEvents();
+        waitForEarlierWork();
         EXPECT_EQ(resumed, !ownerGone);
     }
 }
