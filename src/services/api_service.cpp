@@ -1,5 +1,6 @@
 #include "services/api_service.h"
 
+#include "core/async/reading_thread.h"
 #include "core/config/config_store.h"
 #include "core/http/body_decoding.h"
 #include "core/http/body_text.h"
@@ -44,6 +45,14 @@ std::optional<QString> envelopeMessage(const QByteArray& utf8Body) {
         return std::nullopt;
     }
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The records of a month document, read on the reading thread. Not a coroutine, and called outside
+// any co_await: GCC 12 destroys twice a capturing lambda made inside a co_await expression.
+template <typename Month>
+QCoro::Task<Month> readOnReadingThread(QByteArray json, QObject* owner) {
+    return ReadingThread::run([json = std::move(json)]() mutable { return Month::fromJson(std::move(json)); },
+                              owner);
 }
 
 }  // namespace
@@ -143,21 +152,28 @@ QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
     co_return ItemWithCategory::listFromJson(json);
 }
 
-// The month documents are moved into their readers, which let them go before building the records.
+// The month documents are read on the reading thread: tens of megabytes for a large company, which
+// would keep the window from answering for as long. Each is moved into its reader, which lets it go
+// before building the records; the caller gets the finished records.
 QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month) {
     QByteArray json = handleResponse(
         co_await get(QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyBreakdown::fromJson(std::move(json));
+    QCoro::Task<MonthlyBreakdown> reading = readOnReadingThread<MonthlyBreakdown>(std::move(json), this);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month) {
     QByteArray json = handleResponse(co_await get(
         QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyMachineBreakdown::fromJson(std::move(json));
+    QCoro::Task<MonthlyMachineBreakdown> reading =
+        readOnReadingThread<MonthlyMachineBreakdown>(std::move(json), this);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
     QByteArray json = handleResponse(co_await get(
         QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month)));
-    co_return MonthlyOperatorBreakdown::fromJson(std::move(json));
+    QCoro::Task<MonthlyOperatorBreakdown> reading =
+        readOnReadingThread<MonthlyOperatorBreakdown>(std::move(json), this);
+    co_return co_await std::move(reading);
 }

@@ -1,5 +1,8 @@
 #include "features/consumption/grids/grid_model.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -53,6 +56,24 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+QList<qreal> GridModel::widestCells(const QFont& font) const {
+    // A marker's dots and the gap between it and the text, as StatusMarker draws them.
+    constexpr qreal kDotWidth = 7;
+    constexpr qreal kMarkerGap = 4;
+    const QFontMetricsF metrics(font);
+    QList<qreal> widest(columnCount(), 0.0);
+    for (const GridRow& row : table_.rows) {
+        for (std::size_t column = 0; column < row.cells.size() && column < std::size_t(widest.size());
+             ++column) {
+            const GridCell& cell = row.cells[column];
+            const qreal marker = cell.marker.count > 0 ? cell.marker.count * kDotWidth + kMarkerGap : 0;
+            qreal& width = widest[static_cast<qsizetype>(column)];
+            width = std::max(width, metrics.horizontalAdvance(cell.text) + marker);
+        }
+    }
+    return widest;
 }
 
 void GridModel::setTable(GridTable table) {

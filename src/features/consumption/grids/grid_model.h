@@ -4,6 +4,8 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QList>
 
 // A grid of an analysis view for QML's TableView: each cell's text and style, each row's shade.
 class GridModel : public QAbstractTableModel {
@@ -39,6 +41,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // Each column's widest cell in `font` (the boldest a cell takes): its text and its marker, without
+    // margins. Measured here rather than cell by cell in QML: a large grid has thousands of cells.
+    Q_INVOKABLE QList<qreal> widestCells(const QFont& font) const;
 
     void setTable(GridTable table);
     const GridTable& table() const { return table_; }

@@ -104,12 +104,36 @@ Item {
             width: ListView.view.width
             spacing: 0
 
-            AnalysisGrid {
-                objectName: "weekGrid"
+            // The grid's whole height in the list, of which the table covers only the part in sight:
+            // a large company's grid has hundreds of rows, and the table builds the cells it shows.
+            Item {
+                id: gridSpace
+
+                readonly property ListView list: heading.ListView.view as ListView
+                // The part of this space inside the list's view, in its own coordinates.
+                readonly property real shownTop: Math.max(0, Math.min(height, list.contentY - heading.y))
+                readonly property real shownBottom: Math.max(shownTop, Math.min(height, list.contentY + list.height - heading.y))
+
                 width: parent.width
-                height: implicitHeight
-                grid: heading.analysis.grid
-                onCellClicked: (row, column) => heading.analysis.chooseCell(row, column)
+                height: weekGrid.implicitHeight
+
+                AnalysisGrid {
+                    id: weekGrid
+
+                    objectName: "weekGrid"
+                    y: gridSpace.shownTop
+                    width: parent.width
+                    height: gridSpace.shownBottom - gridSpace.shownTop
+                    // The list scrolls it vertically; sideways it scrolls itself.
+                    flickableDirection: Flickable.HorizontalFlick
+                    grid: heading.analysis.grid
+                    onCellClicked: (row, column) => heading.analysis.chooseCell(row, column)
+                }
+                Binding {
+                    target: weekGrid
+                    property: "contentY"
+                    value: gridSpace.shownTop
+                }
             }
             Column {
                 objectName: "drillDownHeading"

@@ -69,24 +69,14 @@ TableView {
         font.pixelSize: 13
         font.weight: Font.Bold
     }
-    // A cell's text with its marker, measured in the boldest weight a cell takes, with its margins.
-    function cellWidth(row, column) {
-        const index = table.grid.index(row, column);
-        const markers = table.grid.data(index, GridModel.MarkerCountRole);
-        const marker = markers > 0 ? markers * 7 + 4 : 0;
-        return cellMetrics.advanceWidth(table.grid.data(index)) + marker + 16;
-    }
+    // Each column's widest text with its marker, measured in the boldest weight a cell takes, with
+    // its margins.
     function measureColumns() {
-        const columns = table.grid.columnCount();
-        let label = 0;
+        const widest = table.grid.widestCells(cellMetrics.font);
+        const label = (widest[0] ?? 0) + 16;
         const figures = [];
-        for (let column = 1; column < columns; ++column)
-            figures.push(table.grid.figureColumnWidth);
-        for (let row = 0; row < table.grid.rowCount(); ++row) {
-            label = Math.max(label, table.cellWidth(row, 0));
-            for (let column = 1; column < columns; ++column)
-                figures[column - 1] = Math.max(figures[column - 1], Math.ceil(table.cellWidth(row, column)));
-        }
+        for (let column = 1; column < widest.length; ++column)
+            figures.push(Math.max(table.grid.figureColumnWidth, Math.ceil(widest[column] + 16)));
         const labelWidth = Math.ceil(label);
         table.measuring = true;
         table.figureWidths = figures;
@@ -103,9 +93,9 @@ TableView {
     }
     Component.onCompleted: table.measureColumns()
 
-    // A large company's grid is hundreds of rows laid out whole (the machine list scrolls it), so a
-    // cell is kept light: a plain text, and a marker only where there is one (it loads in half the
-    // time of a styled label in a row).
+    // A large company's grid is hundreds of rows, built as they scroll into view, so a cell is kept
+    // light: a plain text, and a marker only where there is one (it loads in half the time of a
+    // styled label in a row).
     delegate: Rectangle {
         id: cell
 

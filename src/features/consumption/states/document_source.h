@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/reading_thread.h"
 #include "features/consumption/models/item_lookup.h"
 #include "features/consumption/states/analysis_source.h"
 #include "services/api_service.h"
@@ -22,7 +23,9 @@ public:
                               loaded();
                           });
     }
-    void clear() override { document_.reset(); }
+    // A large month is millions of small blocks: they are freed on the reading thread.
+    ~DocumentSource() override { DocumentSource::clear(); }
+    void clear() override { ReadingThread::dispose(std::exchange(document_, std::nullopt)); }
     bool isLoaded() const override { return document_.has_value(); }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/load_guard.h"
+#include "core/async/reading_thread.h"
 #include "features/consumption/states/load_error.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -40,6 +41,8 @@ public:
         try {
             T value = co_await std::move(request);
             if (!ticket.current()) {
+                // A superseded month can be as large as the one shown: it is freed off this thread.
+                ReadingThread::dispose(std::move(value));
                 co_return;
             }
             apply(std::move(value));

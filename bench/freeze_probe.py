@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+"""Drives a running Pellmore window as a user would and measures, from outside, how long it fails to
+answer the window manager.
+
+A separate process sends the window the EWMH _NET_WM_PING every 20 ms; Qt answers it from the GUI
+thread's event loop, so an answer's delay is how long that thread was busy. The driver clicks and
+scrolls through the XTEST extension, waits after each step until the window's picture has stopped
+changing (a load's spinner keeps changing it), and prints, per step, the worst and 99th-percentile
+delay of the pings sent during the step. A ping still unanswered at the end of its step counts with
+the time it has waited.
+
+Usage: freeze_probe.py WINDOW_ID SCALE_LABEL  (bench/freeze_bench.sh starts everything around it)
+"""
+import hashlib
+import json
+import multiprocessing
+import os
+import select
+import sys
+import time
+
+from Xlib import X, display, protocol
+from Xlib.ext import xtest
+
+PING_INTERVAL = 0.020
+SETTLE = 1.0          # the picture unchanged this long ends a step
+STEP_TIMEOUT = 120.0  # a huge month can take a while to come from the back office
+
+
+def pinger(window_id, stop, results):
+    """Pings the window every 20 ms until `stop` is set; sends back (sent, delay) pairs."""
+    connection = display.Display()
+    root = connection.screen().root
+    # Qt sends the answer to the root window for StructureNotify | SubstructureRedirect.
+    root.change_attributes(event_mask=X.StructureNotifyMask)
+    window = connection.create_resource_object("window", window_id)
+    protocols = connection.intern_atom("WM_PROTOCOLS")
+    ping = connection.intern_atom("_NET_WM_PING")
+    sent = {}
+    pairs = []
+    serial = 1
+    next_ping = time.monotonic()
+    fd = connection.fileno()
+    while not stop.is_set():
+        now = time.monotonic()
+        if now >= next_ping:
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [ping, serial, window_id, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
+            connection.flush()
+            sent[serial] = now
+            serial += 1
+            next_ping += PING_INTERVAL
+            if next_ping < now:
+                next_ping = now + PING_INTERVAL
+        select.select([fd], [], [], max(0.0, next_ping - time.monotonic()))
+        while connection.pending_events():
+            event = connection.next_event()
+            if event.type != X.ClientMessage or event.client_type != protocols:
+                continue
+            fmt, data = event.data
+            if data[0] != ping:
+                continue
+            when = sent.pop(data[1], None)
+            if when is not None:
+                pairs.append((when, time.monotonic() - when))
+    end = time.monotonic()
+    pairs.extend((when, end - when) for when in sent.values())
+    results.put(pairs)
+
+
+class Driver:
+    def __init__(self, window_id):
+        self.connection = display.Display()
+        self.window = self.connection.create_resource_object("window", window_id)
+        geometry = self.window.get_geometry()
+        origin = self.window.translate_coords(self.connection.screen().root, 0, 0)
+        self.x0, self.y0 = -origin.x, -origin.y
+        self.width, self.height = geometry.width, geometry.height
+        self.steps = []
+
+    def picture(self):
+        image = self.window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF)
+        return hashlib.md5(image.data).digest()
+
+    def settle(self):
+        """Waits until the picture has not changed for SETTLE seconds (or the time-out)."""
+        start = time.monotonic()
+        last = self.picture()
+        stable_since = time.monotonic()
+        while time.monotonic() - start < STEP_TIMEOUT:
+            time.sleep(0.1)
+            current = self.picture()
+            if current != last:
+                last = current
+                stable_since = time.monotonic()
+            elif time.monotonic() - stable_since >= SETTLE:
+                return True
+        return False
+
+    def click(self, x, y):
+        xtest.fake_input(self.connection, X.MotionNotify, x=self.x0 + x, y=self.y0 + y)
+        self.connection.sync()
+        time.sleep(0.05)
+        xtest.fake_input(self.connection, X.ButtonPress, 1)
+        self.connection.sync()
+        time.sleep(0.03)
+        xtest.fake_input(self.connection, X.ButtonRelease, 1)
+        self.connection.sync()
+
+    def wheel(self, x, y, notches, down=True):
+        xtest.fake_input(self.connection, X.MotionNotify, x=self.x0 + x, y=self.y0 + y)
+        self.connection.sync()
+        button = 5 if down else 4
+        for _ in range(notches):
+            xtest.fake_input(self.connection, X.ButtonPress, button)
+            xtest.fake_input(self.connection, X.ButtonRelease, button)
+            self.connection.sync()
+            time.sleep(0.03)
+
+    def step(self, name, action):
+        start = time.monotonic()
+        action()
+        settled = self.settle()
+        # The settling second is part of the step: a late freeze (building the grid after the load)
+        # still falls inside it.
+        self.steps.append((name, start, time.monotonic(), settled))
+        print(f"  step done: {name}{'' if settled else ' (did not settle)'}", file=sys.stderr, flush=True)
+
+    def screenshot(self, path):
+        os.system(f"import -window {self.window.id} {path} 2>/dev/null")
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    if not ordered:
+        return 0.0
+    index = min(len(ordered) - 1, max(0, int(round(fraction * len(ordered) + 0.5)) - 1))
+    return ordered[index]
+
+
+def main():
+    window_id = int(sys.argv[1], 16)
+    label = sys.argv[2] if len(sys.argv) > 2 else ""
+    shots = os.environ.get("FREEZE_SHOTS")
+    stop = multiprocessing.Event()
+    results = multiprocessing.Queue()
+    process = multiprocessing.Process(target=pinger, args=(window_id, stop, results))
+    process.start()
+    driver = Driver(window_id)
+    L = json.loads(os.environ["FREEZE_LAYOUT"]) if "FREEZE_LAYOUT" in os.environ else LAYOUT
+
+    def shot(name):
+        if shots:
+            driver.screenshot(os.path.join(shots, f"{label}-{name}.png"))
+
+    driver.settle()
+    # The last whole month: the current one has only its first days.
+    driver.step("dashboard: previous month", lambda: driver.click(*L["previousMonth"]))
+    for view in ("overview", "machineType", "operator"):
+        driver.step(f"{view}: open the view", lambda: driver.click(*L["nav"][view]))
+        shot(f"{view}-open")
+        driver.step(f"{view}: select an ingredient", lambda: driver.click(*L["tile"]))
+        shot(f"{view}-ingredient")
+        if view != "overview":
+            driver.step(f"{view}: choose a figure", lambda: driver.click(*L["figure"]))
+            shot(f"{view}-figure")
+        driver.step(f"{view}: scroll the detail", lambda: driver.wheel(*L["detail"], 15))
+        shot(f"{view}-scrolled")
+        driver.step(f"{view}: scroll back", lambda: driver.wheel(*L["detail"], 15, down=False))
+    driver.step("operator: next month", lambda: driver.click(*L["nextMonth"]))
+    driver.step("operator: select an ingredient", lambda: driver.click(*L["tile"]))
+    driver.step("operator: previous month", lambda: driver.click(*L["previousMonth"]))
+    shot("operator-previous-month")
+    driver.step("operator: select an ingredient", lambda: driver.click(*L["tile"]))
+    driver.step("operator: choose a figure", lambda: driver.click(*L["figure"]))
+
+    stop.set()
+    pairs = results.get()
+    process.join()
+
+    print(f"{'step':<40} {'pings':>6} {'worst ms':>9} {'p99 ms':>8}")
+    worst_all = 0.0
+    for name, start, end, settled in driver.steps:
+        delays = [delay for sent, delay in pairs if start <= sent < end]
+        worst = max(delays, default=0.0)
+        worst_all = max(worst_all, worst)
+        print(f"{name:<40} {len(delays):>6} {worst * 1000:>9.0f} {percentile(delays, 0.99) * 1000:>8.0f}"
+              + ("" if settled else "  (did not settle)"))
+    print(f"{'worst of all steps':<40} {'':>6} {worst_all * 1000:>9.0f}")
+
+
+# Where to click, in window coordinates, for the window at 1280×800 (see freeze_bench.sh).
+LAYOUT = {
+    "nav": {"overview": [115, 236], "machineType": [128, 282], "operator": [110, 328]},
+    "tile": [400, 316],
+    "detail": [1000, 500],
+    "figure": [958, 324],
+    "previousMonth": [40, 612],
+    "nextMonth": [210, 612],
+}
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+#include "core/async/reading_thread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+// The thread, the object that receives its work there, and the object of the GUI thread that
+// receives what comes back. Started with the first work, stopped when the application object goes.
+struct Worker {
+    QThread* thread = nullptr;
+    QObject* context = nullptr;
+    QObject* home = nullptr;
+};
+
+QMutex workerMutex;
+Worker worker;
+
+// Work and deliveries cross in these queues, under a standard mutex, rather than inside Qt's posted
+// events: the hand-over is then visible to ThreadSanitizer, which does not see through Qt's own locks
+// in an uninstrumented Qt. A posted call only says that one item waits.
+struct Mailbox {
+    std::mutex mutex;
+    std::deque<std::function<void()>> jobs;
+
+    void post(QObject* receiver, std::function<void()> job) {
+        {
+            const std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        QMetaObject::invokeMethod(
+            receiver, [this] { runOne(); }, Qt::QueuedConnection);
+    }
+    void runOne() {
+        std::function<void()> job;
+        {
+            const std::lock_guard lock(mutex);
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
+};
+
+Mailbox toReadingThread;
+Mailbox toGuiThread;
+
+void stopWorker() {
+    Worker stopping;
+    {
+        const QMutexLocker lock(&workerMutex);
+        stopping = std::exchange(worker, Worker{});
+    }
+    if (!stopping.thread) {
+        return;
+    }
+    stopping.thread->quit();
+    stopping.thread->wait();
+    delete stopping.context;
+    delete stopping.thread;
+    delete stopping.home;
+}
+
+// Started from the GUI thread, whose object `home` receives what comes back.
+Worker workerStarted() {
+    const QMutexLocker lock(&workerMutex);
+    if (!worker.thread && QCoreApplication::instance()) {
+        worker.home = new QObject;
+        worker.thread = new QThread;
+        worker.thread->setObjectName(QStringLiteral("reading"));
+        worker.context = new QObject;
+        worker.context->moveToThread(worker.thread);
+        worker.thread->start();
+        qAddPostRoutine(stopWorker);
+    }
+    return worker;
+}
+
+}  // namespace
+
+QThread* ReadingThread::thread() {
+    const QMutexLocker lock(&workerMutex);
+    return worker.thread;
+}
+
+bool ReadingThread::available() {
+    return QCoreApplication::instance() != nullptr;
+}
+
+void ReadingThread::deliver(std::function<void()> work, std::function<void()> back) {
+    const Worker started = workerStarted();
+    // `home` outlives every job: the thread is stopped before it is deleted.
+    toReadingThread.post(started.context,
+                         [work = std::move(work), back = std::move(back), home = started.home]() mutable {
+                             work();
+                             work = nullptr;  // what the work held is freed here, not on the GUI thread
+                             toGuiThread.post(home, std::move(back));
+                         });
+}
+
+void ReadingThread::enqueue(std::function<void()> job) {
+    const Worker started = workerStarted();
+    if (!started.context) {
+        job();
+        return;
+    }
+    toReadingThread.post(started.context, std::move(job));
+}
