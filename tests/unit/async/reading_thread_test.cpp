@@ -113,7 +113,7 @@ TEST(ReadingThread, ALoadSupersededWhileItsRecordsAreBuiltIsDropped) {
     april.release();
     ASSERT_TRUE(spinUntil([&] { return !view.load.isLoading(); }));
     EXPECT_EQ(view.shown, QStringLiteral("April"));
-    EXPECT_EQ(view.load.errorKind(), ViewLoad::ErrorKind::None);
+    EXPECT_EQ(view.load.errorKind(), LoadError::Kind::None);
 }
 
 TEST(ReadingThread, AViewClosedWhileItsRecordsAreBuiltIsLeftAlone) {
@@ -168,7 +168,7 @@ TEST(ReadingThread, AFailureOnTheReadingThreadReachesTheViewAsItsFailure) {
         ASSERT_TRUE(spinUntil([&] { return !view.load.isLoading(); }));
         EXPECT_NE(threwOn, QThread::currentThread());
         EXPECT_EQ(view.shown, std::nullopt);
-        EXPECT_EQ(view.load.errorKind(), ViewLoad::ErrorKind::Other);
+        EXPECT_EQ(view.load.errorKind(), LoadError::Kind::Other);
         EXPECT_TRUE(view.load.errorText().contains(QString::fromUtf8(c.text)))
             << view.load.errorText().toStdString();
     }
