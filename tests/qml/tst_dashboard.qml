@@ -132,8 +132,8 @@ TestCase {
         const last = TestUtils.findByName(screen.currentView, "operatorCard");
         compare(first.y, last.y, "one row in a wide window");
         testCase.width = 700;
-        waitForRendering(screen);
-        verify(last.y > first.y, "the last card moves to another row");
+        // The cards flow again at the next polish of the view.
+        tryVerify(() => last.y > first.y, 2000, "the last card moves to another row");
         verify(last.x + last.width <= screen.currentView.width);
         testCase.width = 1100;
     }
