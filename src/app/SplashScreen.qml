@@ -49,7 +49,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Refill Accounting")
                 font.pixelSize: Typography.bodyLarge
-                color: AppTheme.grey(600)
+                color: AppTheme.secondaryText
             }
             Item { width: 1; height: 32 }
             BusyIndicator {

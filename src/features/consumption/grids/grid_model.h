@@ -26,6 +26,9 @@ public:
         ClickableRole,
         MarkerCountRole,
         MarkerColorRole,
+        // What assistive technology says for the cell: its row, column, figure, status in words and
+        // whether it can be chosen, in the active language.
+        AccessibleTextRole,
     };
     Q_ENUM(Role)
     enum class Shade { None, Header, Total };
@@ -39,6 +42,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE QString accessibleText(int row, int column) const;
 
     void setTable(GridTable table);
     const GridTable& table() const { return table_; }

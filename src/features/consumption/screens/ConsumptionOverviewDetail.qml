@@ -41,7 +41,7 @@ Item {
             objectName: "summaryDetails"
             text: detail.overview.summaryDetails
             font.pixelSize: Typography.bodySmall
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
         MonthChangeLine {
             objectName: "monthChange"
@@ -67,7 +67,7 @@ Item {
         visible: !detail.overview.hasWeeks
         anchors.centerIn: parent
         text: qsTr("No data for this period")
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
     Flickable {
         visible: detail.overview.hasWeeks

@@ -49,7 +49,7 @@ Item {
             objectName: "summaryDetails"
             text: detail.analysis.summaryDetails
             font.pixelSize: 13
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
         MonthChangeLine {
             objectName: "monthChange"
@@ -75,7 +75,7 @@ Item {
         visible: !detail.analysis.hasGrid
         anchors.centerIn: parent
         text: qsTr("No data for this period")
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
     MachineCardList {
         objectName: "machineList"
@@ -136,7 +136,7 @@ Item {
                             objectName: "drillDownDetails"
                             text: heading.analysis.drillDownDetails
                             font.pixelSize: 12
-                            color: AppTheme.grey(600)
+                            color: AppTheme.secondaryText
                         }
                     }
                     Repeater {

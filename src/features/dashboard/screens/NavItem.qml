@@ -51,4 +51,17 @@ ItemDelegate {
     }
 
     onClicked: entry.selectView(entry.index)
+    Keys.onReturnPressed: entry.clicked()
+    Keys.onEnterPressed: entry.clicked()
+
+    Accessible.name: entry.label
+    Accessible.role: Accessible.PageTab
+    Accessible.selectable: true
+    Accessible.selected: entry.selected
+
+    FocusRing {
+        shown: entry.visualFocus
+        inset: 6
+        border.color: "white"
+    }
 }

@@ -24,6 +24,8 @@ Rectangle {
         spacing: 0
 
         ToolButton {
+            id: hideButton
+
             objectName: "hideMenuButton"
             Layout.alignment: Qt.AlignRight
             font.family: Icons.family
@@ -31,8 +33,15 @@ Rectangle {
             text: Icons.menuOpen
             Material.foreground: Qt.rgba(1, 1, 1, 0.7)
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Hide menu")
+            ToolTip.text: qsTr("Hide menu") + " (" + hideButton.shortcutText + ")"
             onClicked: sidebar.dashboard.hideSidebar()
+            Accessible.name: qsTr("Hide menu")
+            readonly property string shortcutText: Qt.platform.os === "osx" ? "Meta+B" : "Ctrl+B"
+
+            FocusRing {
+                shown: hideButton.visualFocus
+                border.color: "white"
+            }
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -92,6 +101,8 @@ Rectangle {
                     width: parent.width
                     label: sidebar.dashboard.monthLabel
                     canGoForward: sidebar.dashboard.canGoForward
+                    previousLabel: sidebar.dashboard.previousMonthLabel
+                    nextLabel: sidebar.dashboard.nextMonthLabel
                     onPreviousMonth: sidebar.dashboard.previousMonth()
                     onNextMonth: sidebar.dashboard.nextMonth()
                 }
