@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""Walks Pellmore's accessibility tree over AT-SPI and reports every interactive object that shows on
+screen without a name.
+
+Interactive: an object that can take the keyboard focus or that offers an action (press, toggle...).
+An icon-font glyph is no name: it is what Qt exposes for a symbol button that was given none.
+
+Usage: a11y_tree.py LANGUAGE OUT_DIR
+Drives the running application through AT-SPI actions only (no pointer): the dashboard, then each
+analysis view with its first ingredient selected. Exit status 0 when every such object is named.
+"""
+import sys
+import time
+
+import pyatspi
+
+# The views of the sidebar, by their name in each language, and whether they are analyses.
+VIEWS = {
+    "en": [("Dashboard", False), ("Consumption", True), ("By Machine Type", True), ("By Operator", True)],
+    "fr": [("Tableau de bord", False), ("Consommation", True), ("Par type de machine", True),
+           ("Par opérateur", True)],
+}
+
+
+def is_glyph(text):
+    return any(0xE000 <= ord(c) <= 0xF8FF for c in text)
+
+
+def app_root(timeout=30):
+    desktop = pyatspi.Registry.getDesktop(0)
+    end = time.time() + timeout
+    while time.time() < end:
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and (app.name or "").lower().startswith("pellmore"):
+                return app
+        time.sleep(0.2)
+    raise SystemExit("FAIL: no application named pellmore on the accessibility bus")
+
+
+def walk(node, depth=0):
+    if node is None or depth > 60:
+        return
+    yield node
+    for i in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1)
+
+
+def showing(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def interactive(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSABLE) or bool(actions(node))
+
+
+def path_of(node):
+    parts = []
+    while node is not None and len(parts) < 6:
+        parts.append(f"{node.getRoleName()}:{node.name!r}")
+        node = node.parent
+    return " < ".join(parts)
+
+
+def unnamed(root):
+    found = []
+    checked = 0
+    for node in walk(root):
+        try:
+            if not showing(node) or not interactive(node):
+                continue
+        except Exception:
+            continue
+        checked += 1
+        name = (node.name or "").strip()
+        if not name or is_glyph(name):
+            found.append(path_of(node))
+    return checked, found
+
+
+def find(root, role, name):
+    for node in walk(root):
+        try:
+            if node.getRole() == role and node.name == name and showing(node):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("press", "Press", "click", "activate", "toggle"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise SystemExit(f"FAIL: {path_of(node)} offers no press action ({names})")
+
+
+def wait_for(predicate, what, timeout=20):
+    end = time.time() + timeout
+    while time.time() < end:
+        found = predicate()
+        if found:
+            return found
+        time.sleep(0.3)
+    raise SystemExit(f"FAIL: {what}")
+
+
+def first_tile(root):
+    for node in walk(root):
+        try:
+            if node.getRole() == pyatspi.ROLE_LIST_ITEM and showing(node) and "press" in [a.lower() for a in actions(node)]:
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def main():
+    language = sys.argv[1]
+    root = app_root()
+    failures = []
+    for view, analysis in VIEWS[language]:
+        entry = wait_for(lambda: find(root, pyatspi.ROLE_PAGE_TAB, view), f"no sidebar entry {view!r}")
+        press(entry)
+        stage = view
+        if analysis:
+            tile = wait_for(lambda: first_tile(root), f"{view}: no ingredient tile appeared", timeout=30)
+            tile_name = tile.name
+            press(tile)
+            # The detail shows: its grid or chart is in the tree.
+            wait_for(lambda: find_role(root, (pyatspi.ROLE_TABLE, pyatspi.ROLE_CHART)),
+                     f"{view}: no detail after selecting {tile_name!r}")
+            time.sleep(1.0)
+            stage = f"{view}, {tile_name} selected"
+        else:
+            time.sleep(1.0)
+        checked, found = unnamed(root)
+        print(f"{language} / {stage}: {checked} interactive objects, {len(found)} without a name")
+        failures += [f"{language} / {stage}: {p}" for p in found]
+    for failure in failures:
+        print("UNNAMED:", failure)
+    return 1 if failures else 0
+
+
+def find_role(root, roles):
+    for node in walk(root):
+        try:
+            if node.getRole() in roles and showing(node):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+if __name__ == "__main__":
+    sys.exit(main())
