@@ -8,6 +8,7 @@ Page {
 
     objectName: "splashScreen"
     background: Rectangle { color: AppTheme.background }
+    Accessible.name: "Pellmore"
 
     SplashController {
         id: controller

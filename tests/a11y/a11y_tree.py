@@ -2,7 +2,8 @@
 """Walks Pellmore's accessibility tree over AT-SPI and reports every interactive object that shows on
 screen without a name.
 
-Interactive: an object that can take the keyboard focus or that offers an action (press, toggle...).
+Interactive: an object that can take the keyboard focus or that offers an action (press, increase...)
+other than the "SetFocus" that Qt gives every item.
 An icon-font glyph is no name: it is what Qt exposes for a symbol button that was given none.
 
 Usage: a11y_tree.py LANGUAGE OUT_DIR
@@ -14,12 +15,15 @@ import time
 
 import pyatspi
 
-# The views of the sidebar, by their name in each language, and whether they are analyses.
+# The views of the sidebar, by their name in each language, and whether they are analyses; then the
+# other entries of the sidebar.
 VIEWS = {
     "en": [("Dashboard", False), ("Consumption", True), ("By Machine Type", True), ("By Operator", True)],
     "fr": [("Tableau de bord", False), ("Consommation", True), ("Par type de machine", True),
            ("Par opérateur", True)],
 }
+OTHER_ENTRIES = {"About", "Logout", "À propos", "Déconnexion"}
+SIDEBAR_ROLES = (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PAGE_TAB)
 
 
 def is_glyph(text):
@@ -63,8 +67,27 @@ def actions(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+# Qt offers "SetFocus" on every item, labels included: it makes nothing interactive by itself.
+PASSIVE_ACTIONS = {"SetFocus"}
+
+
+# Scroll bars are left out: AT-SPI gives their orientation and position, which is what a screen
+# reader says of them, and the keyboard scrolls the content itself (the focused item stays in sight).
+UNNAMED_ROLES = {pyatspi.ROLE_SCROLL_BAR}
+
+
+# Texts, pictures and plain containers: Qt may call them focusable, but they take no input.
+PASSIVE_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC, pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER,
+                 pyatspi.ROLE_IMAGE, pyatspi.ROLE_ICON, pyatspi.ROLE_SEPARATOR}
+
+
 def interactive(node):
-    return node.getState().contains(pyatspi.STATE_FOCUSABLE) or bool(actions(node))
+    role = node.getRole()
+    if role in UNNAMED_ROLES:
+        return False
+    if set(actions(node)) - PASSIVE_ACTIONS:
+        return True
+    return node.getState().contains(pyatspi.STATE_FOCUSABLE) and role not in PASSIVE_ROLES
 
 
 def path_of(node):
@@ -91,10 +114,10 @@ def unnamed(root):
     return checked, found
 
 
-def find(root, role, name):
+def find(root, roles, name):
     for node in walk(root):
         try:
-            if node.getRole() == role and node.name == name and showing(node):
+            if node.getRole() in roles and node.name == name and showing(node):
                 return node
         except Exception:
             continue
@@ -102,13 +125,21 @@ def find(root, role, name):
 
 
 def press(node):
+    """Presses a button through its action; a list item (Qt gives it none) by focusing it through
+    AT-SPI and typing Enter, as a screen reader user would."""
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("press", "Press", "click", "activate", "toggle"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return
-    raise SystemExit(f"FAIL: {path_of(node)} offers no press action ({names})")
+    if "Press" in names:
+        action.doAction(names.index("Press"))
+        return
+    if "SetFocus" not in names:
+        raise SystemExit(f"FAIL: {path_of(node)} can be neither pressed nor focused ({names})")
+    action.doAction(names.index("SetFocus"))
+    wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), f"{path_of(node)} takes no focus", 5)
+    pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
+
+
+RETURN_KEYSYM = 0xFF0D
 
 
 def wait_for(predicate, what, timeout=20):
@@ -121,10 +152,11 @@ def wait_for(predicate, what, timeout=20):
     raise SystemExit(f"FAIL: {what}")
 
 
-def first_tile(root):
+def first_tile(root, language):
+    entries = {name for name, _ in VIEWS[language]} | OTHER_ENTRIES
     for node in walk(root):
         try:
-            if node.getRole() == pyatspi.ROLE_LIST_ITEM and showing(node) and "press" in [a.lower() for a in actions(node)]:
+            if node.getRole() == pyatspi.ROLE_LIST_ITEM and showing(node) and node.name not in entries:
                 return node
         except Exception:
             continue
@@ -136,11 +168,11 @@ def main():
     root = app_root()
     failures = []
     for view, analysis in VIEWS[language]:
-        entry = wait_for(lambda: find(root, pyatspi.ROLE_PAGE_TAB, view), f"no sidebar entry {view!r}")
+        entry = wait_for(lambda: find(root, SIDEBAR_ROLES, view), f"no sidebar entry {view!r}")
         press(entry)
         stage = view
         if analysis:
-            tile = wait_for(lambda: first_tile(root), f"{view}: no ingredient tile appeared", timeout=30)
+            tile = wait_for(lambda: first_tile(root, language), f"{view}: no ingredient tile appeared", timeout=30)
             tile_name = tile.name
             press(tile)
             # The detail shows: its grid or chart is in the tree.

@@ -157,4 +157,38 @@ TestCase {
         keyClick(Qt.Key_Return);
         tryCompare(screen.dashboard, "selectedMonth", 1, 2000);
     }
+
+    // Pictures of the focus ring for people to look at: on a tile, on a grid cell and on a header
+    // button, in the light and the dark theme.
+    function test_focus_ring_pictures_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }];
+    }
+    function test_focus_ring_pictures(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.setDark(data.dark);
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.selectMonth(2026, 2);
+        screen.dashboard.selectView(DashboardState.ByOperator);
+        waitForRendering(screen);
+        const view = screen.currentView;
+        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+        tabTo(isTile, "an ingredient tile");
+        keyClick(Qt.Key_Return);
+        keyClick(Qt.Key_Down);
+        savePicture("focus-ring-tile-" + data.tag);
+        tabTo(item => item.objectName === "weekGrid", "the grid");
+        keyClick(Qt.Key_Down);
+        savePicture("focus-ring-grid-" + data.tag);
+        tabTo(item => item.objectName === "refreshButton", "Refresh", true);
+        savePicture("focus-ring-refresh-" + data.tag);
+        testHooks.setDark(false);
+    }
+    function savePicture(name) {
+        waitForRendering(testCase);
+        wait(150);
+        const path = testHooks.screenshotDir() + "/" + name + ".png";
+        testHooks.removeFile(path);
+        grabImage(testCase).save(path);
+    }
 }

@@ -16,6 +16,7 @@ Page {
     readonly property int pairingState: controller ? controller.state : PairingController.Idle
 
     background: Rectangle { color: AppTheme.background }
+    Accessible.name: qsTr("Device Activation")
 
     header: ToolBar {
         Material.elevation: 0

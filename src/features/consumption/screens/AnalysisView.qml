@@ -114,6 +114,9 @@ ContentView {
         const item = window ? window.activeFocusItem : null;
         if (item !== null && view.holds(item, view)) {
             view.focusInside = true;
+            // A rebuilt tile leaves the focus on the list that held it, where nothing shows it.
+            if (ingredientPanel.holdsFocusItself(item))
+                ingredientPanel.focusList();
             return;
         }
         // Fallen back to something that holds the view, rather than moved elsewhere by the user.

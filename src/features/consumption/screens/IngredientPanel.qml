@@ -26,6 +26,11 @@ Card {
         filterField.forceActiveFocus(Qt.TabFocusReason);
     }
 
+    // Whether `item` is the list itself, which keeps the focus when the tile that had it is rebuilt.
+    function holdsFocusItself(item: Item): bool {
+        return item === sectionList;
+    }
+
     function focusFilter() {
         filterField.forceActiveFocus();
         filterField.selectAll();
