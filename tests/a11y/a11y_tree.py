@@ -81,10 +81,16 @@ PASSIVE_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC, pyatspi.ROLE_PANEL, py
                  pyatspi.ROLE_IMAGE, pyatspi.ROLE_ICON, pyatspi.ROLE_SEPARATOR}
 
 
+# Chosen with the keyboard through the table that holds them, so never focusable themselves.
+CHOOSABLE_ROLES = {pyatspi.ROLE_TABLE_CELL}
+
+
 def interactive(node):
     role = node.getRole()
     if role in UNNAMED_ROLES:
         return False
+    if role in CHOOSABLE_ROLES:
+        return True
     if set(actions(node)) - PASSIVE_ACTIONS:
         return True
     return node.getState().contains(pyatspi.STATE_FOCUSABLE) and role not in PASSIVE_ROLES
@@ -101,6 +107,7 @@ def path_of(node):
 def unnamed(root):
     found = []
     checked = 0
+    roles = {}
     for node in walk(root):
         try:
             if not showing(node) or not interactive(node):
@@ -108,10 +115,11 @@ def unnamed(root):
         except Exception:
             continue
         checked += 1
+        roles[node.getRoleName()] = roles.get(node.getRoleName(), 0) + 1
         name = (node.name or "").strip()
         if not name or is_glyph(name):
             found.append(path_of(node))
-    return checked, found
+    return checked, roles, found
 
 
 def find(root, roles, name):
@@ -182,8 +190,9 @@ def main():
             stage = f"{view}, {tile_name} selected"
         else:
             time.sleep(1.0)
-        checked, found = unnamed(root)
-        print(f"{language} / {stage}: {checked} interactive objects, {len(found)} without a name")
+        checked, roles, found = unnamed(root)
+        counts = ", ".join(f"{n} {r}" for r, n in sorted(roles.items()))
+        print(f"{language} / {stage}: {checked} interactive objects ({counts}), {len(found)} without a name")
         failures += [f"{language} / {stage}: {p}" for p in found]
     for failure in failures:
         print("UNNAMED:", failure)

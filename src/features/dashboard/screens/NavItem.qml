@@ -19,6 +19,8 @@ ItemDelegate {
     topPadding: 12
     bottomPadding: 12
     hoverEnabled: true
+    // An item delegate takes no focus from Tab unless told.
+    focusPolicy: Qt.StrongFocus
 
     readonly property color foreground: selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
 

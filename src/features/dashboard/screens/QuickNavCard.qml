@@ -74,7 +74,9 @@ Card {
     Accessible.description: card.subtitle
     Accessible.onPressAction: card.clicked()
 
+    // Beside the card's content, not in it: the content's size makes the card's.
     FocusRing {
+        parent: card
         radius: card.radius + 2
     }
 }
