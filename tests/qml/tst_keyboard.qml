@@ -88,16 +88,21 @@ TestCase {
 
         // On to the grid; the arrows reach a figure that can be chosen, Space chooses it.
         const grid = tabTo(item => item.objectName === "weekGrid", "the grid");
-        let clickable = false;
-        for (let step = 0; step < 40 && !clickable; ++step) {
-            clickable = grid.grid.data(grid.grid.index(grid.keyRow, grid.keyColumn), GridModel.ClickableRole);
-            if (!clickable)
-                keyClick(grid.keyColumn < grid.columns - 1 ? Qt.Key_Right : Qt.Key_Down);
-            if (grid.keyColumn === grid.columns - 1 && !clickable) {
+        compare([grid.keyRow, grid.keyColumn], [1, 1], "the key cell starts on the first figure");
+        // Row by row, left to right, until the key cell is a figure that can be chosen.
+        const model = grid.grid;
+        const lastColumn = model.columnCount() - 1;
+        const canChoose = () => model.data(model.index(grid.keyRow, grid.keyColumn), GridModel.ClickableRole);
+        let clickable = canChoose();
+        for (let step = 0; step < 80 && !clickable; ++step) {
+            if (grid.keyColumn < lastColumn) {
+                keyClick(Qt.Key_Right);
+            } else {
                 keyClick(Qt.Key_Down);
-                for (let c = 0; c < grid.columns; ++c)
+                for (let c = 0; c < lastColumn; ++c)
                     keyClick(Qt.Key_Left);
             }
+            clickable = canChoose();
         }
         verify(clickable, "a figure to choose");
         verify(grid.Accessible.name.indexOf("can be chosen") > 0, grid.Accessible.name);

@@ -63,5 +63,6 @@ QColor AppTheme::criticalTextFor(bool dark) {
 }
 
 QColor AppTheme::focusRingFor(bool dark) {
-    return dark ? darkTheme().primary : lightTheme().primary;
+    // The text colour, not the primary one: a selected tile is outlined in primary already.
+    return dark ? darkTheme().onSurface : lightTheme().onSurface;
 }

@@ -35,9 +35,14 @@ TableView {
     readonly property string keyCellText: table.gridRevision >= 0 && table.grid.rows > 0
                                           ? table.grid.accessibleText(table.keyRow, table.keyColumn) : ""
 
+    // From the model's counts: the view's own lag behind a new grid. An empty grid keeps the cell.
     function moveKeyCell(rowStep: int, columnStep: int) {
-        table.keyRow = Math.max(0, Math.min(table.grid.rows - 1, table.keyRow + rowStep));
-        table.keyColumn = Math.max(0, Math.min(table.columns - 1, table.keyColumn + columnStep));
+        const rows = table.grid.rowCount();
+        const columns = table.grid.columnCount();
+        if (rows === 0 || columns === 0)
+            return;
+        table.keyRow = Math.max(0, Math.min(rows - 1, table.keyRow + rowStep));
+        table.keyColumn = Math.max(0, Math.min(columns - 1, table.keyColumn + columnStep));
     }
 
     activeFocusOnTab: true

@@ -74,6 +74,7 @@ Card {
         leftPadding: 36
         rightPadding: clearButton.visible ? 40 : 12
         placeholderText: qsTr("Filter ingredients")
+        placeholderTextColor: AppTheme.secondaryText
         Accessible.name: qsTr("Filter ingredients")
         selectByMouse: true
         // The model keeps the text: it outlives a month change, and the field follows it.

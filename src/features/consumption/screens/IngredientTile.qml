@@ -83,8 +83,10 @@ ItemDelegate {
         }
     }
 
+    // Inside the tile's edge: the list clips what passes it.
     FocusRing {
         shown: tile.visualFocus
+        inset: 2
         radius: 8
     }
 }
