@@ -216,7 +216,7 @@ Page {
                     font.family: Icons.family
                     font.pixelSize: 64
                     text: Icons.error
-                    color: AppTheme.criticalText
+                    color: Material.color(Material.Red)
                 }
                 Item { width: 1; height: 16 }
                 Label {

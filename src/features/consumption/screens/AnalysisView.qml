@@ -132,16 +132,29 @@ ContentView {
             refreshButton.forceActiveFocus(Qt.TabFocusReason);
         }
     }
+    // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
+    Timer {
+        id: focusCheck
+
+        interval: 0
+        onTriggered: view.followFocus()
+    }
+    Timer {
+        id: focusToPanel
+
+        interval: 0
+        onTriggered: ingredientPanel.focusList()
+    }
     Connections {
         target: view.Window.window
 
         function onActiveFocusItemChanged() {
-            Qt.callLater(view.followFocus);
+            focusCheck.restart();
         }
     }
     onContentStateChanged: {
         if (view.contentState === AnalysisViewState.Data && view.focusBackToPanel && refreshButton.activeFocus)
-            Qt.callLater(ingredientPanel.focusList);
+            focusToPanel.restart();
         if (view.contentState === AnalysisViewState.Data)
             view.focusBackToPanel = false;
     }

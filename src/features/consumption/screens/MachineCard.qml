@@ -21,8 +21,8 @@ Rectangle {
     border.color: AppTheme.outlineVariant
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: [card.title, card.place, card.quantity, card.visits, card.statusText]
-        .filter(part => part !== "").join(", ")
+    Accessible.name: card.title + ", " + card.place + ", " + card.quantity + ", " + card.visits
+                     + (card.statusText !== "" ? ", " + card.statusText : "")
 
     RowLayout {
         id: row
