@@ -61,6 +61,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor elevatedText READ elevatedText NOTIFY schemeChanged)
     Q_PROPERTY(QColor criticalText READ criticalText NOTIFY schemeChanged)
     Q_PROPERTY(QColor focusRing READ focusRing NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSidebarMuted READ onSidebarMuted CONSTANT)
 
 public:
     static constexpr QRgb kSeed = 0xFF3B1F1C;
@@ -132,6 +133,9 @@ public:
     QColor elevatedText() const { return elevatedTextFor(dark_); }
     QColor criticalText() const { return criticalTextFor(dark_); }
     QColor focusRing() const { return focusRingFor(dark_); }
+    // The sidebar's texts and symbols other than the current entry: white, see-through enough to
+    // step back, opaque enough to read on the light theme's primary.
+    static QColor onSidebarMuted() { return QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.85f); }
 
     // The toolkit's neutral grey at a shade from 50 to 900 (600 is 0xFF757575).
     Q_INVOKABLE static QColor grey(int shade);

@@ -115,6 +115,6 @@ Item {
         verticalAlignment: Text.AlignVCenter
         font.family: Icons.family
         font.pixelSize: 20
-        color: enabled ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(1, 1, 1, 0.24)
+        color: enabled ? AppTheme.onSidebarMuted : Qt.rgba(1, 1, 1, 0.24)
     }
 }

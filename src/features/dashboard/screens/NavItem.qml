@@ -22,7 +22,7 @@ ItemDelegate {
     // An item delegate takes no focus from Tab unless told.
     focusPolicy: Qt.StrongFocus
 
-    readonly property color foreground: selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
+    readonly property color foreground: selected ? "white" : AppTheme.onSidebarMuted
 
     background: Rectangle {
         anchors.fill: parent

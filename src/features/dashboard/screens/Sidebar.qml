@@ -31,7 +31,7 @@ Rectangle {
             font.family: Icons.family
             font.pixelSize: 20
             text: Icons.menuOpen
-            Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+            Material.foreground: AppTheme.onSidebarMuted
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Hide menu") + " (" + hideButton.shortcutText + ")"
             onClicked: sidebar.dashboard.hideSidebar()
@@ -61,7 +61,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Refill Accounting")
             font.pixelSize: Typography.bodySmall
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: AppTheme.onSidebarMuted
         }
 
         ScrollView {
@@ -134,7 +134,7 @@ Rectangle {
                             font.family: Icons.family
                             font.pixelSize: 20
                             text: Icons.person
-                            color: Qt.rgba(1, 1, 1, 0.7)
+                            color: AppTheme.onSidebarMuted
                         }
                         Label {
                             objectName: "employeeName"
@@ -143,7 +143,7 @@ Rectangle {
                             text: AuthController.employee_name
                             elide: Text.ElideRight
                             font.pixelSize: 13
-                            color: Qt.rgba(1, 1, 1, 0.7)
+                            color: AppTheme.onSidebarMuted
                         }
                     }
                 }
