@@ -39,5 +39,13 @@
         <source>Retry</source>
         <translation>Réessayer</translation>
     </message>
+    <message>
+        <source>Activation code: %1</source>
+        <translation>Code d&apos;activation : %1</translation>
+    </message>
+    <message>
+        <source>Time left: %1</source>
+        <translation>Temps restant : %1</translation>
+    </message>
 </context>
 </TS>

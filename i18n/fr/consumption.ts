@@ -11,6 +11,18 @@
             <source>Visits</source>
             <translation>Visites</translation>
         </message>
+        <message>
+            <source>no figure</source>
+            <translation>aucun chiffre</translation>
+        </message>
+        <message>
+            <source>chosen</source>
+            <translation>choisi</translation>
+        </message>
+        <message>
+            <source>can be chosen</source>
+            <translation>peut être choisi</translation>
+        </message>
     </context>
     <context>
         <name>AnalysisView</name>
@@ -247,6 +259,17 @@
         <message>
             <source>No data for this period</source>
             <translation>Aucune donnée pour cette période</translation>
+        </message>
+    </context>
+    <context>
+        <name>StatusLevel</name>
+        <message>
+            <source>elevated</source>
+            <translation>élevé</translation>
+        </message>
+        <message>
+            <source>critical</source>
+            <translation>critique</translation>
         </message>
     </context>
 </TS>

@@ -95,4 +95,11 @@
             <translation>Déconnexion</translation>
         </message>
     </context>
+    <context>
+        <name>MonthSelector</name>
+        <message>
+            <source>Go to %1</source>
+            <translation>Aller à %1</translation>
+        </message>
+    </context>
 </TS>

@@ -9,6 +9,7 @@ Page {
     required property string route
 
     background: Rectangle { color: AppTheme.background }
+    Accessible.name: page.route
 
     Label {
         anchors.centerIn: parent

@@ -8,6 +8,7 @@ Page {
 
     objectName: "splashScreen"
     background: Rectangle { color: AppTheme.background }
+    Accessible.name: "Pellmore"
 
     SplashController {
         id: controller
@@ -49,7 +50,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Refill Accounting")
                 font.pixelSize: Typography.bodyLarge
-                color: AppTheme.grey(600)
+                color: AppTheme.secondaryText
             }
             Item { width: 1; height: 32 }
             BusyIndicator {

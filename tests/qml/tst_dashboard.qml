@@ -98,7 +98,7 @@ TestCase {
         verify(TestUtils.sameColor(entry.background.color, Qt.rgba(1, 1, 1, 0.10)), "background " + entry.background.color);
         const homeLabel = TestUtils.findByName(home, "navLabel");
         verify(!homeLabel.font.bold);
-        verify(TestUtils.sameColor(homeLabel.color, Qt.rgba(1, 1, 1, 0.7)), "label " + homeLabel.color);
+        verify(TestUtils.sameColor(homeLabel.color, AppTheme.onSidebarMuted), "label " + homeLabel.color);
     }
 
     function test_sidebar_entries_switch_the_view() {
@@ -146,7 +146,7 @@ TestCase {
         verify(TestUtils.sameColor(symbol.color, Qt.rgba(1, 1, 1, 0.24)), "symbol " + symbol.color);
         screen.dashboard.previousMonth();
         verify(next.enabled);
-        verify(TestUtils.sameColor(symbol.color, Qt.rgba(1, 1, 1, 0.7)), "symbol " + symbol.color);
+        verify(TestUtils.sameColor(symbol.color, AppTheme.onSidebarMuted), "symbol " + symbol.color);
     }
 
     function test_hiding_the_sidebar_keeps_the_view_switching_recreates_it() {

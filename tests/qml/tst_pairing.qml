@@ -211,7 +211,8 @@ TestCase {
         const view = waitForView(screen, "waiting");
         const countdown = TestUtils.findByName(view, "countdown");
         compare(countdown.text, data.text);
-        verify(Qt.colorEqual(countdown.color, data.urgent ? red : AppTheme.grey(600)),
+        // The theme's red and grey for text, readable on the page in both themes.
+        verify(Qt.colorEqual(countdown.color, data.urgent ? AppTheme.criticalText : AppTheme.secondaryText),
                "colour " + countdown.color);
     }
 

@@ -52,7 +52,7 @@ TestCase {
         compare(subtitle.text, data.subtitle);
         compare(icon.font.pixelSize, 80);
         verify(Qt.colorEqual(icon.color, AppTheme.primary));
-        verify(Qt.colorEqual(subtitle.color, "#757575"));
+        verify(Qt.colorEqual(subtitle.color, AppTheme.secondaryText));
         // Gaps of 24, 8 and 32 between icon, title, subtitle and indicator.
         compare(title.y - (icon.y + icon.height), 24);
         compare(subtitle.y - (title.y + title.height), 8);

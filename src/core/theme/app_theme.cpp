@@ -1,5 +1,7 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/tonal_palette.h"
+
 #include <QJSEngine>
 #include <map>
 
@@ -39,4 +41,28 @@ QColor AppTheme::grey(int shade) {
     };
     const auto it = shades.find(shade);
     return QColor::fromRgba(it == shades.end() ? shades.at(500) : it->second);
+}
+
+namespace {
+// Tones 40 and 80 keep a hue readable on the light theme's surfaces and on the dark theme's.
+QColor readableTone(QColor hue, bool dark) {
+    return TonalPalette::fromSeed(hue).tone(dark ? 80 : 40);
+}
+}  // namespace
+
+QColor AppTheme::secondaryTextFor(bool dark) {
+    return TonalPalette(0.0, 0.0).tone(dark ? 70 : 40);
+}
+
+QColor AppTheme::elevatedTextFor(bool dark) {
+    return readableTone(elevated(), dark);
+}
+
+QColor AppTheme::criticalTextFor(bool dark) {
+    return readableTone(critical(), dark);
+}
+
+QColor AppTheme::focusRingFor(bool dark) {
+    // The text colour, not the primary one: a selected tile is outlined in primary already.
+    return dark ? darkTheme().onSurface : lightTheme().onSurface;
 }

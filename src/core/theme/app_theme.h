@@ -57,6 +57,11 @@ class AppTheme : public QObject {
     Q_PROPERTY(int inputRadius MEMBER kInputRadius CONSTANT)
     Q_PROPERTY(QColor elevated READ elevated CONSTANT)
     Q_PROPERTY(QColor critical READ critical CONSTANT)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY schemeChanged)
+    Q_PROPERTY(QColor elevatedText READ elevatedText NOTIFY schemeChanged)
+    Q_PROPERTY(QColor criticalText READ criticalText NOTIFY schemeChanged)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSidebarMuted READ onSidebarMuted CONSTANT)
 
 public:
     static constexpr QRgb kSeed = 0xFF3B1F1C;
@@ -115,6 +120,22 @@ public:
     QColor shadow() const { return scheme().shadow; }
     QColor primaryForAccents() const { return ::primaryForAccents(scheme(), dark_); }
     QColor onPrimaryForAccents() const { return dark_ ? scheme().onSurface : scheme().onPrimary; }
+
+    // Text in the status levels' hues and secondary grey text, dark enough in the light theme and
+    // light enough in the dark one to read on every surface (the status colours themselves are too
+    // pale for text on a light surface, the toolkit's greys too dark on a dark one).
+    static QColor secondaryTextFor(bool dark);
+    static QColor elevatedTextFor(bool dark);
+    static QColor criticalTextFor(bool dark);
+    // The outline drawn around the item that has the keyboard focus.
+    static QColor focusRingFor(bool dark);
+    QColor secondaryText() const { return secondaryTextFor(dark_); }
+    QColor elevatedText() const { return elevatedTextFor(dark_); }
+    QColor criticalText() const { return criticalTextFor(dark_); }
+    QColor focusRing() const { return focusRingFor(dark_); }
+    // The sidebar's texts and symbols other than the current entry: white, see-through enough to
+    // step back, opaque enough to read on the light theme's primary.
+    static QColor onSidebarMuted() { return QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.85f); }
 
     // The toolkit's neutral grey at a shade from 50 to 900 (600 is 0xFF757575).
     Q_INVOKABLE static QColor grey(int shade);

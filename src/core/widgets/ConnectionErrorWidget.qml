@@ -54,7 +54,7 @@ Item {
                       ? qsTr("Check your internet connection and try again.")
                       : qsTr("We're sorry, the server is temporarily unavailable. It will be back online very soon.")
                 font.pixelSize: 15
-                color: AppTheme.grey(600)
+                color: AppTheme.secondaryText
             }
             Item { width: 1; height: 32 }
             RaisedButton {

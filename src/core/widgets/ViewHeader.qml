@@ -26,14 +26,21 @@ Item {
         spacing: 0
 
         ToolButton {
+            id: menuButton
+
             objectName: "showMenuButton"
             visible: header.showMenuButton
             font.family: Icons.family
             font.pixelSize: 24
             text: Icons.menu
-            ToolTip.visible: hovered
+            ToolTip.visible: menuButton.hovered || menuButton.visualFocus
             ToolTip.text: header.menuTooltip
             onClicked: header.menuRequested()
+            Accessible.name: header.menuTooltip
+
+            FocusRing {
+                shown: menuButton.visualFocus
+            }
         }
         Item {
             visible: header.showMenuButton

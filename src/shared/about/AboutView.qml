@@ -61,7 +61,7 @@ ContentView {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: about.subtitle
                         font.pixelSize: Typography.titleMedium
-                        color: AppTheme.grey(600)
+                        color: AppTheme.secondaryText
                     }
                     Item { width: 1; height: 16 }
                     Label {
@@ -108,7 +108,7 @@ ContentView {
                                     font.family: Icons.family
                                     font.pixelSize: 22
                                     text: Icons.email
-                                    color: AppTheme.grey(600)
+                                    color: AppTheme.secondaryText
                                 }
                                 Label {
                                     objectName: "contactAddress"

@@ -1,5 +1,6 @@
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
+#include "l10n/language_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,36 @@ TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
     EXPECT_FALSE(tile(1).value("selected").toBool());
     model.setSelectedItem(QStringLiteral("Lait"));
     EXPECT_TRUE(tile(0).value("selected").toBool()) << "selecting it again keeps it selected";
+}
+
+TEST(IngredientPanelModel, TilesSayTheirStatusInWordsInTheActiveLanguage) {
+    IngredientPanelModel model;
+    IngredientEntry lait = entry("Lait", 1500, "g");
+    lait.status = QStringLiteral("critical");
+    IngredientEntry sucre = entry("Sucre", 3, "kg");
+    sucre.status = QStringLiteral("elevated");
+    model.setSections(buildLeftPanel({lait, sucre, entry("Thé", 2, "g")}, {}, {}));
+    const auto tile = [&](int i) {
+        return model.data(model.index(0), IngredientPanelModel::TilesRole).toList().at(i).toMap();
+    };
+    struct Case {
+        const char* language;
+        const char* critical;
+        const char* elevated;
+    };
+    for (const Case& c : {Case{"en", "critical", "elevated"}, Case{"fr", "critique", "élevé"}}) {
+        SCOPED_TRACE(c.language);
+        LanguageManager::instance().setPreferredLanguages({QString::fromUtf8(c.language)});
+        EXPECT_EQ(tile(0).value("accessibleName").toString(),
+                  QStringLiteral("Lait, 1.5 kg, ") + QString::fromUtf8(c.critical));
+        EXPECT_EQ(tile(0).value("statusText").toString(), QString::fromUtf8(c.critical));
+        EXPECT_EQ(tile(1).value("accessibleName").toString(),
+                  QStringLiteral("Sucre, 3 kg, ") + QString::fromUtf8(c.elevated));
+        EXPECT_EQ(tile(2).value("accessibleName").toString(), QStringLiteral("Thé, 2 g"))
+            << "normal says nothing";
+        EXPECT_EQ(tile(2).value("statusText").toString(), QString());
+    }
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("en")});
 }
 
 // "section total: name, name" for each section shown, as the panel's list sees them.

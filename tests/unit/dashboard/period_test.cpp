@@ -87,6 +87,17 @@ TEST(DashboardStateTest, SelectingAMonthGoesThereButNeverPastTheCurrentOne) {
     EXPECT_EQ(periodChanges.count(), 2) << "to March 2024 and back; the others stayed";
 }
 
+TEST(DashboardStateTest, TheMonthButtonsNameTheMonthsTheyLeadToAcrossAYear) {
+    DashboardState state;
+    state.setClock([] { return QDate(2025, 1, 15); });
+    EXPECT_EQ(state.previousMonthLabel(), QStringLiteral("December 2024"));
+    EXPECT_EQ(state.nextMonthLabel(), QStringLiteral("February 2025")) << "named even while out of reach";
+    state.previousMonth();
+    EXPECT_EQ(state.monthLabel(), QStringLiteral("December 2024"));
+    EXPECT_EQ(state.previousMonthLabel(), QStringLiteral("November 2024"));
+    EXPECT_EQ(state.nextMonthLabel(), QStringLiteral("January 2025"));
+}
+
 TEST(DashboardStateTest, ViewsAndSidebar) {
     DashboardState state;
     EXPECT_EQ(state.selectedIndex(), 0);

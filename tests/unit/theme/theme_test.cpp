@@ -1,4 +1,5 @@
 #include "core/theme/app_theme.h"
+#include "core/theme/contrast.h"
 #include "core/theme/tonal_palette.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,6 @@ namespace {
 double hueDistance(double a, double b) {
     const double d = std::fmod(std::abs(a - b), 360.0);
     return std::min(d, 360.0 - d);
-}
-
-double relativeLuminance(QColor c) {
-    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-}
-
-double contrast(QColor a, QColor b) {
-    const double la = relativeLuminance(a) + 0.05;
-    const double lb = relativeLuminance(b) + 0.05;
-    return std::max(la, lb) / std::min(la, lb);
 }
 
 TEST(ThemeTest, PrimaryForAccentsIsPrimaryInLightAndSurfaceInDark) {
@@ -45,9 +35,9 @@ TEST(ThemeTest, RolesAreTonesOfTheSeedsHue) {
         }
         EXPECT_NEAR(colour::toLch(s.primary).l, dark ? 80 : 40, 1.0);
         // Text roles stay readable on their backgrounds.
-        EXPECT_GE(contrast(s.primary, s.onPrimary), 4.5);
-        EXPECT_GE(contrast(s.surface, s.onSurface), 7.0);
-        EXPECT_GE(contrast(s.primaryContainer, s.onPrimaryContainer), 4.5);
+        EXPECT_GE(colour::contrastRatio(s.primary, s.onPrimary), 4.5);
+        EXPECT_GE(colour::contrastRatio(s.surface, s.onSurface), 7.0);
+        EXPECT_GE(colour::contrastRatio(s.primaryContainer, s.onPrimaryContainer), 4.5);
     }
     EXPECT_LT(colour::toLch(AppTheme::darkTheme().surface).l, 10);
     EXPECT_GT(colour::toLch(AppTheme::lightTheme().surface).l, 95);

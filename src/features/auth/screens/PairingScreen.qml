@@ -16,6 +16,7 @@ Page {
     readonly property int pairingState: controller ? controller.state : PairingController.Idle
 
     background: Rectangle { color: AppTheme.background }
+    Accessible.name: qsTr("Device Activation")
 
     header: ToolBar {
         Material.elevation: 0
@@ -128,6 +129,9 @@ Page {
                         font.bold: true
                         font.letterSpacing: 12
                         color: AppTheme.primary
+                        // Spelt out: read as one word, a code is hard to copy down.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTr("Activation code: %1").arg(code.text.split("").join(" "))
                     }
                 }
                 Item { width: 1; height: 24 }
@@ -136,7 +140,9 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: countdown.text
                     font.pixelSize: 14
-                    color: countdown.urgent ? Material.color(Material.Red) : AppTheme.grey(600)
+                    color: countdown.urgent ? AppTheme.criticalText : AppTheme.secondaryText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: qsTr("Time left: %1").arg(countdown.text)
                 }
                 Item { width: 1; height: 16 }
                 ProgressBar {
@@ -185,7 +191,7 @@ Page {
                         text: qsTr("The credentials could not be saved on this computer: %1")
                             .arg(page.controller ? page.controller.errorMessage : "")
                         font.pixelSize: 16
-                        color: Material.color(Material.Red)
+                        color: AppTheme.criticalText
                     }
                     Item { width: 1; height: 24 }
                     RaisedButton {

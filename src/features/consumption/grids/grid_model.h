@@ -28,6 +28,9 @@ public:
         ClickableRole,
         MarkerCountRole,
         MarkerColorRole,
+        // What assistive technology says for the cell: its row, column, figure, status in words and
+        // whether it can be chosen, in the active language.
+        AccessibleTextRole,
     };
     Q_ENUM(Role)
     enum class Shade { None, Header, Total };
@@ -45,6 +48,7 @@ public:
     // Each column's widest cell in `font` (the boldest a cell takes): its text and its marker, without
     // margins. Measured here rather than cell by cell in QML: a large grid has thousands of cells.
     Q_INVOKABLE QList<qreal> widestCells(const QFont& font) const;
+    Q_INVOKABLE QString accessibleText(int row, int column) const;
 
     void setTable(GridTable table);
     const GridTable& table() const { return table_; }

@@ -10,7 +10,8 @@ QHash<int, QByteArray> MachineCardsModel::roleNames() const {
             {QuantityRole, "quantity"},
             {VisitsRole, "visits"},
             {MarkerCountRole, "markerCount"},
-            {MarkerColorRole, "markerColor"}};
+            {MarkerColorRole, "markerColor"},
+            {StatusTextRole, "statusText"}};
 }
 
 QVariant MachineCardsModel::data(const QModelIndex& index, int role) const {
@@ -31,6 +32,8 @@ QVariant MachineCardsModel::data(const QModelIndex& index, int role) const {
             return card.marker.count;
         case MarkerColorRole:
             return card.marker.color;
+        case StatusTextRole:
+            return statusLevelWord(statusLevelOf(card.marker));
         default:
             return {};
     }

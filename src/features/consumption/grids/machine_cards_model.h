@@ -18,7 +18,9 @@ public:
         QuantityRole,
         VisitsRole,
         MarkerCountRole,
-        MarkerColorRole
+        MarkerColorRole,
+        // The machine's status in words ("elevated", "critical"), empty when normal.
+        StatusTextRole
     };
 
     using QAbstractListModel::QAbstractListModel;

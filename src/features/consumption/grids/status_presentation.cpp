@@ -3,6 +3,8 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/quantity_formatter.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QColor atTenPercent(QRgb rgb) {
@@ -82,4 +84,22 @@ std::optional<ThresholdChips> buildThresholdChips(double threshold_elevated, dou
     }
     return ThresholdChips{chip(StatusLevel::elevated, AppTheme::kElevatedColor, threshold_elevated, unit),
                           chip(StatusLevel::critical, AppTheme::kCriticalColor, threshold_critical, unit)};
+}
+
+QString statusLevelWord(StatusLevel level) {
+    switch (level) {
+        case StatusLevel::elevated:
+            return QCoreApplication::translate("StatusLevel", "elevated");
+        case StatusLevel::critical:
+            return QCoreApplication::translate("StatusLevel", "critical");
+        case StatusLevel::normal:
+            break;
+    }
+    return {};
+}
+
+StatusLevel statusLevelOf(const StatusDots& dots) {
+    return dots.count >= 2   ? StatusLevel::critical
+           : dots.count == 1 ? StatusLevel::elevated
+                             : StatusLevel::normal;
 }

@@ -14,6 +14,9 @@
 std::optional<QColor> statusLevelColor(StatusLevel level);
 // The level's sign in texts: "●" elevated, "●●" critical, empty for normal.
 QString statusLevelSigns(StatusLevel level);
+// The level in words, for those who do not see its colour: "elevated", "critical" in the active
+// language; empty for normal.
+QString statusLevelWord(StatusLevel level);
 
 // The status marker: filled circles of `diameter` pixels, `spacing` pixels apart, in `color`.
 // Two for "critical", one for "elevated", none (an element of zero size) otherwise.
@@ -29,6 +32,8 @@ struct StatusDots {
 };
 StatusDots buildStatusDots(QStringView status);
 StatusDots buildStatusDots(StatusLevel level);
+// The level that a marker shows.
+StatusLevel statusLevelOf(const StatusDots& dots);
 
 // How a figure cell of a week grid is drawn. Selection wins over the level.
 enum class FigureColorRole { defaultText, primary, elevated, critical };

@@ -33,6 +33,16 @@ QString IngredientPanelModel::details(const IngredientEntry& entry) {
            average.unit + entry.suffix;
 }
 
+QString IngredientPanelModel::spokenName(const IngredientEntry& entry) {
+    const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
+    QStringList parts{entry.item_name, quantity.number + u' ' + quantity.unit};
+    const QString status = statusLevelWord(statusLevelOf(entry.status));
+    if (!status.isEmpty()) {
+        parts << status;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
@@ -60,6 +70,8 @@ QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
                                          {QStringLiteral("details"), details(entry)},
                                          {QStringLiteral("statusDots"), dots.count},
                                          {QStringLiteral("statusColor"), dots.color},
+                                         {QStringLiteral("statusText"), statusLevelWord(statusLevelOf(dots))},
+                                         {QStringLiteral("accessibleName"), spokenName(entry)},
                                          {QStringLiteral("selected"), entry.item_name == selectedItem_}});
             }
             return tiles;

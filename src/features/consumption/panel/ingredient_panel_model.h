@@ -28,7 +28,7 @@ public:
         ItemCountRole,
         TotalRole,
         // A list of tiles: itemName, quantity, details (the second line), statusDots, statusColor,
-        // selected.
+        // statusText (the status in words), accessibleName, selected.
         TilesRole,
     };
 
@@ -55,6 +55,9 @@ public:
     // The tile's second line: "12 visits · avg/vis 1.5 kg" and the entry's suffix, in the active
     // language.
     static QString details(const IngredientEntry& entry);
+    // What assistive technology says for a tile: "Milk, 12.5 kg, elevated" (no status word when
+    // normal), in the active language.
+    static QString spokenName(const IngredientEntry& entry);
 
 signals:
     void countChanged();

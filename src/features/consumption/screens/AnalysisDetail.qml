@@ -16,7 +16,7 @@ Item {
         visible: !detail.analysis.hasSummary
         anchors.centerIn: parent
         text: qsTr("No data for this period")
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
     Column {
         id: summary
@@ -57,7 +57,7 @@ Item {
             objectName: "summaryDetails"
             text: detail.analysis.summaryDetails
             font.pixelSize: Typography.figures
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
         MonthChangeLine {
             objectName: "monthChange"
@@ -84,7 +84,7 @@ Item {
         visible: detail.analysis.hasSummary && !detail.analysis.hasGrid
         anchors.centerIn: parent
         text: qsTr("No data for this period")
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
     MachineCardList {
         objectName: "machineList"
@@ -169,7 +169,7 @@ Item {
                             objectName: "drillDownDetails"
                             text: heading.analysis.drillDownDetails
                             font.pixelSize: 12
-                            color: AppTheme.grey(600)
+                            color: AppTheme.secondaryText
                         }
                     }
                     Repeater {

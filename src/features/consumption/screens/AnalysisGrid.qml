@@ -25,6 +25,41 @@ TableView {
     readonly property real figureShare: table.shareOut(table.layoutWidth - table.labelWidth, table.figureWidths)
 
     objectName: "analysisGrid"
+
+    // The cell that the arrow keys move and Enter or Space chooses, outlined while the grid has the
+    // keyboard focus. It starts on the first figure.
+    property int keyRow: 1
+    property int keyColumn: 1
+    // Counts the grid's rebuilds, which change the key cell's text in place.
+    property int gridRevision: 0
+    readonly property string keyCellText: table.gridRevision >= 0 && table.grid.rows > 0
+                                          ? table.grid.accessibleText(table.keyRow, table.keyColumn) : ""
+
+    // From the model's counts: the view's own lag behind a new grid. An empty grid keeps the cell.
+    function moveKeyCell(rowStep: int, columnStep: int) {
+        const rows = table.grid.rowCount();
+        const columns = table.grid.columnCount();
+        if (rows === 0 || columns === 0)
+            return;
+        table.keyRow = Math.max(0, Math.min(rows - 1, table.keyRow + rowStep));
+        table.keyColumn = Math.max(0, Math.min(columns - 1, table.keyColumn + columnStep));
+    }
+
+    activeFocusOnTab: true
+    Keys.onUpPressed: table.moveKeyCell(-1, 0)
+    Keys.onDownPressed: table.moveKeyCell(1, 0)
+    Keys.onLeftPressed: table.moveKeyCell(0, -1)
+    Keys.onRightPressed: table.moveKeyCell(0, 1)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            if (table.grid.data(table.grid.index(table.keyRow, table.keyColumn), GridModel.ClickableRole))
+                table.cellClicked(table.keyRow, table.keyColumn);
+        }
+    }
+    Accessible.role: Accessible.Table
+    // What a screen reader says as the focus reaches the grid or its cell moves.
+    Accessible.name: table.keyCellText
     model: table.grid
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -83,6 +118,9 @@ TableView {
         table.fittedWidth = figures.reduce((sum, width) => sum + width, labelWidth);
         table.labelWidth = labelWidth;
         table.measuring = false;
+        // A new grid keeps the key cell where it still exists.
+        table.moveKeyCell(0, 0);
+        ++table.gridRevision;
     }
     Connections {
         target: table.grid
@@ -108,6 +146,7 @@ TableView {
         required property bool clickable
         required property int markerCount
         required property color markerColor
+        required property string accessibleText
         required property int row
         required property int column
 
@@ -128,8 +167,8 @@ TableView {
             font.weight: cell.fontWeight
             font.pixelSize: 13
             color: cell.colorRole === GridModel.Primary ? AppTheme.primary
-                 : cell.colorRole === GridModel.Elevated ? AppTheme.elevated
-                 : cell.colorRole === GridModel.Critical ? AppTheme.critical : AppTheme.onSurface
+                 : cell.colorRole === GridModel.Elevated ? AppTheme.elevatedText
+                 : cell.colorRole === GridModel.Critical ? AppTheme.criticalText : AppTheme.onSurface
         }
         Loader {
             id: marker
@@ -141,6 +180,17 @@ TableView {
                 count: cell.markerCount
                 color: cell.markerColor
             }
+        }
+        Accessible.role: Accessible.Cell
+        Accessible.name: cell.accessibleText
+
+        FocusRing {
+            shown: table.activeFocus && cell.row === table.keyRow && cell.column === table.keyColumn
+            x: 1
+            y: 1
+            width: cell.width - 2
+            height: cell.height - 2
+            radius: 2
         }
         // Lines between rows only: none under the last.
         Rectangle {

@@ -16,43 +16,71 @@ ContentView {
 
     actions: [
         ToolButton {
+            id: exportButton
+
             objectName: "exportButton"
             enabled: view.analysis.canExport
             font.family: Icons.family
             font.pixelSize: 24
             text: Icons.download
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Download CSV")
+            ToolTip.visible: exportButton.hovered || exportButton.visualFocus
+            ToolTip.text: qsTr("Download CSV") + " (" + csvShortcut.nativeText + ")"
             onClicked: view.analysis.requestExportCsv()
+            Accessible.name: qsTr("Download CSV")
+
+            FocusRing {
+                shown: exportButton.visualFocus
+            }
         },
         ToolButton {
+            id: pdfButton
+
             objectName: "pdfButton"
             enabled: view.analysis.canExport
             font.family: Icons.family
             font.pixelSize: 24
             text: Icons.pictureAsPdf
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Save as PDF")
+            ToolTip.visible: pdfButton.hovered || pdfButton.visualFocus
+            ToolTip.text: qsTr("Save as PDF") + " (" + pdfShortcut.nativeText + ")"
             onClicked: view.analysis.requestExportPdf()
+            Accessible.name: qsTr("Save as PDF")
+
+            FocusRing {
+                shown: pdfButton.visualFocus
+            }
         },
         ToolButton {
+            id: xlsxButton
+
             objectName: "xlsxButton"
             enabled: view.analysis.canExport
             font.family: Icons.family
             font.pixelSize: 24
             text: Icons.tableView
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Download spreadsheet")
+            ToolTip.visible: xlsxButton.hovered || xlsxButton.visualFocus
+            ToolTip.text: qsTr("Download spreadsheet") + " (" + xlsxShortcut.nativeText + ")"
             onClicked: view.analysis.requestExportXlsx()
+            Accessible.name: qsTr("Download spreadsheet")
+
+            FocusRing {
+                shown: xlsxButton.visualFocus
+            }
         },
         ToolButton {
+            id: refreshButton
+
             objectName: "refreshButton"
             font.family: Icons.family
             font.pixelSize: 24
             text: Icons.refresh
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Refresh")
+            ToolTip.visible: refreshButton.hovered || refreshButton.visualFocus
+            ToolTip.text: qsTr("Refresh") + " (" + refreshShortcut.nativeText + ")"
             onClicked: view.analysis.requestRefresh()
+            Accessible.name: qsTr("Refresh")
+
+            FocusRing {
+                shown: refreshButton.visualFocus
+            }
         }
     ]
 
@@ -63,6 +91,70 @@ ContentView {
         function onMonthChosen(year: int, month: int) {
             view.inputs.selectMonth(year, month);
         }
+    }
+
+    // The keyboard focus is never left nowhere: a selection rebuilds the tiles, a load hides the
+    // panel and disables the export buttons, and whatever had the focus in the view goes with them.
+    // It then goes to the panel's selected tile, or while the month loads to Refresh and back to the
+    // panel after.
+    property bool focusInside: false
+    property bool focusBackToPanel: false
+
+    function holds(item: Item, ancestor: Item): bool {
+        for (let p = item; p !== null; p = p.parent) {
+            if (p === ancestor)
+                return true;
+        }
+        return false;
+    }
+    function followFocus() {
+        const window = view.Window.window;
+        const item = window ? window.activeFocusItem : null;
+        if (item !== null && view.holds(item, view)) {
+            view.focusInside = true;
+            // A rebuilt tile leaves the focus on the list that held it, where nothing shows it.
+            if (ingredientPanel.holdsFocusItself(item))
+                ingredientPanel.focusList();
+            return;
+        }
+        // Fallen back to something that holds the view, rather than moved elsewhere by the user.
+        const lost = item === null || view.holds(view, item);
+        if (!lost || !view.focusInside || !view.visible) {
+            view.focusInside = false;
+            return;
+        }
+        if (view.contentState === AnalysisViewState.Data) {
+            ingredientPanel.focusList();
+        } else {
+            view.focusBackToPanel = true;
+            refreshButton.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
+    // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
+    Timer {
+        id: focusCheck
+
+        interval: 0
+        onTriggered: view.followFocus()
+    }
+    Timer {
+        id: focusToPanel
+
+        interval: 0
+        onTriggered: ingredientPanel.focusList()
+    }
+    Connections {
+        target: view.Window.window
+
+        function onActiveFocusItemChanged() {
+            focusCheck.restart();
+        }
+    }
+    onContentStateChanged: {
+        if (view.contentState === AnalysisViewState.Data && view.focusBackToPanel && refreshButton.activeFocus)
+            focusToPanel.restart();
+        if (view.contentState === AnalysisViewState.Data)
+            view.focusBackToPanel = false;
     }
 
     BusyIndicator {
@@ -103,6 +195,7 @@ ContentView {
             Layout.preferredWidth: 2
             Layout.fillWidth: true
             model: view.analysis.panel
+            hasSelection: view.analysis.hasSelection
             onSelect: name => view.analysis.select(name)
             onFilter: text => view.analysis.filterText = text
         }
@@ -134,7 +227,7 @@ ContentView {
                     objectName: "selectPrompt"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Select an ingredient to view details")
-                    color: AppTheme.grey(600)
+                    color: AppTheme.secondaryText
                 }
             }
             Item {
@@ -152,6 +245,34 @@ ContentView {
         }
     }
 
+    // The header's buttons from the keyboard, wherever the focus is in the window.
+    Shortcut {
+        id: csvShortcut
+
+        sequence: "Ctrl+E"
+        enabled: view.analysis.canExport
+        onActivated: view.analysis.requestExportCsv()
+    }
+    Shortcut {
+        id: pdfShortcut
+
+        sequence: "Ctrl+P"
+        enabled: view.analysis.canExport
+        onActivated: view.analysis.requestExportPdf()
+    }
+    Shortcut {
+        id: xlsxShortcut
+
+        sequence: "Ctrl+Shift+E"
+        enabled: view.analysis.canExport
+        onActivated: view.analysis.requestExportXlsx()
+    }
+    Shortcut {
+        id: refreshShortcut
+
+        sequence: "F5"
+        onActivated: view.analysis.requestRefresh()
+    }
     Shortcut {
         sequence: "Ctrl+F"
         enabled: view.contentState === AnalysisViewState.Data

@@ -6,8 +6,12 @@ import Pellmore
 Page {
     objectName: "byMachineTypeScreen"
     background: Rectangle { color: AppTheme.background }
+    // The page is named for assistive technology after the view it holds.
+    Accessible.name: content.title
 
     ByMachineTypeContent {
+        id: content
+
         anchors.fill: parent
     }
 }

@@ -15,12 +15,37 @@ Column {
     required property var tiles
     // A filter hides some tiles; the count and total still cover the whole section.
     property bool filtered: false
+    // No tile is selected and this is the first section: its first tile is the one Tab stops at.
+    property bool firstTabStop: false
     // The section's total and its tiles' quantities share one right-aligned column of this width,
     // inset by the tiles' padding.
     readonly property int figureColumnWidth: 80
     readonly property int tilePadding: 10
 
     signal select(string itemName)
+    // The arrow keys went past the first or the last tile of the section.
+    signal leave(bool forward)
+    // A tile took the keyboard focus: the list keeps it in sight.
+    signal tileFocused(Item tile)
+
+    // The tile that Tab stops at takes the focus; false when the section does not hold it.
+    function focusTabStop(): bool {
+        for (let i = 0; i < tileRepeater.count; ++i) {
+            const tile = tileRepeater.itemAt(i) as IngredientTile;
+            if (tile && tile.tabStop) {
+                tile.forceActiveFocus(Qt.TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The section's first or last tile takes the focus; false when it has none.
+    function focusEdge(first: bool): bool {
+        if (tileRepeater.count === 0)
+            return false;
+        tileRepeater.itemAt(first ? 0 : tileRepeater.count - 1).forceActiveFocus(Qt.TabFocusReason);
+        return true;
+    }
 
     objectName: "categorySection"
     padding: 8
@@ -79,10 +104,15 @@ Column {
     }
 
     Repeater {
+        id: tileRepeater
+
         model: section.tiles
 
         IngredientTile {
+            id: tileItem
+
             required property var modelData
+            required property int index
 
             // The column's padding does not reach the repeated tiles: placed by hand, beside the band.
             x: section.padding
@@ -95,7 +125,17 @@ Column {
             statusDots: modelData.statusDots
             statusColor: modelData.statusColor
             selected: modelData.selected
+            accessibleName: modelData.accessibleName
+            tabStop: modelData.selected || (section.firstTabStop && index === 0)
             onClicked: section.select(modelData.itemName)
+            onMoveRequested: forward => {
+                const next = tileItem.index + (forward ? 1 : -1);
+                if (next >= 0 && next < tileRepeater.count)
+                    tileRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason);
+                else
+                    section.leave(forward);
+            }
+            onActiveFocusChanged: if (activeFocus) section.tileFocused(tileItem)
         }
     }
 }

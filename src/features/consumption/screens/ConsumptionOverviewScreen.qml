@@ -6,8 +6,12 @@ import Pellmore
 Page {
     objectName: "consumptionScreen"
     background: Rectangle { color: AppTheme.background }
+    // The page is named for assistive technology after the view it holds.
+    Accessible.name: content.title
 
     ConsumptionOverviewContent {
+        id: content
+
         anchors.fill: parent
     }
 }

@@ -9,9 +9,27 @@ Card {
     id: panel
 
     property IngredientPanelModel model
+    // Whether an ingredient is selected: else the first tile is where Tab stops in the list.
+    property bool hasSelection: false
 
     signal select(string itemName)
     signal filter(string text)
+
+    // The keyboard focus goes to the list's tile that Tab stops at (the selected one), or to the
+    // filter field when that tile is not in the list's view.
+    function focusList() {
+        for (let i = 0; i < sectionList.count; ++i) {
+            const section = sectionList.itemAtIndex(i) as CategorySection;
+            if (section && section.focusTabStop())
+                return;
+        }
+        filterField.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // Whether `item` is the list itself, which keeps the focus when the tile that had it is rebuilt.
+    function holdsFocusItself(item: Item): bool {
+        return item === sectionList;
+    }
 
     function focusFilter() {
         filterField.forceActiveFocus();
@@ -56,6 +74,8 @@ Card {
         leftPadding: 36
         rightPadding: clearButton.visible ? 40 : 12
         placeholderText: qsTr("Filter ingredients")
+        placeholderTextColor: AppTheme.secondaryText
+        Accessible.name: qsTr("Filter ingredients")
         selectByMouse: true
         // The model keeps the text: it outlives a month change, and the field follows it.
         text: panel.model ? panel.model.filterText : ""
@@ -72,7 +92,8 @@ Card {
             font.family: Icons.family
             font.pixelSize: 20
             text: Icons.search
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
+            Accessible.ignored: true
         }
         ToolButton {
             id: clearButton
@@ -86,6 +107,7 @@ Card {
             text: Icons.close
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Clear the filter")
+            Accessible.name: qsTr("Clear the filter")
             onClicked: {
                 panel.filter("");
                 filterField.forceActiveFocus();
@@ -99,9 +121,11 @@ Card {
         anchors.topMargin: 32
         visible: panel.model !== null && panel.model.noMatch
         text: qsTr("No ingredient matches")
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
     ListView {
+        id: sectionList
+
         objectName: "sectionList"
         anchors.top: filterField.bottom
         anchors.topMargin: 4
@@ -113,10 +137,34 @@ Card {
         reuseItems: true
         ScrollBar.vertical: ScrollBar {}
 
+        // Keeps a tile that took the focus in sight.
+        function reveal(tile: Item) {
+            const top = tile.mapToItem(sectionList.contentItem, 0, 0).y;
+            if (top < sectionList.contentY)
+                sectionList.contentY = top;
+            else if (top + tile.height > sectionList.contentY + sectionList.height)
+                sectionList.contentY = top + tile.height - sectionList.height;
+        }
+        // The arrow keys crossed a section's edge: the neighbouring section's nearest tile.
+        function crossFrom(index: int, forward: bool) {
+            const next = index + (forward ? 1 : -1);
+            if (next < 0 || next >= sectionList.count)
+                return;
+            sectionList.positionViewAtIndex(next, ListView.Contain);
+            const section = sectionList.itemAtIndex(next) as CategorySection;
+            if (section && !section.focusEdge(forward))
+                sectionList.crossFrom(next, forward);
+        }
+
         delegate: CategorySection {
+            required property int index
+
             width: ListView.view.width
             filtered: panel.model !== null && panel.model.filterText !== ""
+            firstTabStop: index === 0 && !panel.hasSelection
             onSelect: name => panel.select(name)
+            onLeave: forward => sectionList.crossFrom(index, forward)
+            onTileFocused: tile => sectionList.reveal(tile)
         }
     }
 }

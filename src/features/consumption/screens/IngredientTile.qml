@@ -14,10 +14,28 @@ ItemDelegate {
     property color statusColor
     property bool selected: false
     property int quantityWidth: 80
+    // Name, quantity and status in words, for assistive technology.
+    property string accessibleName
+    // The one tile of the panel that Tab stops at; the arrow keys move between the others.
+    property bool tabStop: false
+
+    // The arrow keys ask for the tile before or after this one.
+    signal moveRequested(bool forward)
 
     objectName: "tile_" + itemName
     padding: 10
     hoverEnabled: true
+    focusPolicy: tile.tabStop ? Qt.StrongFocus : Qt.ClickFocus
+
+    Keys.onReturnPressed: tile.clicked()
+    Keys.onEnterPressed: tile.clicked()
+    Keys.onUpPressed: tile.moveRequested(false)
+    Keys.onDownPressed: tile.moveRequested(true)
+
+    Accessible.name: tile.accessibleName
+    Accessible.role: Accessible.ListItem
+    Accessible.selectable: true
+    Accessible.selected: tile.selected
 
     background: Rectangle {
         radius: 8
@@ -61,7 +79,14 @@ ItemDelegate {
             elide: Text.ElideRight
             text: tile.details
             font.pixelSize: Typography.bodySmall
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
+    }
+
+    // Inside the tile's edge: the list clips what passes it.
+    FocusRing {
+        shown: tile.visualFocus
+        inset: 2
+        radius: 8
     }
 }

@@ -13,11 +13,16 @@ Rectangle {
     required property string visits
     required property int markerCount
     required property color markerColor
+    required property string statusText
 
     implicitHeight: row.implicitHeight + 20
     radius: 8
     color: AppTheme.surface
     border.color: AppTheme.outlineVariant
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.title + ", " + card.place + ", " + card.quantity + ", " + card.visits
+                     + (card.statusText !== "" ? ", " + card.statusText : "")
 
     RowLayout {
         id: row
@@ -56,7 +61,7 @@ Rectangle {
                 text: card.place
                 elide: Text.ElideRight
                 font.pixelSize: 12
-                color: AppTheme.grey(600)
+                color: AppTheme.secondaryText
             }
         }
         Label {
@@ -72,7 +77,7 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             text: card.visits
             font.pixelSize: 12
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
     }
 }

@@ -51,6 +51,6 @@ Row {
         visible: line.trend.previousText !== ""
         text: "· " + qsTr("previous month %1").arg(line.trend.previousText)
         font.pixelSize: Typography.bodySmall
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
 }

@@ -35,7 +35,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("No data for this period")
             font.pixelSize: Typography.bodyLarge
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
     }
 }

@@ -15,13 +15,30 @@ Item {
 
     implicitHeight: scaleLabel.height + 4 + chart.plotHeight + 2 + 16
 
+    // The bar that the arrow keys move and Enter or Space chooses: it starts on the view's month, the
+    // last of the twelve.
+    property int keyIndex: 11
+    property string keyBarText
+
+    activeFocusOnTab: true
+    Keys.onLeftPressed: chart.keyIndex = Math.max(0, chart.keyIndex - 1)
+    Keys.onRightPressed: chart.keyIndex = Math.min(bars.count - 1, chart.keyIndex + 1)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            chart.trend.chooseMonth(chart.keyIndex);
+        }
+    }
+    Accessible.role: Accessible.Chart
+    Accessible.name: chart.keyBarText
+
     Label {
         id: scaleLabel
 
         objectName: "trendScale"
         text: chart.trend.scaleText
         font.pixelSize: Typography.labelSmall
-        color: AppTheme.grey(600)
+        color: AppTheme.secondaryText
     }
     Rectangle {
         id: baseline
@@ -38,6 +55,8 @@ Item {
         spacing: chart.barSpacing
 
         Repeater {
+            id: bars
+
             model: chart.trend.chart
 
             Item {
@@ -51,6 +70,11 @@ Item {
                 required property bool selected
 
                 objectName: "trendBar" + bar.index
+                readonly property bool isKey: bar.index === chart.keyIndex
+                Accessible.role: Accessible.Button
+                Accessible.name: bar.tooltip !== "" ? bar.tooltip : bar.initial
+                onIsKeyChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
+                Component.onCompleted: if (bar.isKey) chart.keyBarText = bar.Accessible.name
                 width: (chart.width - chart.barSpacing * 11) / 12
                 height: chart.plotHeight + 2 + 16
 
@@ -98,7 +122,7 @@ Item {
                     text: bar.initial
                     font.pixelSize: Typography.labelSmall
                     font.bold: bar.selected
-                    color: bar.selected ? AppTheme.onSurface : AppTheme.grey(600)
+                    color: bar.selected ? AppTheme.onSurface : AppTheme.secondaryText
                 }
                 MouseArea {
                     id: barArea
@@ -108,8 +132,14 @@ Item {
                     cursorShape: bar.selected ? Qt.ArrowCursor : Qt.PointingHandCursor
                     onClicked: chart.trend.chooseMonth(bar.index)
                 }
-                ToolTip.visible: barArea.containsMouse
+                ToolTip.visible: barArea.containsMouse || (chart.activeFocus && bar.isKey)
                 ToolTip.text: bar.tooltip
+                onTooltipChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
+
+                FocusRing {
+                    shown: chart.activeFocus && bar.isKey
+                    radius: 4
+                }
             }
         }
     }

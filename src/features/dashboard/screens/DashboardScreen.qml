@@ -12,6 +12,7 @@ Page {
     readonly property alias currentView: content.item
 
     background: Rectangle { color: AppTheme.background }
+    Accessible.name: qsTr("Dashboard")
     focus: true
 
     DashboardState {

@@ -9,6 +9,9 @@ Item {
 
     property string label
     property bool canGoForward: false
+    // The months the buttons lead to, which name them for assistive technology.
+    property string previousLabel
+    property string nextLabel
 
     signal previousMonth
     signal nextMonth
@@ -37,6 +40,8 @@ Item {
             anchors.bottomMargin: 4
 
             ToolButton {
+                id: previousButton
+
                 objectName: "previousMonthButton"
                 implicitWidth: 32
                 implicitHeight: 32
@@ -45,6 +50,14 @@ Item {
                     text: Icons.chevronLeft
                 }
                 onClicked: selector.previousMonth()
+                Accessible.name: qsTr("Go to %1").arg(selector.previousLabel)
+                ToolTip.visible: previousButton.hovered || previousButton.visualFocus
+                ToolTip.text: qsTr("Go to %1").arg(selector.previousLabel) + " (" + previousShortcut.nativeText + ")"
+
+                FocusRing {
+                    shown: previousButton.visualFocus
+                    border.color: "white"
+                }
             }
             Label {
                 objectName: "monthLabel"
@@ -56,6 +69,8 @@ Item {
                 font.weight: Font.Medium
             }
             ToolButton {
+                id: nextButton
+
                 objectName: "nextMonthButton"
                 implicitWidth: 32
                 implicitHeight: 32
@@ -66,8 +81,31 @@ Item {
                     text: Icons.chevronRight
                 }
                 onClicked: selector.nextMonth()
+                Accessible.name: qsTr("Go to %1").arg(selector.nextLabel)
+                ToolTip.visible: nextButton.hovered || nextButton.visualFocus
+                ToolTip.text: qsTr("Go to %1").arg(selector.nextLabel) + " (" + nextShortcut.nativeText + ")"
+
+                FocusRing {
+                    shown: nextButton.visualFocus
+                    border.color: "white"
+                }
             }
         }
+    }
+
+    // Anywhere in the window, as long as the selector shows: the text fields do not take Alt+arrows.
+    Shortcut {
+        id: previousShortcut
+
+        sequence: "Alt+Left"
+        onActivated: selector.previousMonth()
+    }
+    Shortcut {
+        id: nextShortcut
+
+        sequence: "Alt+Right"
+        enabled: selector.canGoForward
+        onActivated: selector.nextMonth()
     }
 
     // Drawn here rather than by the ToolButton: Material paints a disabled button's text in its own
@@ -77,6 +115,6 @@ Item {
         verticalAlignment: Text.AlignVCenter
         font.family: Icons.family
         font.pixelSize: 20
-        color: enabled ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(1, 1, 1, 0.24)
+        color: enabled ? AppTheme.onSidebarMuted : Qt.rgba(1, 1, 1, 0.24)
     }
 }

@@ -19,8 +19,10 @@ ItemDelegate {
     topPadding: 12
     bottomPadding: 12
     hoverEnabled: true
+    // An item delegate takes no focus from Tab unless told.
+    focusPolicy: Qt.StrongFocus
 
-    readonly property color foreground: selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
+    readonly property color foreground: selected ? "white" : AppTheme.onSidebarMuted
 
     background: Rectangle {
         anchors.fill: parent
@@ -51,4 +53,17 @@ ItemDelegate {
     }
 
     onClicked: entry.selectView(entry.index)
+    Keys.onReturnPressed: entry.clicked()
+    Keys.onEnterPressed: entry.clicked()
+
+    Accessible.name: entry.label
+    Accessible.role: Accessible.PageTab
+    Accessible.selectable: true
+    Accessible.selected: entry.selected
+
+    FocusRing {
+        shown: entry.visualFocus
+        inset: 6
+        border.color: "white"
+    }
 }

@@ -52,7 +52,7 @@ Card {
             wrapMode: Text.WordWrap
             text: card.subtitle
             font.pixelSize: Typography.bodyMedium
-            color: AppTheme.grey(600)
+            color: AppTheme.secondaryText
         }
     }
 
@@ -60,5 +60,23 @@ Card {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: card.clicked()
+    }
+
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            card.clicked();
+        }
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: card.title
+    Accessible.description: card.subtitle
+    Accessible.onPressAction: card.clicked()
+
+    // Beside the card's content, not in it: the content's size makes the card's.
+    FocusRing {
+        parent: card
+        radius: card.radius + 2
     }
 }

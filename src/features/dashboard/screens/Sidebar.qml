@@ -24,15 +24,24 @@ Rectangle {
         spacing: 0
 
         ToolButton {
+            id: hideButton
+
             objectName: "hideMenuButton"
             Layout.alignment: Qt.AlignRight
             font.family: Icons.family
             font.pixelSize: 20
             text: Icons.menuOpen
-            Material.foreground: Qt.rgba(1, 1, 1, 0.7)
+            Material.foreground: AppTheme.onSidebarMuted
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Hide menu")
+            ToolTip.text: qsTr("Hide menu") + " (" + hideButton.shortcutText + ")"
             onClicked: sidebar.dashboard.hideSidebar()
+            Accessible.name: qsTr("Hide menu")
+            readonly property string shortcutText: Qt.platform.os === "osx" ? "Meta+B" : "Ctrl+B"
+
+            FocusRing {
+                shown: hideButton.visualFocus
+                border.color: "white"
+            }
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -52,7 +61,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Refill Accounting")
             font.pixelSize: Typography.bodySmall
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: AppTheme.onSidebarMuted
         }
 
         ScrollView {
@@ -92,6 +101,8 @@ Rectangle {
                     width: parent.width
                     label: sidebar.dashboard.monthLabel
                     canGoForward: sidebar.dashboard.canGoForward
+                    previousLabel: sidebar.dashboard.previousMonthLabel
+                    nextLabel: sidebar.dashboard.nextMonthLabel
                     onPreviousMonth: sidebar.dashboard.previousMonth()
                     onNextMonth: sidebar.dashboard.nextMonth()
                 }
@@ -123,7 +134,7 @@ Rectangle {
                             font.family: Icons.family
                             font.pixelSize: 20
                             text: Icons.person
-                            color: Qt.rgba(1, 1, 1, 0.7)
+                            color: AppTheme.onSidebarMuted
                         }
                         Label {
                             objectName: "employeeName"
@@ -132,7 +143,7 @@ Rectangle {
                             text: AuthController.employee_name
                             elide: Text.ElideRight
                             font.pixelSize: 13
-                            color: Qt.rgba(1, 1, 1, 0.7)
+                            color: AppTheme.onSidebarMuted
                         }
                     }
                 }

@@ -24,8 +24,23 @@ int DashboardState::contentIndex() const {
     return selectedIndex_ >= Home && selectedIndex_ <= About ? selectedIndex_ : Home;
 }
 
+namespace {
+QString labelOf(Period p) {
+    return LanguageManager::instance().monthName(p.month) + u' ' + QString::number(p.year);
+}
+}  // namespace
+
 QString DashboardState::monthLabel() const {
-    return LanguageManager::instance().monthName(period_.month) + u' ' + QString::number(period_.year);
+    return labelOf(period_);
+}
+
+QString DashboardState::previousMonthLabel() const {
+    return labelOf(period::previous(period_));
+}
+
+QString DashboardState::nextMonthLabel() const {
+    return labelOf(period_.month == 12 ? Period{period_.year + 1, 1}
+                                       : Period{period_.year, period_.month + 1});
 }
 
 bool DashboardState::canGoForward() const {

@@ -20,6 +20,10 @@ class DashboardState : public QObject {
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY canGoForwardChanged)
     // "March 2025", "Mars 2025": follows the period and the active language.
     Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthLabelChanged)
+    // The months that the back and forward buttons lead to, labelled alike (forward names the
+    // calendar's next month even while it cannot be reached).
+    Q_PROPERTY(QString previousMonthLabel READ previousMonthLabel NOTIFY monthLabelChanged)
+    Q_PROPERTY(QString nextMonthLabel READ nextMonthLabel NOTIFY monthLabelChanged)
 
 public:
     enum View { Home = 0, Consumption = 1, ByMachineType = 2, ByOperator = 3, About = 4 };
@@ -39,6 +43,8 @@ public:
     int selectedMonth() const { return period_.month; }
     bool canGoForward() const;
     QString monthLabel() const;
+    QString previousMonthLabel() const;
+    QString nextMonthLabel() const;
 
     Q_INVOKABLE void selectView(int index);
     Q_INVOKABLE void previousMonth();

@@ -6,8 +6,12 @@ import Pellmore
 Page {
     objectName: "aboutScreen"
     background: Rectangle { color: AppTheme.background }
+    // The page is named for assistive technology after the view it holds.
+    Accessible.name: content.title
 
     AboutContent {
+        id: content
+
         anchors.fill: parent
     }
 }

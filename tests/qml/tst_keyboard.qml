@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellmore
+import "TestUtils.js" as TestUtils
+
+// The main path with the keyboard alone: no mouse function is called in this file. Tab, arrows,
+// Enter, Space and the shortcuts take the user from the dashboard to an exported drill-down and back a
+// month, and the focus is on something in the view at every step.
+TestCase {
+    id: testCase
+
+    name: "Keyboard"
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 800
+
+    Component {
+        id: dashboardComponent
+
+        DashboardScreen { anchors.fill: parent }
+    }
+
+    function init() {
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages(["en-US"]);
+        testHooks.serveDemoBackOffice(false);
+    }
+
+    function focused() {
+        return testCase.Window.window.activeFocusItem;
+    }
+    function focusedName() {
+        const item = focused();
+        return item ? item.objectName : "";
+    }
+    // Tab (or Shift+Tab) until `accept` holds for the focused item; fails after `limit` presses.
+    function tabTo(accept, what, backwards) {
+        for (let i = 0; i < 60; ++i) {
+            if (focused() && accept(focused()))
+                return focused();
+            keyClick(Qt.Key_Tab, backwards ? Qt.ShiftModifier : Qt.NoModifier);
+        }
+        fail("Tab never reached " + what + "; stuck on " + focusedName());
+    }
+    function isTile(item) {
+        return item.objectName.startsWith("tile_");
+    }
+    function insideOf(item, ancestor) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true;
+        }
+        return false;
+    }
+    function verifyFocusInView(screen, step) {
+        const item = focused();
+        verify(item !== null, step + ": the focus is somewhere");
+        verify(insideOf(item, screen.currentView), step + ": the focus is in the view, not on " + item);
+    }
+
+    function test_main_path_by_keyboard_only() {
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.selectMonth(2026, 2);  // the month the demo back office serves
+        waitForRendering(screen);
+
+        // The sidebar comes first: its entry leads to By Operator.
+        tabTo(item => item.objectName === "operatorEntry", "the By Operator entry");
+        keyClick(Qt.Key_Return);
+        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        const view = screen.currentView;
+        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+
+        // Into the ingredient list; Down moves to the next tile, Enter selects it.
+        const first = tabTo(isTile, "an ingredient tile");
+        verify(first.visualFocus, "the focus ring shows");
+        keyClick(Qt.Key_Down);
+        const second = focused();
+        verify(isTile(second) && second !== first, "Down moves to the next tile, not " + focusedName());
+        const name = second.itemName;
+        keyClick(Qt.Key_Return);
+        verify(view.analysis.hasSelection);
+        compare(view.analysis.selectedItem, name);
+        // The tiles were rebuilt around the selection: the focus is on the selected one.
+        tryVerify(() => focused() && isTile(focused()) && focused().itemName === name, 2000,
+                  "the focus stays on the selected tile");
+
+        // On to the grid; the arrows reach a figure that can be chosen, Space chooses it.
+        const grid = tabTo(item => item.objectName === "weekGrid", "the grid");
+        compare([grid.keyRow, grid.keyColumn], [1, 1], "the key cell starts on the first figure");
+        // Row by row, left to right, until the key cell is a figure that can be chosen.
+        const model = grid.grid;
+        const lastColumn = model.columnCount() - 1;
+        const canChoose = () => model.data(model.index(grid.keyRow, grid.keyColumn), GridModel.ClickableRole);
+        let clickable = canChoose();
+        for (let step = 0; step < 80 && !clickable; ++step) {
+            if (grid.keyColumn < lastColumn) {
+                keyClick(Qt.Key_Right);
+            } else {
+                keyClick(Qt.Key_Down);
+                for (let c = 0; c < lastColumn; ++c)
+                    keyClick(Qt.Key_Left);
+            }
+            clickable = canChoose();
+        }
+        verify(clickable, "a figure to choose");
+        verify(grid.Accessible.name.indexOf("can be chosen") > 0, grid.Accessible.name);
+        keyClick(Qt.Key_Space);
+        tryVerify(() => view.analysis.hasDrillDown, 2000, "the drill-down opens");
+        verify(view.analysis.machines.rowCount() > 0, "with its machines");
+        verify(grid.activeFocus, "the grid keeps the focus");
+
+        // Export the CSV with its shortcut.
+        const file = (testHooks.screenshotDir() !== "" ? testHooks.screenshotDir() : "/tmp") + "/keyboard-export.csv";
+        testHooks.setSaveAnswer(file);
+        keyClick(Qt.Key_E, Qt.ControlModifier);
+        tryVerify(() => testHooks.saveRequests().length === 1, 2000, "Ctrl+E asks where to save the CSV");
+        verify(testHooks.saveRequests()[0].endsWith("|csv"), testHooks.saveRequests()[0]);
+        tryVerify(() => testHooks.readFile(file) !== "", 3000, "the CSV is written");
+
+        // A month back: the view reloads and the focus is not lost.
+        keyClick(Qt.Key_Left, Qt.AltModifier);
+        compare(screen.dashboard.selectedMonth, 1);
+        compare(view.analysis.month, 1);
+        tryVerify(() => view.analysis.contentState !== AnalysisViewState.Loading, 5000);
+        wait(50);
+        verifyFocusInView(screen, "after the month change");
+
+        // Refresh: a new load of the same month.
+        testHooks.answerBackOffice("/results/monthly-breakdown-by-operator?year=2026&month=1", 404,
+                                   JSON.stringify({ error: "No data" }), 300);
+        keyClick(Qt.Key_F5);
+        compare(view.analysis.contentState, AnalysisViewState.Loading);
+        tryVerify(() => view.analysis.contentState !== AnalysisViewState.Loading, 5000);
+        wait(50);
+        verifyFocusInView(screen, "after Refresh");
+    }
+
+    function test_escape_clears_the_filter_and_the_chart_takes_arrows() {
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.selectMonth(2026, 2);
+        screen.dashboard.selectView(DashboardState.Consumption);
+        waitForRendering(screen);
+        const view = screen.currentView;
+        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+
+        tabTo(item => item.objectName === "filterField", "the filter field");
+        keyClick(Qt.Key_L);
+        compare(view.analysis.filterText, "l");
+        keyClick(Qt.Key_Escape);
+        compare(view.analysis.filterText, "");
+
+        tabTo(isTile, "an ingredient tile");
+        keyClick(Qt.Key_Space);
+        verify(view.analysis.hasSelection, "Space selects too");
+        const chart = tabTo(item => item.Accessible.role === Accessible.Chart, "the chart");
+        compare(chart.keyIndex, 11);
+        keyClick(Qt.Key_Left);
+        compare(chart.keyIndex, 10);
+        verify(chart.Accessible.name !== "", "the chart names its bar");
+        keyClick(Qt.Key_Return);
+        tryCompare(screen.dashboard, "selectedMonth", 1, 2000);
+    }
+
+    // Pictures of the focus ring for people to look at: on a tile, on a grid cell and on a header
+    // button, in the light and the dark theme.
+    function test_focus_ring_pictures_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }];
+    }
+    function test_focus_ring_pictures(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.setDark(data.dark);
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.selectMonth(2026, 2);
+        screen.dashboard.selectView(DashboardState.ByOperator);
+        waitForRendering(screen);
+        const view = screen.currentView;
+        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+        tabTo(isTile, "an ingredient tile");
+        keyClick(Qt.Key_Return);
+        keyClick(Qt.Key_Down);
+        savePicture("focus-ring-tile-" + data.tag);
+        tabTo(item => item.objectName === "weekGrid", "the grid");
+        keyClick(Qt.Key_Down);
+        savePicture("focus-ring-grid-" + data.tag);
+        tabTo(item => item.objectName === "refreshButton", "Refresh", true);
+        savePicture("focus-ring-refresh-" + data.tag);
+        testHooks.setDark(false);
+    }
+    function savePicture(name) {
+        waitForRendering(testCase);
+        wait(150);
+        const path = testHooks.screenshotDir() + "/" + name + ".png";
+        testHooks.removeFile(path);
+        grabImage(testCase).save(path);
+    }
+}
