@@ -79,64 +79,66 @@ QList<qreal> GridModel::widestCells(const QFont& font) const {
         }
     }
     return widest;
-    QString GridModel::accessibleText(int row, int column) const {
-        const auto cellAt = [this](int r, int c) -> const GridCell* {
-            if (r < 0 || r >= rowCount() || c < 0) {
-                return nullptr;
-            }
-            const std::vector<GridCell>& cells = table_.rows[static_cast<std::size_t>(r)].cells;
-            return static_cast<std::size_t>(c) < cells.size() ? &cells[static_cast<std::size_t>(c)] : nullptr;
-        };
-        const GridCell* cell = cellAt(row, column);
-        if (!cell) {
-            return {};
-        }
-        const GridRow& gridRow = table_.rows[static_cast<std::size_t>(row)];
-        const QString none = QCoreApplication::translate("AnalysisGrid", "no figure");
-        const QString text = cell->text.isEmpty() ? none : cell->text;
-        if (gridRow.shade == GridRowShade::header || column == 0) {
-            // A heading or a row's label: its text, and the row's status when its marker shows one.
-            const QString status = statusLevelWord(statusLevelOf(cell->marker));
-            return status.isEmpty() ? text : text + QStringLiteral(", ") + status;
-        }
-        QStringList parts;
-        if (const GridCell* label = cellAt(row, 0); label && !label->text.isEmpty()) {
-            parts << label->text;
-        }
-        const GridRow& first = table_.rows.front();
-        if (const GridCell* heading = cellAt(0, column); first.shade == GridRowShade::header && heading) {
-            parts << heading->text;
-        }
-        parts << text;
-        switch (cell->colorRole) {
-            case FigureColorRole::elevated:
-                parts << statusLevelWord(StatusLevel::elevated);
-                break;
-            case FigureColorRole::critical:
-                parts << statusLevelWord(StatusLevel::critical);
-                break;
-            case FigureColorRole::primary:
-                parts << QCoreApplication::translate("AnalysisGrid", "chosen");
-                break;
-            case FigureColorRole::defaultText:
-                break;
-        }
-        if (cell->clickable && cell->colorRole != FigureColorRole::primary) {
-            parts << QCoreApplication::translate("AnalysisGrid", "can be chosen");
-        }
-        return parts.join(QStringLiteral(", "));
-    }
+}
 
-    void GridModel::setTable(GridTable table) {
-        const int width = table_.minimumWidth;
-        const int rows = rowCount();
-        beginResetModel();
-        table_ = std::move(table);
-        endResetModel();
-        if (width != table_.minimumWidth) {
-            emit minimumWidthChanged();
+QString GridModel::accessibleText(int row, int column) const {
+    const auto cellAt = [this](int r, int c) -> const GridCell* {
+        if (r < 0 || r >= rowCount() || c < 0) {
+            return nullptr;
         }
-        if (rows != rowCount()) {
-            emit rowsChanged();
-        }
+        const std::vector<GridCell>& cells = table_.rows[static_cast<std::size_t>(r)].cells;
+        return static_cast<std::size_t>(c) < cells.size() ? &cells[static_cast<std::size_t>(c)] : nullptr;
+    };
+    const GridCell* cell = cellAt(row, column);
+    if (!cell) {
+        return {};
     }
+    const GridRow& gridRow = table_.rows[static_cast<std::size_t>(row)];
+    const QString none = QCoreApplication::translate("AnalysisGrid", "no figure");
+    const QString text = cell->text.isEmpty() ? none : cell->text;
+    if (gridRow.shade == GridRowShade::header || column == 0) {
+        // A heading or a row's label: its text, and the row's status when its marker shows one.
+        const QString status = statusLevelWord(statusLevelOf(cell->marker));
+        return status.isEmpty() ? text : text + QStringLiteral(", ") + status;
+    }
+    QStringList parts;
+    if (const GridCell* label = cellAt(row, 0); label && !label->text.isEmpty()) {
+        parts << label->text;
+    }
+    const GridRow& first = table_.rows.front();
+    if (const GridCell* heading = cellAt(0, column); first.shade == GridRowShade::header && heading) {
+        parts << heading->text;
+    }
+    parts << text;
+    switch (cell->colorRole) {
+        case FigureColorRole::elevated:
+            parts << statusLevelWord(StatusLevel::elevated);
+            break;
+        case FigureColorRole::critical:
+            parts << statusLevelWord(StatusLevel::critical);
+            break;
+        case FigureColorRole::primary:
+            parts << QCoreApplication::translate("AnalysisGrid", "chosen");
+            break;
+        case FigureColorRole::defaultText:
+            break;
+    }
+    if (cell->clickable && cell->colorRole != FigureColorRole::primary) {
+        parts << QCoreApplication::translate("AnalysisGrid", "can be chosen");
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void GridModel::setTable(GridTable table) {
+    const int width = table_.minimumWidth;
+    const int rows = rowCount();
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+    if (width != table_.minimumWidth) {
+        emit minimumWidthChanged();
+    }
+    if (rows != rowCount()) {
+        emit rowsChanged();
+    }
+}
