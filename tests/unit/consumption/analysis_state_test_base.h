@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { ServiceRegistry::instance().clear(); }
 
-    // A view of the month, complete as QML leaves it; its first load starts on the next turn.
+    // A view of the month, complete as QML leaves it: its first load starts at once.
     template <typename State>
     static std::unique_ptr<State> openView(int year, int month) {
         auto view = std::make_unique<State>();
