@@ -58,11 +58,11 @@ double median(std::vector<double> values) {
 // A week-grid view on months 2 and 1 in turn: the bare fetch of its document, the month change to
 // the grid of the first ingredient ready, and a click on the grid's first figure to its drill-down.
 template <typename State>
-int measureWeekGridView(const char* name, const QString& path, HttpClient& http, const QString& base,
-                        const QString& key, int runs) {
+int measureWeekGridView(const char* name, const QString& path, AnalysisServices& services, HttpClient& http,
+                        const QString& base, const QString& key, int runs) {
     std::vector<double> fetchMs, viewMs, clickMs;
     qint64 bytes = 0;
-    State view;
+    State view(services);
     view.setYear(2026);
     view.setMonth(1);
     view.componentComplete();
@@ -149,12 +149,12 @@ int main(int argc, char** argv) {
     const QString key = QString::fromStdString(pairedKey(server.pairingPort()));
     const QString base = QStringLiteral("http://127.0.0.1:%1/api").arg(server.apiPort());
 
-    bench::RegisteredBackOffice backOffice(base, key);
+    bench::BackOffice backOffice(base, key);
 
     HttpClient http;
     std::vector<double> fetchMs, viewMs, rebuildMs;
     qint64 documentBytes = 0;
-    ConsumptionOverviewState view;
+    ConsumptionOverviewState view(backOffice.services());
     view.setYear(2026);
     view.setMonth(1);
     view.componentComplete();
@@ -244,9 +244,11 @@ int main(int argc, char** argv) {
 
     // The week-grid views: the operator month is the largest document of the three.
     const int typeStatus = measureWeekGridView<MachineTypeState>(
-        "machine-type", QStringLiteral("/results/monthly-breakdown-by-machine-type"), http, base, key, runs);
+        "machine-type", QStringLiteral("/results/monthly-breakdown-by-machine-type"), backOffice.services(),
+        http, base, key, runs);
     const int operatorStatus = measureWeekGridView<OperatorState>(
-        "operator", QStringLiteral("/results/monthly-breakdown-by-operator"), http, base, key, runs);
+        "operator", QStringLiteral("/results/monthly-breakdown-by-operator"), backOffice.services(), http,
+        base, key, runs);
     server.stop();
     return typeStatus != 0 ? typeStatus : operatorStatus;
 }

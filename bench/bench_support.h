@@ -7,7 +7,7 @@
 #include "core/config/config_store.h"
 #include "core/platform/fixed_key_store.h"
 #include "core/platform/preferences_store.h"
-#include "core/services/service_registry.h"
+#include "features/consumption/states/analysis_services.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 
@@ -60,29 +60,32 @@ T runTask(QCoro::Task<T> task) {
     return std::move(*result);
 }
 
-// The app's client of the back office at `baseUrl` (".../api") with `key`, initialised and registered
-// with the month totals cache, so that a view state built without arguments finds both. Holds what
-// the client reads its settings and key from.
-class RegisteredBackOffice {
+// The app's client of the back office at `baseUrl` (".../api") with `key`, initialised, with the month
+// totals cache: the services a view state is built with. Holds what the client reads its settings and
+// key from.
+class BackOffice {
 public:
-    RegisteredBackOffice(const QString& baseUrl, const QString& key) : keys_(key) {
+    BackOffice(const QString& baseUrl, const QString& key) : keys_(key) {
         config_.loadFromText(QStringLiteral("PELLMORE_API_URL=") + baseUrl);
         api_ = std::make_shared<ApiService>(config_, preferences_, keys_);
         runTask([](ApiService& api) -> QCoro::Task<bool> {
             co_await api.init();
             co_return true;
         }(*api_));
-        ServiceRegistry::instance().putPermanent<ApiService>(api_);
-        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api_));
+        monthTotals_ = std::make_unique<MonthTotalsCache>(*api_);
+        services_ = std::make_unique<AnalysisServices>(*api_, *monthTotals_, nullptr);
     }
 
     ApiService& api() { return *api_; }
+    AnalysisServices& services() { return *services_; }
 
 private:
     ConfigStore config_;
     MemoryPreferences preferences_;
     FixedKeyStore keys_;
     std::shared_ptr<ApiService> api_;
+    std::unique_ptr<MonthTotalsCache> monthTotals_;
+    std::unique_ptr<AnalysisServices> services_;
 };
 
 }  // namespace bench

@@ -188,10 +188,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bench::RegisteredBackOffice backOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(ports->api),
-                                           QString::fromStdString(key));
+    bench::BackOffice backOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(ports->api),
+                                 QString::fromStdString(key));
 
-    OperatorState view;
+    OperatorState view(backOffice.services());
     view.componentComplete();
     // The small month twice, so that every lazily built part of the network stack, the reader and the
     // view exists before the first figure.

@@ -8,6 +8,7 @@
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
 #include "features/consumption/report/pdf_report.h"
+#include "features/consumption/states/analysis_services.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
@@ -31,7 +32,8 @@ enum class DocumentFormat { pdf, xlsx };
 template <typename State>
 QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format) {
     MonthTotalsCache monthTotals(api);
-    State view(api, monthTotals);
+    AnalysisServices services(api, monthTotals, nullptr);
+    State view(services);
     view.setYear(year);
     view.setMonth(month);
     co_await view.loadItemsAndCategories();

@@ -4,7 +4,7 @@
 
 #include "app/export_command.h"
 #include "core/config/config_store.h"
-#include "core/services/service_registry.h"
+#include "features/consumption/states/analysis_services.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
@@ -47,7 +47,6 @@ protected:
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("PELLMORE_API_URL=" + apiUrl().toUtf8() + "\n");
     }
-    void TearDown() override { ServiceRegistry::instance().clear(); }
 
     QString apiUrl() { return QStringLiteral("http://127.0.0.1:%1/api").arg(server.server().apiPort()); }
 
@@ -79,11 +78,10 @@ protected:
         runTask(api->init());
         auto dialog = std::make_shared<FakeSaveFileDialog>();
         dialog->answer = dir.filePath(QStringLiteral("button"));
-        ServiceRegistry::instance().putPermanent<ApiService>(api);
-        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
-        ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
+        MonthTotalsCache monthTotals(*api);
+        AnalysisServices services(*api, monthTotals, dialog.get());
 
-        ViewState view;
+        ViewState view(services);
         view.setYear(year);
         view.setMonth(month);
         view.componentComplete();

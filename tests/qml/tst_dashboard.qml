@@ -85,7 +85,7 @@ TestCase {
         verify(home.selected);
         verify(!entry.selected);
         mouseClick(TestUtils.findByName(screen.currentView, "operatorCard"));
-        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
         compare(screen.currentView.analysis.month, screen.dashboard.selectedMonth);
 
@@ -105,10 +105,10 @@ TestCase {
         const screen = createScreen();
         const sidebar = TestUtils.findByName(screen, "sidebar");
         mouseClick(TestUtils.findByName(sidebar, "operatorEntry"));
-        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
         mouseClick(TestUtils.findByName(sidebar, "aboutEntry"));
-        compare(screen.dashboard.selectedIndex, DashboardState.About);
+        compare(screen.dashboard.selectedView, DashboardState.About);
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "About");
     }
 
@@ -120,7 +120,7 @@ TestCase {
         const month = screen.dashboard.selectedMonth;
         testHooks.setLanguages(["fr-FR"]);
         verify(screen.currentView === view, "the same view");
-        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
         compare(screen.dashboard.selectedMonth, month);
         compare(TestUtils.findByName(view, "viewTitle").text, "Analyse par opérateur");
         compare(view.analysis.month, month);

@@ -68,7 +68,7 @@ TestCase {
         // The sidebar comes first: its entry leads to By Operator.
         tabTo(item => item.objectName === "operatorEntry", "the By Operator entry");
         keyClick(Qt.Key_Return);
-        compare(screen.dashboard.selectedIndex, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
         const view = screen.currentView;
         tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
 

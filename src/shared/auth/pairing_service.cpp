@@ -61,7 +61,7 @@ QString PairingService::url(const QString& path) const {
     return vornBaseUrl_ + path;
 }
 
-void PairingService::setState(PairingState state) {
+void PairingService::setState(Pairing::State state) {
     state_ = state;
     if (onStateChanged) {
         onStateChanged(state);
@@ -72,35 +72,35 @@ QCoro::Task<PairingClaimResult> PairingService::performFullPairing() {
     // Held until the pairing ends, so that the owner may drop the service at any moment.
     const std::shared_ptr<PairingService> self = shared_from_this();
     try {
-        setState(PairingState::starting);
+        setState(Pairing::State::Starting);
         startResult_ = co_await startSession();
         if (cancelled_) {
             throw PairingException(QStringLiteral("Cancelled"));
         }
-        setState(PairingState::waitingApproval);
+        setState(Pairing::State::WaitingApproval);
         const QString verdict = co_await waitForVerdict();
         stopPolling();
         if (verdict == kApproved) {
-            setState(PairingState::claiming);
+            setState(Pairing::State::Claiming);
             PairingClaimResult claim =
                 co_await claimCredentials(startResult_->session_id, startResult_->claim_token);
             if (cancelled_) {
                 throw PairingException(QStringLiteral("Cancelled"));
             }
-            setState(PairingState::completed);
+            setState(Pairing::State::Completed);
             co_return claim;
         }
         if (verdict == kRejected) {
-            setState(PairingState::rejected);
+            setState(Pairing::State::Rejected);
             throw PairingException(QStringLiteral("Session rejected by admin"));
         }
-        setState(PairingState::expired);
+        setState(Pairing::State::Expired);
         throw PairingException(QStringLiteral("Session expired"));
     } catch (...) {
         stopPolling();
         // A cancelled pairing has already been put back to `idle`.
-        if (!cancelled_ && state_ != PairingState::rejected && state_ != PairingState::expired) {
-            setState(PairingState::error);
+        if (!cancelled_ && state_ != Pairing::State::Rejected && state_ != Pairing::State::Expired) {
+            setState(Pairing::State::Error);
         }
         throw;
     }
@@ -197,6 +197,6 @@ void PairingService::stopPolling() {
 void PairingService::cancel() {
     stopPolling();
     cancelled_ = true;
-    setState(PairingState::idle);
+    setState(Pairing::State::Idle);
     emit waitEnded();
 }

@@ -38,11 +38,11 @@ public:
 
     const QString& vorn_base_url() const { return vornBaseUrl_; }
     const QString& app_slug() const { return appSlug_; }
-    PairingState state() const { return state_; }
+    Pairing::State state() const { return state_; }
     const std::optional<PairingStartResult>& startResult() const { return startResult_; }
 
     // Called synchronously after every change of state.
-    std::function<void(PairingState)> onStateChanged;
+    std::function<void(Pairing::State)> onStateChanged;
 
     // One call per service. Fails with PairingException, TransportError, BodyDecodeError or
     // JsonReadError; after `cancel` it fails with PairingException "Cancelled" and leaves the state
@@ -63,13 +63,13 @@ private:
     QCoro::Task<> poll(std::shared_ptr<PairingService> keepAlive);
     void decide(const QString& verdict);
     void stopPolling();
-    void setState(PairingState state);
+    void setState(Pairing::State state);
     QString url(const QString& path) const;
 
     QString vornBaseUrl_;
     QString appSlug_;
     Options options_;
-    PairingState state_ = PairingState::idle;
+    Pairing::State state_ = Pairing::State::Idle;
     std::optional<PairingStartResult> startResult_;
     // Deleted later: it may stop while its own timeout is being delivered.
     QTimer* pollTimer_ = nullptr;

@@ -20,13 +20,13 @@ struct ViewUnderTest {
     std::string month;
     std::string emptyMonth;
     bool errorCard;
-    std::function<std::unique_ptr<AnalysisViewState>()> open;
+    std::function<std::unique_ptr<AnalysisViewState>(AnalysisServices&)> open;
 };
 
 template <typename State>
-std::function<std::unique_ptr<AnalysisViewState>()> opener() {
-    return [] {
-        auto view = std::make_unique<State>();
+std::function<std::unique_ptr<AnalysisViewState>(AnalysisServices&)> opener() {
+    return [](AnalysisServices& services) {
+        auto view = std::make_unique<State>(services);
         view->setYear(2025);
         view->setMonth(3);
         view->componentComplete();
@@ -100,7 +100,7 @@ TEST_F(AnalysisContentStatesTest, WhatEachViewShowsForEachAnswer) {
                                       : c.body == Body::EmptyMonth ? view.emptyMonth
                                                                    : c.given;
             server.answer(view.path, {c.status, std::string("application/json"), body, {}, {}});
-            auto state = view.open();
+            auto state = view.open(*services);
             EXPECT_EQ(state->contentState(), ContentState::Loading);
             EXPECT_FALSE(state->canExport()) << "not while loading";
             waitUntilShown(*state);
@@ -121,13 +121,11 @@ TEST_F(AnalysisContentStatesTest, AnUnreachableServerCallsForTheServerPageInEver
     config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:1/api"));
     auto unreachable = std::make_shared<ApiService>(config, preferences, secure);
     runTask(unreachable->init());
-    ServiceRegistry::instance().clear();
-    ServiceRegistry::instance().putPermanent<ApiService>(unreachable);
-    ServiceRegistry::instance().putPermanent<MonthTotalsCache>(
-        std::make_shared<MonthTotalsCache>(*unreachable));
+    MonthTotalsCache unreachableTotals(*unreachable);
+    AnalysisServices unreachableServices(*unreachable, unreachableTotals, dialog.get());
     for (const ViewUnderTest& view : views()) {
         SCOPED_TRACE(view.name);
-        auto state = view.open();
+        auto state = view.open(unreachableServices);
         waitUntilShown(*state);
         EXPECT_EQ(state->contentState(), ContentState::ConnectionError);
         EXPECT_EQ(state->load()->connectionErrorType(), ConnectionErrorType::ServerUnavailable);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/config/config_store.h"
-#include "core/services/service_registry.h"
+#include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
@@ -25,17 +25,14 @@ protected:
         secure.entries.insert(QStringLiteral("api_key"), QStringLiteral("k"));
         api = std::make_shared<ApiService>(config, preferences, secure);
         runTask(api->init());
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().putPermanent<ApiService>(api);
-        ServiceRegistry::instance().putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
-        ServiceRegistry::instance().putPermanent<SaveFileDialog>(dialog);
+        monthTotals = std::make_unique<MonthTotalsCache>(*api);
+        services = std::make_unique<AnalysisServices>(*api, *monthTotals, dialog.get());
     }
-    void TearDown() override { ServiceRegistry::instance().clear(); }
 
     // A view of the month, complete as QML leaves it: its first load starts at once.
     template <typename State>
-    static std::unique_ptr<State> openView(int year, int month) {
-        auto view = std::make_unique<State>();
+    std::unique_ptr<State> openView(int year, int month) {
+        auto view = std::make_unique<State>(*services);
         view->setYear(year);
         view->setMonth(month);
         view->componentComplete();
@@ -52,4 +49,6 @@ protected:
     FakeSecureStore secure;
     std::shared_ptr<ApiService> api;
     std::shared_ptr<FakeSaveFileDialog> dialog = std::make_shared<FakeSaveFileDialog>();
+    std::unique_ptr<MonthTotalsCache> monthTotals;
+    std::unique_ptr<AnalysisServices> services;
 };

@@ -63,8 +63,8 @@ TEST(OperatorWeekGrid, WeeksAscendRowsByNameAndTotalsAreTheBackOffices) {
     EXPECT_EQ(grid.rows[3].cells[0].marker, buildStatusDots(u"elevated")) << "only elevated weeks";
     EXPECT_FALSE(grid.rows[2].cells[1].clickable) << "OP-a is absent from W2";
     EXPECT_TRUE(grid.rows[2].cells[2].clickable);
-    EXPECT_EQ(grid.rows[2].cells[3].colorRole, FigureColorRole::critical);
-    EXPECT_EQ(grid.rows[3].cells[1].colorRole, FigureColorRole::elevated);
+    EXPECT_EQ(grid.rows[2].cells[3].colorRole, GridStyle::FigureColor::Critical);
+    EXPECT_EQ(grid.rows[3].cells[1].colorRole, GridStyle::FigureColor::Elevated);
     for (const GridCell& cell : grid.rows.back().cells) {
         EXPECT_FALSE(cell.clickable) << "the totals row";
     }
@@ -87,9 +87,10 @@ TEST(OperatorWeekGrid, TheChosenCellIsPrimaryEvenWhenCritical) {
         buildOperatorWeekGrid(itemOf(kWeeks), ChosenCell{QStringLiteral("a"), 5}, kEnglish);
     EXPECT_TRUE(grid.rows[2].highlighted);
     EXPECT_FALSE(grid.rows[1].highlighted);
-    EXPECT_EQ(grid.rows[2].cells[3].colorRole, FigureColorRole::primary);
+    EXPECT_EQ(grid.rows[2].cells[3].colorRole, GridStyle::FigureColor::Primary);
     EXPECT_EQ(grid.rows[2].cells[3].fontWeight, 700);
-    EXPECT_EQ(grid.rows[2].cells[2].colorRole, FigureColorRole::defaultText) << "the row's other figure";
+    EXPECT_EQ(grid.rows[2].cells[2].colorRole, GridStyle::FigureColor::DefaultText)
+        << "the row's other figure";
 }
 
 TEST(OperatorWeekGrid, WidthsAndEmptyItems) {

@@ -40,8 +40,8 @@ TEST(TypeWeekGrid, WeeksAreTheSortedUnionAndTotalsFollowTheRules) {
     EXPECT_EQ(grid.minimumWidth, 100 + 70 * 5) << "three weeks need 450 pixels";
     const GridRow& espresso = grid.rows[1];
     EXPECT_EQ(espresso.cells[0].marker.count, 2) << "a critical week makes the row's marker double";
-    EXPECT_EQ(espresso.cells[1].colorRole, FigureColorRole::elevated);
-    EXPECT_EQ(espresso.cells[3].colorRole, FigureColorRole::critical);
+    EXPECT_EQ(espresso.cells[1].colorRole, GridStyle::FigureColor::Elevated);
+    EXPECT_EQ(espresso.cells[3].colorRole, GridStyle::FigureColor::Critical);
     EXPECT_FALSE(espresso.cells[2].clickable) << "no figure, nothing to click";
     EXPECT_TRUE(espresso.cells[1].clickable);
     EXPECT_EQ(grid.rows[2].cells[0].marker.count, 0);
@@ -53,9 +53,10 @@ TEST(TypeWeekGrid, TheChosenCellIsPrimaryAndItsRowHighlighted) {
         buildTypeWeekGrid(itemOf(kTypes), ChosenCell{QStringLiteral("Espresso"), 16}, kTexts);
     EXPECT_TRUE(grid.rows[1].highlighted);
     EXPECT_FALSE(grid.rows[2].highlighted);
-    EXPECT_EQ(grid.rows[1].cells[3].colorRole, FigureColorRole::primary) << "the chosen critical figure";
+    EXPECT_EQ(grid.rows[1].cells[3].colorRole, GridStyle::FigureColor::Primary)
+        << "the chosen critical figure";
     EXPECT_EQ(grid.rows[1].cells[3].fontWeight, 700);
-    EXPECT_EQ(grid.rows[1].cells[1].colorRole, FigureColorRole::elevated) << "the row's other figure";
+    EXPECT_EQ(grid.rows[1].cells[1].colorRole, GridStyle::FigureColor::Elevated) << "the row's other figure";
 }
 
 TEST(TypeWeekGrid, EdgeCases) {

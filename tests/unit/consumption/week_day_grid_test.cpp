@@ -51,8 +51,8 @@ TEST(WeekDayGrid, PlacesDaysByWeekdayAndSumsThem) {
                                    "Total|300 g||300 g|3",
                                }));
     EXPECT_EQ(grid.minimumWidth, 60 + 70 * 4);
-    EXPECT_EQ(grid.rows.front().shade, GridRowShade::header);
-    EXPECT_EQ(grid.rows.back().shade, GridRowShade::total);
+    EXPECT_EQ(grid.rows.front().shade, GridStyle::RowShade::Header);
+    EXPECT_EQ(grid.rows.back().shade, GridStyle::RowShade::Total);
     EXPECT_FALSE(grid.rows[1].cells[0].alignRight) << "labels are left-aligned";
     EXPECT_TRUE(grid.rows[1].cells[1].alignRight);
     EXPECT_EQ(grid.rows[1].cells[0].fontWeight, 600);
@@ -107,8 +107,8 @@ TEST(GridModel, ShowsEveryCellWithItsStyle) {
     EXPECT_EQ(model.rowCount(), 9);
     EXPECT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("W10"));
-    EXPECT_EQ(model.data(model.index(0, 1), GridModel::ShadeRole).value<GridModel::Shade>(),
-              GridModel::Shade::Header);
+    EXPECT_EQ(model.data(model.index(0, 1), GridModel::ShadeRole).value<GridStyle::RowShade>(),
+              GridStyle::RowShade::Header);
     EXPECT_EQ(model.data(model.index(8, 2), Qt::DisplayRole).toString(), QStringLiteral("3 g"));
     EXPECT_EQ(model.data(model.index(8, 2), GridModel::FontWeightRole).toInt(), 700);
     EXPECT_EQ(model.minimumWidth(), 270);

@@ -21,7 +21,7 @@ std::optional<WeekFigure> figure(const char* text, const char* status = "normal"
 struct DrawnCell {
     std::string text;
     bool clickable;
-    FigureColorRole role;
+    GridStyle::FigureColor role;
     int weight;
     bool operator==(const DrawnCell&) const = default;
 };
@@ -47,13 +47,13 @@ TEST(WeekGrid, LaysOutHeaderRowsAndTotals) {
                                                          "Beta|2 g|3 g|T|V", "Total|W10 sum||month|visits"}));
     EXPECT_EQ(grid.minimumWidth, 100 + 70 * 4);
     EXPECT_EQ(grid.weeks, weeks);
-    EXPECT_EQ(grid.rows.front().shade, GridRowShade::header);
-    EXPECT_EQ(grid.rows.back().shade, GridRowShade::total);
+    EXPECT_EQ(grid.rows.front().shade, GridStyle::RowShade::Header);
+    EXPECT_EQ(grid.rows.back().shade, GridStyle::RowShade::Total);
     EXPECT_EQ(grid.rows[1].key, QStringLiteral("a"));
     EXPECT_EQ(grid.rows[1].cells[0].marker, buildStatusDots(u"critical")) << "the row's level as its marker";
     EXPECT_EQ(grid.rows[2].cells[0].marker.count, 0);
 
-    using R = FigureColorRole;
+    using R = GridStyle::FigureColor;
     struct Case {
         const char* name;
         std::size_t row;
@@ -61,14 +61,14 @@ TEST(WeekGrid, LaysOutHeaderRowsAndTotals) {
         DrawnCell expected;
     };
     const Case cases[] = {
-        {"a header is bold", 0, 1, {"W10", false, R::defaultText, 700}},
-        {"a label is semi-bold and not clickable", 1, 0, {"Alpha", false, R::defaultText, 600}},
-        {"a normal figure", 1, 1, {"1 g", true, R::defaultText, 400}},
-        {"no figure: empty, nothing to click", 1, 2, {"", false, R::defaultText, 400}},
-        {"an elevated figure", 2, 1, {"2 g", true, R::elevated, 600}},
-        {"a critical figure", 2, 2, {"3 g", true, R::critical, 600}},
-        {"a row's own total", 2, 3, {"T", false, R::defaultText, 600}},
-        {"the totals row is bold", 3, 1, {"W10 sum", false, R::defaultText, 700}},
+        {"a header is bold", 0, 1, {"W10", false, R::DefaultText, 700}},
+        {"a label is semi-bold and not clickable", 1, 0, {"Alpha", false, R::DefaultText, 600}},
+        {"a normal figure", 1, 1, {"1 g", true, R::DefaultText, 400}},
+        {"no figure: empty, nothing to click", 1, 2, {"", false, R::DefaultText, 400}},
+        {"an elevated figure", 2, 1, {"2 g", true, R::Elevated, 600}},
+        {"a critical figure", 2, 2, {"3 g", true, R::Critical, 600}},
+        {"a row's own total", 2, 3, {"T", false, R::DefaultText, 600}},
+        {"the totals row is bold", 3, 1, {"W10 sum", false, R::DefaultText, 700}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(drawn(grid.rows[c.row].cells[c.column]), c.expected) << c.name;
@@ -87,11 +87,13 @@ TEST(WeekGrid, TheChosenCellAndItsRows) {
     EXPECT_FALSE(grid.rows[2].highlighted);
     EXPECT_TRUE(grid.rows[3].highlighted) << "rows sharing the key are chosen together";
     EXPECT_FALSE(grid.rows[0].highlighted || grid.rows[4].highlighted) << "header and totals never are";
-    EXPECT_EQ(drawn(grid.rows[1].cells[1]), (DrawnCell{"1 g", true, FigureColorRole::primary, 700}))
+    EXPECT_EQ(drawn(grid.rows[1].cells[1]), (DrawnCell{"1 g", true, GridStyle::FigureColor::Primary, 700}))
         << "the chosen figure is primary and bold, its status aside";
-    EXPECT_EQ(drawn(grid.rows[1].cells[2]), (DrawnCell{"2 g", true, FigureColorRole::defaultText, 400}))
+    EXPECT_EQ(drawn(grid.rows[1].cells[2]),
+              (DrawnCell{"2 g", true, GridStyle::FigureColor::DefaultText, 400}))
         << "another week of the chosen row";
-    EXPECT_EQ(drawn(grid.rows[2].cells[1]), (DrawnCell{"3 g", true, FigureColorRole::defaultText, 400}))
+    EXPECT_EQ(drawn(grid.rows[2].cells[1]),
+              (DrawnCell{"3 g", true, GridStyle::FigureColor::DefaultText, 400}))
         << "the chosen week in another row";
 
     EXPECT_TRUE(buildWeekGrid({}, rows, {}, std::nullopt, kTexts).rows.empty()) << "no week, no grid";

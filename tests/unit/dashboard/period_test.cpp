@@ -99,15 +99,18 @@ TEST(DashboardStateTest, TheMonthButtonsNameTheMonthsTheyLeadToAcrossAYear) {
 }
 
 TEST(DashboardStateTest, ViewsAndSidebar) {
+    using View = DashboardState::View;
     DashboardState state;
-    EXPECT_EQ(state.selectedIndex(), 0);
+    EXPECT_EQ(state.selectedView(), View::Home);
     EXPECT_TRUE(state.sidebarVisible());
 
-    const std::pair<int, int> shown[] = {{1, 1}, {4, 4}, {0, 0}, {5, 0}, {-1, 0}, {3, 3}};
-    for (const auto& [index, content] : shown) {
-        state.selectView(index);
-        EXPECT_EQ(state.selectedIndex(), index);
-        EXPECT_EQ(state.contentIndex(), content) << "index " << index;
+    // QML may hand over any integer: one without a view shows home.
+    const std::pair<int, View> shown[] = {{1, View::Consumption}, {4, View::About}, {0, View::Home},
+                                          {5, View::Home},        {-1, View::Home}, {3, View::ByOperator}};
+    for (const auto& [value, content] : shown) {
+        state.selectView(static_cast<View>(value));
+        EXPECT_EQ(state.selectedView(), static_cast<View>(value));
+        EXPECT_EQ(state.contentView(), content) << "value " << value;
     }
 
     state.toggleSidebar();
@@ -116,7 +119,7 @@ TEST(DashboardStateTest, ViewsAndSidebar) {
     EXPECT_FALSE(state.sidebarVisible());
     state.toggleSidebar();
     EXPECT_TRUE(state.sidebarVisible());
-    EXPECT_EQ(state.selectedIndex(), 3) << "the sidebar does not change the view";
+    EXPECT_EQ(state.selectedView(), View::ByOperator) << "the sidebar does not change the view";
 }
 
 }  // namespace

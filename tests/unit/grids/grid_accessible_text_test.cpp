@@ -5,7 +5,8 @@
 
 namespace {
 
-GridCell cell(const char* text, FigureColorRole role = FigureColorRole::defaultText, bool clickable = false) {
+GridCell cell(const char* text, GridStyle::FigureColor role = GridStyle::FigureColor::DefaultText,
+              bool clickable = false) {
     GridCell c;
     c.text = QString::fromUtf8(text);
     c.colorRole = role;
@@ -19,20 +20,21 @@ GridTable table() {
     GridCell label = cell("OP-B");
     label.marker = buildStatusDots(StatusLevel::critical);
     GridTable t;
-    t.rows.push_back({{cell(""), cell("W10"), cell("W11"), cell("W12")}, GridRowShade::header, false, {}});
-    t.rows.push_back({{label, cell("700 g", FigureColorRole::critical, true),
-                       cell("800 g", FigureColorRole::primary, true), cell("")},
-                      GridRowShade::none,
+    t.rows.push_back(
+        {{cell(""), cell("W10"), cell("W11"), cell("W12")}, GridStyle::RowShade::Header, false, {}});
+    t.rows.push_back({{label, cell("700 g", GridStyle::FigureColor::Critical, true),
+                       cell("800 g", GridStyle::FigureColor::Primary, true), cell("")},
+                      GridStyle::RowShade::None,
                       true,
                       QStringLiteral("b")});
+    t.rows.push_back({{cell("OP-A"), cell("1 g", GridStyle::FigureColor::Elevated, true),
+                       cell("2 g", GridStyle::FigureColor::DefaultText, true),
+                       cell("3 g", GridStyle::FigureColor::DefaultText, true)},
+                      GridStyle::RowShade::None,
+                      false,
+                      QStringLiteral("a")});
     t.rows.push_back(
-        {{cell("OP-A"), cell("1 g", FigureColorRole::elevated, true),
-          cell("2 g", FigureColorRole::defaultText, true), cell("3 g", FigureColorRole::defaultText, true)},
-         GridRowShade::none,
-         false,
-         QStringLiteral("a")});
-    t.rows.push_back(
-        {{cell("Total"), cell("701 g"), cell("802 g"), cell("3 g")}, GridRowShade::total, false, {}});
+        {{cell("Total"), cell("701 g"), cell("802 g"), cell("3 g")}, GridStyle::RowShade::Total, false, {}});
     return t;
 }
 

@@ -32,12 +32,12 @@ TEST(StatusPresentation, ColoursSignsAndDots) {
 }
 
 TEST(StatusPresentation, FigureStyleSelectionWinsOverTheLevel) {
-    EXPECT_EQ(figureStyle(u"critical", true), (FigureStyle{FigureColorRole::primary, 700, 13}));
-    EXPECT_EQ(figureStyle(u"normal", true), (FigureStyle{FigureColorRole::primary, 700, 13}));
-    EXPECT_EQ(figureStyle(u"critical", false), (FigureStyle{FigureColorRole::critical, 600, 13}));
-    EXPECT_EQ(figureStyle(u"elevated", false), (FigureStyle{FigureColorRole::elevated, 600, 13}));
-    EXPECT_EQ(figureStyle(u"normal", false), (FigureStyle{FigureColorRole::defaultText, 400, 13}));
-    EXPECT_EQ(figureStyle(u"Elevated", false), (FigureStyle{FigureColorRole::defaultText, 400, 13}));
+    EXPECT_EQ(figureStyle(u"critical", true), (FigureStyle{GridStyle::FigureColor::Primary, 700, 13}));
+    EXPECT_EQ(figureStyle(u"normal", true), (FigureStyle{GridStyle::FigureColor::Primary, 700, 13}));
+    EXPECT_EQ(figureStyle(u"critical", false), (FigureStyle{GridStyle::FigureColor::Critical, 600, 13}));
+    EXPECT_EQ(figureStyle(u"elevated", false), (FigureStyle{GridStyle::FigureColor::Elevated, 600, 13}));
+    EXPECT_EQ(figureStyle(u"normal", false), (FigureStyle{GridStyle::FigureColor::DefaultText, 400, 13}));
+    EXPECT_EQ(figureStyle(u"Elevated", false), (FigureStyle{GridStyle::FigureColor::DefaultText, 400, 13}));
 }
 
 TEST(StatusPresentation, ThresholdChips) {

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using State = PairingState;
+using State = Pairing::State;
 
 // One pairing against the in-process server, with the states it went through.
 struct Pairing {
@@ -82,8 +82,8 @@ TEST_F(PairingServiceTest, ApprovedPairingClaimsTheCredentialsWithTheExactReques
     EXPECT_EQ(pairing->result->api_key, QStringLiteral("key-1"));
     EXPECT_EQ(pairing->result->employee_name, QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(pairing->result->company_id, QStringLiteral("c-1"));
-    EXPECT_EQ(pairing->states, (std::vector<State>{State::starting, State::waitingApproval, State::claiming,
-                                                   State::completed}));
+    EXPECT_EQ(pairing->states, (std::vector<State>{State::Starting, State::WaitingApproval, State::Claiming,
+                                                   State::Completed}));
     EXPECT_EQ(pairing->service->startResult()->pairing_code, QStringLiteral("ABC123"));
 
     const auto requests = server.requests();
@@ -146,7 +146,7 @@ TEST_F(PairingServiceTest, PollFailuresAreOnlyWrittenToTheConsole) {
         launch(*pairing);
         ASSERT_TRUE(QTest::qWaitFor([&] { return pairing->done; }, 10000));
         EXPECT_TRUE(pairing->result.has_value());
-        EXPECT_EQ(pairing->service->state(), State::completed);
+        EXPECT_EQ(pairing->service->state(), State::Completed);
         EXPECT_EQ(console.lines, c.lines);
         EXPECT_EQ(fresh.count("/claim"), 1);
     }
@@ -162,13 +162,13 @@ TEST_F(PairingServiceTest, VerdictsOtherThanApprovalEndThePairing) {
         int statusRequests;  // -1: at least one
     };
     const std::vector<Case> cases = {
-        {"rejected", {}, "REJECTED", State::rejected, "Session rejected by admin", -1},
-        {"expired by the server", {}, "EXPIRED", State::expired, "Session expired", -1},
-        {"expiry already past, Z", "2020-01-01T00:00:00Z", {}, State::expired, "Session expired", 0},
+        {"rejected", {}, "REJECTED", State::Rejected, "Session rejected by admin", -1},
+        {"expired by the server", {}, "EXPIRED", State::Expired, "Session expired", -1},
+        {"expiry already past, Z", "2020-01-01T00:00:00Z", {}, State::Expired, "Session expired", 0},
         {"expiry already past, offset",
          "2020-01-01T00:00:00.123456+02:00",
          {},
-         State::expired,
+         State::Expired,
          "Session expired",
          0},
     };
@@ -187,7 +187,7 @@ TEST_F(PairingServiceTest, VerdictsOtherThanApprovalEndThePairing) {
         launch(*pairing);
         ASSERT_TRUE(QTest::qWaitFor([&] { return pairing->done; }, 10000));
         EXPECT_EQ(pairing->errorText(), QStringLiteral("PairingException: ") + c.message);
-        EXPECT_EQ(pairing->states, (std::vector<State>{State::starting, State::waitingApproval, c.state}));
+        EXPECT_EQ(pairing->states, (std::vector<State>{State::Starting, State::WaitingApproval, c.state}));
         if (c.statusRequests < 0) {
             EXPECT_GE(fresh.count("/status"), 1);
         } else {
@@ -209,7 +209,7 @@ TEST_F(PairingServiceTest, TheLocalClockEndsTheWaitAtTheExpiry) {
     const int polls = server.count("/status");
     QTest::qWait(100);
     EXPECT_EQ(pairing->errorText(), QStringLiteral("PairingException: Session expired"));
-    EXPECT_EQ(pairing->service->state(), State::expired);
+    EXPECT_EQ(pairing->service->state(), State::Expired);
     EXPECT_EQ(server.count("/status"), polls) << "no poll after the verdict";
 }
 
@@ -293,7 +293,7 @@ TEST_F(PairingServiceTest, FailuresOfStartAndClaimEndInError) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return pairing->done; }, 10000));
         EXPECT_FALSE(pairing->result.has_value());
         EXPECT_EQ(pairing->errorText(), c.message);
-        EXPECT_EQ(pairing->service->state(), State::error);
+        EXPECT_EQ(pairing->service->state(), State::Error);
     }
 }
 
@@ -344,17 +344,17 @@ TEST_F(PairingServiceTest, RedirectsAreNotFollowed) {
             case Step::start:
                 EXPECT_EQ(pairing->errorText(), "PairingException: Failed to start pairing session: " +
                                                     status + R"( {"moved":true})");
-                EXPECT_EQ(pairing->service->state(), State::error);
+                EXPECT_EQ(pairing->service->state(), State::Error);
                 break;
             case Step::poll:
                 // A poll that decides nothing is only reported; the next poll brings the verdict.
                 EXPECT_EQ(console.lines, QStringList{"[PairingService] Poll error: " + status});
-                EXPECT_EQ(pairing->service->state(), State::completed);
+                EXPECT_EQ(pairing->service->state(), State::Completed);
                 break;
             case Step::claim:
                 EXPECT_EQ(pairing->errorText(),
                           "PairingException: Failed to claim credentials: " + status + R"( {"moved":true})");
-                EXPECT_EQ(pairing->service->state(), State::error);
+                EXPECT_EQ(pairing->service->state(), State::Error);
                 break;
         }
         EXPECT_TRUE(elsewhere.requests().empty());
@@ -370,7 +370,7 @@ TEST_F(PairingServiceTest, AnUnreachableServerFailsTheStartWithTheTransportError
     EXPECT_THROW(std::rethrow_exception(pairing->error), TransportError);
     EXPECT_TRUE(pairing->errorText().startsWith(QStringLiteral("Connection refused")))
         << pairing->errorText().toStdString();
-    EXPECT_EQ(pairing->service->state(), State::error);
+    EXPECT_EQ(pairing->service->state(), State::Error);
 }
 
 TEST_F(PairingServiceTest, CancelWhileWaitingStopsPollingAndEndsTheWait) {
@@ -386,8 +386,8 @@ TEST_F(PairingServiceTest, CancelWhileWaitingStopsPollingAndEndsTheWait) {
     QTest::qWait(5 * static_cast<int>(pollPeriod.count()));
     EXPECT_EQ(server.count("/status"), settled);
     EXPECT_EQ(pairing->errorText(), QStringLiteral("PairingException: Cancelled"));
-    EXPECT_EQ(pairing->states.back(), State::idle);
-    EXPECT_EQ(pairing->service->state(), State::idle);
+    EXPECT_EQ(pairing->states.back(), State::Idle);
+    EXPECT_EQ(pairing->service->state(), State::Idle);
     EXPECT_EQ(server.count("/claim"), 0);
 }
 
@@ -401,7 +401,7 @@ TEST_F(PairingServiceTest, CancelAfterAnApprovalInFlightClaimsNothing) {
     QTest::qWait(400);
     EXPECT_TRUE(pairing->done);
     EXPECT_EQ(server.count("/claim"), 0);
-    EXPECT_EQ(pairing->service->state(), State::idle);
+    EXPECT_EQ(pairing->service->state(), State::Idle);
 }
 
 TEST_F(PairingServiceTest, CancelAfterCompletionKeepsTheResult) {
@@ -409,8 +409,8 @@ TEST_F(PairingServiceTest, CancelAfterCompletionKeepsTheResult) {
     const auto pairing = run();
     ASSERT_TRUE(pairing->result.has_value());
     pairing->service->cancel();
-    EXPECT_EQ(pairing->service->state(), State::idle);
-    EXPECT_EQ(pairing->states.back(), State::idle);
+    EXPECT_EQ(pairing->service->state(), State::Idle);
+    EXPECT_EQ(pairing->states.back(), State::Idle);
     EXPECT_EQ(pairing->result->api_key, QStringLiteral("key-1"));
     EXPECT_EQ(server.count("/claim"), 1);
 }
@@ -426,7 +426,7 @@ TEST_F(PairingServiceTest, OverlappingSlowPollsDecideOnce) {
     QTest::qWait(500);  // the slow approvals arrive after the rejection
     EXPECT_EQ(pairing->errorText(), QStringLiteral("PairingException: Session rejected by admin"));
     EXPECT_EQ(pairing->states,
-              (std::vector<State>{State::starting, State::waitingApproval, State::rejected}));
+              (std::vector<State>{State::Starting, State::WaitingApproval, State::Rejected}));
     EXPECT_GE(server.count("/status"), 2);
     EXPECT_EQ(server.count("/claim"), 0);
 }

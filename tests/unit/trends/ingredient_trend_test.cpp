@@ -49,7 +49,7 @@ class IngredientTrendTest : public AnalysisStateTestBase {
 protected:
     void SetUp() override {
         AnalysisStateTestBase::SetUp();
-        cache = &ServiceRegistry::instance().find<MonthTotalsCache>();
+        cache = monthTotals.get();
         answerChartMonths();
         server.answer("/api/results/monthly-breakdown-by-machine-type",
                       {200, std::string("application/json"), kMachineTypeMonth, {}, {}});

@@ -13,7 +13,7 @@ Page {
     // The route's controller, looked up once when the screen starts.
     property PairingController controller: null
     readonly property int view: controller ? controller.view : PairingController.Progress
-    readonly property int pairingState: controller ? controller.state : PairingController.Idle
+    readonly property int pairingState: controller ? controller.state : Pairing.Idle
 
     background: Rectangle { color: AppTheme.background }
     Accessible.name: qsTr("Device Activation")
@@ -86,7 +86,7 @@ Page {
                 Label {
                     objectName: "progressText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: page.pairingState === PairingController.Claiming ? qsTr("Retrieving credentials...") : qsTr("Starting activation...")
+                    text: page.pairingState === Pairing.Claiming ? qsTr("Retrieving credentials...") : qsTr("Starting activation...")
                     font.pixelSize: Typography.bodyLarge
                     color: AppTheme.onBackground
                 }
@@ -226,9 +226,9 @@ Page {
                     wrapMode: Text.WordWrap
                     text: {
                         switch (page.pairingState) {
-                        case PairingController.Rejected:
+                        case Pairing.Rejected:
                             return qsTr("Activation rejected by administrator.");
-                        case PairingController.Expired:
+                        case Pairing.Expired:
                             return qsTr("Activation code expired.");
                         default:
                             return page.controller ? page.controller.errorMessage : "";

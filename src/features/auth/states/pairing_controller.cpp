@@ -8,9 +8,9 @@
 
 namespace {
 
-bool isFinal(PairingState state) {
-    return state == PairingState::completed || state == PairingState::rejected ||
-           state == PairingState::expired || state == PairingState::error;
+bool isFinal(Pairing::State state) {
+    return state == Pairing::State::Completed || state == Pairing::State::Rejected ||
+           state == Pairing::State::Expired || state == Pairing::State::Error;
 }
 
 QString vornBaseUrl(const ConfigStore& config) {
@@ -33,17 +33,17 @@ PairingController::~PairingController() {
 
 PairingController::View PairingController::view() const {
     switch (state_) {
-        case PairingState::waitingApproval:
+        case Pairing::State::WaitingApproval:
             return View::Waiting;
-        case PairingState::completed:
+        case Pairing::State::Completed:
             return View::Success;
-        case PairingState::rejected:
-        case PairingState::expired:
-        case PairingState::error:
+        case Pairing::State::Rejected:
+        case Pairing::State::Expired:
+        case Pairing::State::Error:
             return View::Failure;
-        case PairingState::idle:
-        case PairingState::starting:
-        case PairingState::claiming:
+        case Pairing::State::Idle:
+        case Pairing::State::Starting:
+        case Pairing::State::Claiming:
             break;
     }
     return View::Progress;
@@ -115,7 +115,7 @@ QCoro::Task<> PairingController::startPairing() {
         }
     }
     PairingService* raw = service.get();
-    service->onStateChanged = [this, raw](PairingState) { mirror(*raw); };
+    service->onStateChanged = [this, raw](Pairing::State) { mirror(*raw); };
 
     std::exception_ptr failure;
     try {

@@ -21,7 +21,7 @@ class PairingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the /pairing route")
-    Q_PROPERTY(State state READ qmlState NOTIFY stateChanged)
+    Q_PROPERTY(Pairing::State state READ state NOTIFY stateChanged)
     // What the screen shows for the state.
     Q_PROPERTY(View view READ view NOTIFY stateChanged)
     Q_PROPERTY(QString pairing_code READ pairingCode NOTIFY pairingCodeChanged)
@@ -35,18 +35,6 @@ class PairingController : public QObject {
 public:
     static constexpr auto kAppSlug = "pellmore";
 
-    // PairingState as QML can name it (its values must be capitalised there).
-    enum class State {
-        Idle = static_cast<int>(PairingState::idle),
-        Starting = static_cast<int>(PairingState::starting),
-        WaitingApproval = static_cast<int>(PairingState::waitingApproval),
-        Claiming = static_cast<int>(PairingState::claiming),
-        Completed = static_cast<int>(PairingState::completed),
-        Rejected = static_cast<int>(PairingState::rejected),
-        Expired = static_cast<int>(PairingState::expired),
-        Error = static_cast<int>(PairingState::error),
-    };
-    Q_ENUM(State)
     enum class View { Progress, Waiting, Success, Failure };
     Q_ENUM(View)
 
@@ -59,8 +47,7 @@ public:
     explicit PairingController(Dependencies dependencies, QObject* parent = nullptr);
     ~PairingController() override;
 
-    PairingState state() const { return state_; }
-    State qmlState() const { return static_cast<State>(state_); }
+    Pairing::State state() const { return state_; }
     QString stateName() const { return pairingStateName(state_); }
     View view() const;
     const QString& pairingCode() const { return pairingCode_; }
@@ -98,7 +85,7 @@ private:
     AuthController& auth_;
     PairingService::Options options_;
 
-    PairingState state_ = PairingState::idle;
+    Pairing::State state_ = Pairing::State::Idle;
     QString pairingCode_;
     QString errorMessage_;
     QDateTime expiresAt_;

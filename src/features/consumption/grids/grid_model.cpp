@@ -45,9 +45,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case AlignRightRole:
             return cell.alignRight;
         case ColorRoleRole:
-            return QVariant::fromValue(static_cast<ColorRole>(cell.colorRole));
+            return QVariant::fromValue(cell.colorRole);
         case ShadeRole:
-            return QVariant::fromValue(static_cast<Shade>(row.shade));
+            return QVariant::fromValue(row.shade);
         case HighlightedRole:
             return row.highlighted;
         case ClickableRole:
@@ -96,7 +96,7 @@ QString GridModel::accessibleText(int row, int column) const {
     const GridRow& gridRow = table_.rows[static_cast<std::size_t>(row)];
     const QString none = QCoreApplication::translate("AnalysisGrid", "no figure");
     const QString text = cell->text.isEmpty() ? none : cell->text;
-    if (gridRow.shade == GridRowShade::header || column == 0) {
+    if (gridRow.shade == GridStyle::RowShade::Header || column == 0) {
         // A heading or a row's label: its text, and the row's status when its marker shows one.
         const QString status = statusLevelWord(statusLevelOf(cell->marker));
         return status.isEmpty() ? text : text + QStringLiteral(", ") + status;
@@ -106,24 +106,24 @@ QString GridModel::accessibleText(int row, int column) const {
         parts << label->text;
     }
     const GridRow& first = table_.rows.front();
-    if (const GridCell* heading = cellAt(0, column); first.shade == GridRowShade::header && heading) {
+    if (const GridCell* heading = cellAt(0, column); first.shade == GridStyle::RowShade::Header && heading) {
         parts << heading->text;
     }
     parts << text;
     switch (cell->colorRole) {
-        case FigureColorRole::elevated:
+        case GridStyle::FigureColor::Elevated:
             parts << statusLevelWord(StatusLevel::elevated);
             break;
-        case FigureColorRole::critical:
+        case GridStyle::FigureColor::Critical:
             parts << statusLevelWord(StatusLevel::critical);
             break;
-        case FigureColorRole::primary:
+        case GridStyle::FigureColor::Primary:
             parts << QCoreApplication::translate("AnalysisGrid", "chosen");
             break;
-        case FigureColorRole::defaultText:
+        case GridStyle::FigureColor::DefaultText:
             break;
     }
-    if (cell->clickable && cell->colorRole != FigureColorRole::primary) {
+    if (cell->clickable && cell->colorRole != GridStyle::FigureColor::Primary) {
         parts << QCoreApplication::translate("AnalysisGrid", "can be chosen");
     }
     return parts.join(QStringLiteral(", "));

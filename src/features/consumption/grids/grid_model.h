@@ -21,8 +21,9 @@ public:
     enum Role {
         FontWeightRole = Qt::UserRole + 1,
         AlignRightRole,
-        // A FigureColorRole as an integer: default text, primary, elevated, critical.
+        // A GridStyle.FigureColor.
         ColorRoleRole,
+        // A GridStyle.RowShade.
         ShadeRole,
         HighlightedRole,
         ClickableRole,
@@ -33,10 +34,6 @@ public:
         AccessibleTextRole,
     };
     Q_ENUM(Role)
-    enum class Shade { None, Header, Total };
-    Q_ENUM(Shade)
-    enum class ColorRole { DefaultText, Primary, Elevated, Critical };
-    Q_ENUM(ColorRole)
 
     explicit GridModel(QObject* parent = nullptr);
 

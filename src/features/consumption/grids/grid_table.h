@@ -16,13 +16,11 @@ struct AnalysisGridTexts {
     QString visits;
 };
 
-enum class GridRowShade { none, header, total };
-
 struct GridCell {
     QString text;
     int fontWeight = 400;
     bool alignRight = true;
-    FigureColorRole colorRole = FigureColorRole::defaultText;
+    GridStyle::FigureColor colorRole = GridStyle::FigureColor::DefaultText;
     // The row's status marker, drawn before the text of a label cell.
     StatusDots marker;
     // A figure the user can click to choose it.
@@ -32,7 +30,7 @@ struct GridCell {
 
 struct GridRow {
     std::vector<GridCell> cells;
-    GridRowShade shade = GridRowShade::none;
+    GridStyle::RowShade shade = GridStyle::RowShade::None;
     // Highlighted as the row of the chosen cell.
     bool highlighted = false;
     // What choosing one of the row's figures names (a machine type, an operator id); empty for none.

@@ -64,17 +64,17 @@ StatusDots buildStatusDots(StatusLevel level) {
 
 FigureStyle figureStyle(QStringView status, bool selected) {
     if (selected) {
-        return {FigureColorRole::primary, 700, 13};
+        return {GridStyle::FigureColor::Primary, 700, 13};
     }
     switch (statusLevelOf(status)) {
         case StatusLevel::critical:
-            return {FigureColorRole::critical, 600, 13};
+            return {GridStyle::FigureColor::Critical, 600, 13};
         case StatusLevel::elevated:
-            return {FigureColorRole::elevated, 600, 13};
+            return {GridStyle::FigureColor::Elevated, 600, 13};
         case StatusLevel::normal:
             break;
     }
-    return {FigureColorRole::defaultText, 400, 13};
+    return {GridStyle::FigureColor::DefaultText, 400, 13};
 }
 
 std::optional<ThresholdChips> buildThresholdChips(double threshold_elevated, double threshold_critical,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/status_level.h"
+#include "features/consumption/grids/grid_style.h"
 
 #include <QColor>
 #include <QString>
@@ -35,10 +36,9 @@ StatusDots buildStatusDots(StatusLevel level);
 // The level that a marker shows.
 StatusLevel statusLevelOf(const StatusDots& dots);
 
-// How a figure cell of a week grid is drawn. Selection wins over the level.
-enum class FigureColorRole { defaultText, primary, elevated, critical };
+// How a figure cell of a week grid is drawn.
 struct FigureStyle {
-    FigureColorRole colorRole = FigureColorRole::defaultText;
+    GridStyle::FigureColor colorRole = GridStyle::FigureColor::DefaultText;
     int fontWeight = 400;
     int fontSize = 13;
     bool operator==(const FigureStyle&) const = default;

@@ -42,7 +42,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     GridTable grid;
     grid.minimumWidth = 60 + kFigureColumnWidth * (static_cast<int>(weeks.size()) + 2);
 
-    GridRow header{{label(QString(), kBold)}, GridRowShade::header, false, {}};
+    GridRow header{{label(QString(), kBold)}, GridStyle::RowShade::Header, false, {}};
     for (const WeekBreakdown& week : weeks) {
         header.cells.push_back(figure(texts.weekPrefix + QString::number(week.week()), kBold));
     }
@@ -51,7 +51,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     grid.rows.push_back(std::move(header));
 
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        GridRow row{{label(dayLabels.value(weekday - 1), kSemiBold)}, GridRowShade::none, false, {}};
+        GridRow row{{label(dayLabels.value(weekday - 1), kSemiBold)}, GridStyle::RowShade::None, false, {}};
         double quantity = 0.0;
         std::int64_t visits = 0;
         for (std::size_t w = 0; w < weeks.size(); ++w) {
@@ -73,7 +73,7 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
         grid.rows.push_back(std::move(row));
     }
 
-    GridRow totals{{label(texts.total, kBold)}, GridRowShade::total, false, {}};
+    GridRow totals{{label(texts.total, kBold)}, GridStyle::RowShade::Total, false, {}};
     double quantity = 0.0;
     std::int64_t visits = 0;
     for (const WeekBreakdown& week : weeks) {

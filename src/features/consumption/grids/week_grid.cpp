@@ -8,7 +8,7 @@ constexpr int kBold = 700;
 constexpr int kSemiBold = 600;
 
 GridCell figureCell(const QString& text, int weight = 400) {
-    return GridCell{text, weight, true, FigureColorRole::defaultText, {}, false};
+    return GridCell{text, weight, true, GridStyle::FigureColor::DefaultText, {}, false};
 }
 
 }  // namespace
@@ -30,7 +30,8 @@ GridTable buildWeekGrid(const std::vector<std::int64_t>& weeks, const std::vecto
     grid.minimumWidth = 100 + kFigureColumnWidth * (static_cast<int>(weeks.size()) + 2);
     grid.weeks = weeks;
 
-    GridRow header{{GridCell{QString(), kBold, false, {}, {}, false}}, GridRowShade::header, false, {}};
+    GridRow header{
+        {GridCell{QString(), kBold, false, {}, {}, false}}, GridStyle::RowShade::Header, false, {}};
     for (const std::int64_t week : weeks) {
         header.cells.push_back(figureCell(texts.weekPrefix + QString::number(week), kBold));
     }
@@ -40,9 +41,9 @@ GridTable buildWeekGrid(const std::vector<std::int64_t>& weeks, const std::vecto
 
     for (const WeekGridRow& row : rows) {
         const bool rowChosen = chosen && chosen->row == row.key;
-        GridRow drawn{{GridCell{row.label, kSemiBold, false, FigureColorRole::defaultText,
+        GridRow drawn{{GridCell{row.label, kSemiBold, false, GridStyle::FigureColor::DefaultText,
                                 buildStatusDots(row.level), false}},
-                      GridRowShade::none,
+                      GridStyle::RowShade::None,
                       rowChosen,
                       row.key};
         for (std::size_t column = 0; column < weeks.size(); ++column) {
@@ -62,7 +63,8 @@ GridTable buildWeekGrid(const std::vector<std::int64_t>& weeks, const std::vecto
         grid.rows.push_back(std::move(drawn));
     }
 
-    GridRow bottom{{GridCell{texts.total, kBold, false, {}, {}, false}}, GridRowShade::total, false, {}};
+    GridRow bottom{
+        {GridCell{texts.total, kBold, false, {}, {}, false}}, GridStyle::RowShade::Total, false, {}};
     for (const QString& week : totals.weeks) {
         bottom.cells.push_back(figureCell(week, kBold));
     }

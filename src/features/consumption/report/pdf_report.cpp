@@ -54,14 +54,14 @@ StatusLevel levelOf(const StatusDots& marker) {
                                : StatusLevel::normal;
 }
 
-QColor textColor(FigureColorRole role) {
+QColor textColor(GridStyle::FigureColor role) {
     switch (role) {
-        case FigureColorRole::elevated:
+        case GridStyle::FigureColor::Elevated:
             return statusLevelColor(StatusLevel::elevated).value_or(Qt::black);
-        case FigureColorRole::critical:
+        case GridStyle::FigureColor::Critical:
             return statusLevelColor(StatusLevel::critical).value_or(Qt::black);
-        case FigureColorRole::primary:
-        case FigureColorRole::defaultText:
+        case GridStyle::FigureColor::Primary:
+        case GridStyle::FigureColor::DefaultText:
             break;
     }
     return Qt::black;
@@ -235,8 +235,8 @@ private:
         }
         const std::vector<qreal>& edges = found->second;
         const qreal height = rowHeight();
-        if (row.shade != GridRowShade::none) {
-            painter.fillRect(QRectF(kMargin, y, width_, height), row.shade == GridRowShade::header
+        if (row.shade != GridStyle::RowShade::None) {
+            painter.fillRect(QRectF(kMargin, y, width_, height), row.shade == GridStyle::RowShade::Header
                                                                      ? QColor(0xF0, 0xEB, 0xEA)
                                                                      : QColor(0xF6, 0xF6, 0xF6));
         }

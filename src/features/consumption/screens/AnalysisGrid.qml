@@ -151,8 +151,8 @@ TableView {
         required property int column
 
         implicitHeight: table.rowHeight
-        color: shade === GridModel.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
-             : shade === GridModel.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
+        color: shade === GridStyle.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
+             : shade === GridStyle.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
              : highlighted ? Qt.alpha(AppTheme.primary, 0.08) : "transparent"
 
         Text {
@@ -166,9 +166,9 @@ TableView {
             clip: true
             font.weight: cell.fontWeight
             font.pixelSize: 13
-            color: cell.colorRole === GridModel.Primary ? AppTheme.primary
-                 : cell.colorRole === GridModel.Elevated ? AppTheme.elevatedText
-                 : cell.colorRole === GridModel.Critical ? AppTheme.criticalText : AppTheme.onSurface
+            color: cell.colorRole === GridStyle.Primary ? AppTheme.primary
+                 : cell.colorRole === GridStyle.Elevated ? AppTheme.elevatedText
+                 : cell.colorRole === GridStyle.Critical ? AppTheme.criticalText : AppTheme.onSurface
         }
         Loader {
             id: marker

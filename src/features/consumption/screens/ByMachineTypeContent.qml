@@ -9,6 +9,7 @@ AnalysisView {
     noDataInCard: false
     title: qsTr("Analysis by Machine Type")
     analysis: MachineTypeState {
+        services: AnalysisServices
         year: view.inputs.year
         month: view.inputs.month
     }

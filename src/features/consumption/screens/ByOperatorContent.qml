@@ -9,6 +9,7 @@ AnalysisView {
     noDataInCard: false
     title: qsTr("Analysis by Operator")
     analysis: OperatorState {
+        services: AnalysisServices
         year: view.inputs.year
         month: view.inputs.month
     }

@@ -8,6 +8,7 @@ AnalysisView {
 
     title: qsTr("Consumption")
     analysis: ConsumptionOverviewState {
+        services: AnalysisServices
         year: view.inputs.year
         month: view.inputs.month
     }

@@ -2,10 +2,10 @@
 
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
-#include "core/services/service_registry.h"
 #include "core/utils/quantity_formatter.h"
 #include "core/xlsx/xlsx_workbook.h"
 #include "features/consumption/report/pdf_report.h"
+#include "features/consumption/states/analysis_services.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
@@ -38,17 +38,14 @@ std::optional<MachinesDrillDown> AnalysisSource::drillDown(const QString&, const
     return std::nullopt;
 }
 
-AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent)
-    : AnalysisViewState(std::move(source), ServiceRegistry::instance().find<ApiService>(),
-                        ServiceRegistry::instance().find<MonthTotalsCache>(), parent) {}
+AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, AnalysisServices& services,
+                                     QObject* parent)
+    : AnalysisViewState(std::move(source), parent) {
+    setServices(&services);
+}
 
-AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, ApiService& api,
-                                     MonthTotalsCache& monthTotals, QObject* parent)
-    : QObject(parent),
-      source_(std::move(source)),
-      api_(api),
-      monthTotals_(monthTotals),
-      trend_(monthTotals_) {
+AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent)
+    : QObject(parent), source_(std::move(source)) {
     reload_.setSingleShot(true);
     reload_.setInterval(0);
     connect(&reload_, &QTimer::timeout, this, &AnalysisViewState::requestLoadData);
@@ -64,9 +61,28 @@ AnalysisViewState::~AnalysisViewState() {
     load_.close();
 }
 
-// The period is bound when the view is created, so it is known here.
+void AnalysisViewState::setServices(AnalysisServices* services) {
+    if (services == services_) {
+        return;
+    }
+    if (complete_) {
+        qWarning("An analysis view keeps the services it was created with");
+        return;
+    }
+    services_ = services;
+    if (services_) {
+        trend_.setCache(services_->monthTotals());
+    }
+    emit servicesChanged();
+}
+
+// The services and the period are given when the view is created, so they are known here.
 void AnalysisViewState::componentComplete() {
     complete_ = true;
+    if (!services_) {
+        qWarning("An analysis view was created without its services: it loads nothing");
+        return;
+    }
     loadItemsAndCategories();
     loadData();
 }
@@ -126,10 +142,14 @@ QCoro::Task<> AnalysisViewState::loadData() {
     setSelectedItem(std::nullopt);
     rebuildPanel();
     emit contentStateChanged();
-    co_await source_->load(load_, api_, monthTotals_, selectedYear(), selectedMonth(), [this] {
-        rebuildPanel();
-        rebuildDetail();
-    });
+    if (!services_) {
+        co_return;
+    }
+    co_await source_->load(load_, services_->api(), services_->monthTotals(), selectedYear(), selectedMonth(),
+                           [this] {
+                               rebuildPanel();
+                               rebuildDetail();
+                           });
 }
 
 void AnalysisViewState::requestLoadData() {
@@ -137,16 +157,21 @@ void AnalysisViewState::requestLoadData() {
 }
 
 void AnalysisViewState::requestRefresh() {
-    monthTotals_.drop(selectedYear(), selectedMonth());
+    if (services_) {
+        services_->monthTotals().drop(selectedYear(), selectedMonth());
+    }
     loadData();
 }
 
 QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
+    if (!services_) {
+        co_return;
+    }
     QPointer<AnalysisViewState> self(this);
     try {
         // Both requests are under way before either is awaited.
-        QCoro::Task<std::vector<ItemWithCategory>> items = api_.getItems();
-        QCoro::Task<std::vector<Category>> categories = api_.getCategories();
+        QCoro::Task<std::vector<ItemWithCategory>> items = services_->api().getItems();
+        QCoro::Task<std::vector<Category>> categories = services_->api().getCategories();
         std::vector<ItemWithCategory> itemList = co_await std::move(items);
         std::vector<Category> categoryList = co_await std::move(categories);
         if (!self) {
@@ -307,8 +332,12 @@ void AnalysisViewState::requestExportXlsx() {
 // The file is made before the dialog opens: what is saved is the month shown when the button was
 // pressed.
 QCoro::Task<bool> AnalysisViewState::saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension) {
+    SaveFileDialog* dialog = services_ ? services_->saveDialog() : nullptr;
+    if (!dialog) {
+        throw ExportFailure(ExportFailure::Reason::dialogUnavailable, QStringLiteral("No save dialog"));
+    }
     co_return co_await CsvExportService::saveBytes(
-        ServiceRegistry::instance().find<SaveFileDialog>(), std::move(bytes), std::move(dialogTitle),
+        *dialog, std::move(bytes), std::move(dialogTitle),
         CsvExportService::baseFileName(source_->fileNamePrefix(), selectedYear(), selectedMonth()),
         std::move(extension));
 }

@@ -20,8 +20,7 @@
 #include <memory>
 #include <optional>
 
-class ApiService;
-class MonthTotalsCache;
+class AnalysisServices;
 
 // What every analysis view does: the period it is given, the reference data that groups its
 // ingredients, the month's load, the ingredient selection and filter, the trend, the detail (summary,
@@ -29,17 +28,18 @@ class MonthTotalsCache;
 // exports and their messages. What differs between views is their source; a view's QML type is this
 // class given its source (see the files in views/).
 //
-// Created by QML with its period bound at creation: the reference data and the first load start
-// when the object is complete. A later change of year or month reloads, once for both.
+// Created by QML with its services and period given at creation: the reference data and the first
+// load start when the object is complete. A later change of year or month reloads, once for both.
 class AnalysisViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("Created as one of the analysis views")
+    // Given at creation; a view without them loads nothing.
+    Q_PROPERTY(AnalysisServices* services READ services WRITE setServices NOTIFY servicesChanged)
     // 0: none (the current month at each load).
     Q_PROPERTY(int year READ year WRITE setYear NOTIFY periodChanged)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY periodChanged)
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(ViewLoad* load READ load CONSTANT)
     Q_PROPERTY(IngredientPanelModel* panel READ panel CONSTANT)
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
@@ -77,6 +77,9 @@ public:
 
     ~AnalysisViewState() override;
 
+    AnalysisServices* services() const { return services_; }
+    // Only before the view is complete: a view keeps the services it started with.
+    void setServices(AnalysisServices* services);
     int year() const { return year_; }
     int month() const { return month_; }
     void setYear(int year);
@@ -146,6 +149,7 @@ public:
     void componentComplete() override;
 
 signals:
+    void servicesChanged();
     void periodChanged();
     void contentStateChanged();
     void selectedItemChanged();
@@ -157,11 +161,10 @@ signals:
 
 protected:
     const AnalysisSource& source() const { return *source_; }
-    // The registered back office's client and month totals, as QML creates the views; or given ones,
-    // as the command line does.
+    // Without services, as QML creates the views and then gives them; or with them, as the command
+    // line and the tests do.
     AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent);
-    AnalysisViewState(std::unique_ptr<AnalysisSource> source, ApiService& api, MonthTotalsCache& monthTotals,
-                      QObject* parent);
+    AnalysisViewState(std::unique_ptr<AnalysisSource> source, AnalysisServices& services, QObject* parent);
 
 private:
     void setSelectedItem(const std::optional<QString>& name);
@@ -176,8 +179,7 @@ private:
     QCoro::Task<bool> saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension);
 
     std::unique_ptr<AnalysisSource> source_;
-    ApiService& api_;
-    MonthTotalsCache& monthTotals_;
+    AnalysisServices* services_ = nullptr;
     ViewLoad load_;
     IngredientPanelModel panel_;
     int year_ = 0;

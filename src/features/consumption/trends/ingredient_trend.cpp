@@ -3,14 +3,14 @@
 #include "l10n/language_manager.h"
 #include "services/month_totals_cache.h"
 
-IngredientTrend::IngredientTrend(MonthTotalsCache& cache, QObject* parent) : QObject(parent), cache_(cache) {
+IngredientTrend::IngredientTrend(QObject* parent) : QObject(parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, &IngredientTrend::rebuild);
 }
 
 void IngredientTrend::show(const std::optional<QString>& itemName, int year, int month) {
     itemName_ = itemName;
     const bool fetched = !months_.empty() && months_.back().year == year && months_.back().month == month;
-    if (itemName && !fetched) {
+    if (itemName && !fetched && cache_) {
         const LoadGuard::Ticket ticket = guard_.begin();
         months_ = twelveMonthsEnding(year, month);
         totals_.assign(months_.size(), nullptr);
@@ -41,7 +41,7 @@ void IngredientTrend::chooseMonth(int index) {
 QCoro::Task<> IngredientTrend::fetchMonth(std::size_t index, LoadGuard::Ticket ticket) {
     const int year = months_[index].year;
     const int month = months_[index].month;
-    const MonthTotalsCache::Answer answer = co_await cache_.monthTotals(year, month, ticket);
+    const MonthTotalsCache::Answer answer = co_await cache_->monthTotals(year, month, ticket);
     // A stale ticket: this trend moved on to another month, or its view is gone with it.
     if (!ticket.current()) {
         co_return;

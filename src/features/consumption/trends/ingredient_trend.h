@@ -43,7 +43,9 @@ public:
     };
     Q_ENUM(Direction)
 
-    explicit IngredientTrend(MonthTotalsCache& cache, QObject* parent = nullptr);
+    explicit IngredientTrend(QObject* parent = nullptr);
+    // Where the months come from; given once, before the first show().
+    void setCache(MonthTotalsCache& cache) { cache_ = &cache; }
 
     TrendChartModel* chart() { return &chart_; }
     QString scaleText() const { return scale_; }
@@ -74,7 +76,7 @@ private:
     QCoro::Task<> fetchMonth(std::size_t index, LoadGuard::Ticket ticket);
     void rebuild();
 
-    MonthTotalsCache& cache_;
+    MonthTotalsCache* cache_ = nullptr;
     LoadGuard guard_;
     TrendChartModel chart_;
     std::optional<QString> itemName_;

@@ -101,9 +101,8 @@ void ConsumptionOverviewSource::keep(MonthTotalsCache& monthTotals, int year, in
 ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent)
     : AnalysisViewState(std::make_unique<ConsumptionOverviewSource>(), parent) {}
 
-ConsumptionOverviewState::ConsumptionOverviewState(ApiService& api, MonthTotalsCache& monthTotals,
-                                                   QObject* parent)
-    : AnalysisViewState(std::make_unique<ConsumptionOverviewSource>(), api, monthTotals, parent) {}
+ConsumptionOverviewState::ConsumptionOverviewState(AnalysisServices& services, QObject* parent)
+    : AnalysisViewState(std::make_unique<ConsumptionOverviewSource>(), services, parent) {}
 
 const MonthlyBreakdown* ConsumptionOverviewState::breakdown() const {
     return static_cast<const ConsumptionOverviewSource&>(source()).breakdown();

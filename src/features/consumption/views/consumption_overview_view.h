@@ -42,7 +42,7 @@ class ConsumptionOverviewState : public AnalysisViewState {
 
 public:
     explicit ConsumptionOverviewState(QObject* parent = nullptr);
-    ConsumptionOverviewState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+    ConsumptionOverviewState(AnalysisServices& services, QObject* parent = nullptr);
 
     // The loaded month; none while none is.
     const MonthlyBreakdown* breakdown() const;

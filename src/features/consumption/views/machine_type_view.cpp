@@ -52,5 +52,5 @@ GridTable MachineTypeSource::gridOf(const ItemMachineBreakdown& item, const std:
 MachineTypeState::MachineTypeState(QObject* parent)
     : AnalysisViewState(std::make_unique<MachineTypeSource>(), parent) {}
 
-MachineTypeState::MachineTypeState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
-    : AnalysisViewState(std::make_unique<MachineTypeSource>(), api, monthTotals, parent) {}
+MachineTypeState::MachineTypeState(AnalysisServices& services, QObject* parent)
+    : AnalysisViewState(std::make_unique<MachineTypeSource>(), services, parent) {}

@@ -38,5 +38,5 @@ class MachineTypeState : public AnalysisViewState {
 
 public:
     explicit MachineTypeState(QObject* parent = nullptr);
-    MachineTypeState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+    MachineTypeState(AnalysisServices& services, QObject* parent = nullptr);
 };

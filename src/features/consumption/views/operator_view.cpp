@@ -59,5 +59,5 @@ GridTable OperatorSource::gridOf(const ItemOperatorBreakdown& item, const std::o
 OperatorState::OperatorState(QObject* parent)
     : AnalysisViewState(std::make_unique<OperatorSource>(), parent) {}
 
-OperatorState::OperatorState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent)
-    : AnalysisViewState(std::make_unique<OperatorSource>(), api, monthTotals, parent) {}
+OperatorState::OperatorState(AnalysisServices& services, QObject* parent)
+    : AnalysisViewState(std::make_unique<OperatorSource>(), services, parent) {}

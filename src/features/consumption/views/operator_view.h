@@ -41,5 +41,5 @@ class OperatorState : public AnalysisViewState {
 
 public:
     explicit OperatorState(QObject* parent = nullptr);
-    OperatorState(ApiService& api, MonthTotalsCache& monthTotals, QObject* parent = nullptr);
+    OperatorState(AnalysisServices& services, QObject* parent = nullptr);
 };

@@ -46,7 +46,7 @@ Page {
             id: content
 
             property Item item: null
-            readonly property int shownView: dashboardState.contentIndex
+            readonly property int shownView: dashboardState.contentView
 
             objectName: "dashboardContent"
             Layout.fillWidth: true

@@ -8,10 +8,11 @@ ItemDelegate {
 
     property string symbol
     property string label
-    property int index
+    // The DashboardState.View that it selects.
+    property int view
     property bool selected: false
 
-    signal selectView(int index)
+    signal selectView(int view)
 
     width: parent ? parent.width : implicitWidth
     leftPadding: 24
@@ -52,7 +53,7 @@ ItemDelegate {
         }
     }
 
-    onClicked: entry.selectView(entry.index)
+    onClicked: entry.selectView(entry.view)
     Keys.onReturnPressed: entry.clicked()
     Keys.onEnterPressed: entry.clicked()
 

@@ -151,7 +151,6 @@ Rectangle {
                     objectName: "logoutEntry"
                     symbol: Icons.logout
                     label: qsTr("Logout")
-                    index: -1
                     onSelectView: logoutDialog.open()
                 }
                 Item { width: 1; height: 16 }
@@ -188,9 +187,9 @@ Rectangle {
                 objectName: modelData.name + "Entry"
                 symbol: modelData.symbol
                 label: modelData.label
-                index: modelData.view
-                selected: entries.dashboard.selectedIndex === modelData.view
-                onSelectView: index => entries.dashboard.selectView(index)
+                view: modelData.view
+                selected: entries.dashboard.selectedView === modelData.view
+                onSelectView: view => entries.dashboard.selectView(view)
             }
         }
     }

@@ -20,8 +20,17 @@ void DashboardState::setClock(Clock clock) {
     setPeriod(period::containing(clock_()));
 }
 
-int DashboardState::contentIndex() const {
-    return selectedIndex_ >= Home && selectedIndex_ <= About ? selectedIndex_ : Home;
+DashboardState::View DashboardState::contentView() const {
+    switch (selectedView_) {
+        case View::Home:
+        case View::Consumption:
+        case View::ByMachineType:
+        case View::ByOperator:
+        case View::About:
+            return selectedView_;
+    }
+    // QML hands over any integer.
+    return View::Home;
 }
 
 namespace {
@@ -47,10 +56,10 @@ bool DashboardState::canGoForward() const {
     return !period::isCurrentOrLater(period_, clock_());
 }
 
-void DashboardState::selectView(int index) {
-    if (selectedIndex_ != index) {
-        selectedIndex_ = index;
-        emit selectedIndexChanged();
+void DashboardState::selectView(View view) {
+    if (selectedView_ != view) {
+        selectedView_ = view;
+        emit selectedViewChanged();
     }
 }
 

@@ -12,8 +12,9 @@
 class DashboardState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE selectView NOTIFY selectedIndexChanged)
-    Q_PROPERTY(int contentIndex READ contentIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(View selectedView READ selectedView WRITE selectView NOTIFY selectedViewChanged)
+    // The view actually shown: a value without a view shows home.
+    Q_PROPERTY(View contentView READ contentView NOTIFY selectedViewChanged)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(int selectedYear READ selectedYear NOTIFY periodChanged)
     Q_PROPERTY(int selectedMonth READ selectedMonth NOTIFY periodChanged)
@@ -26,7 +27,7 @@ class DashboardState : public QObject {
     Q_PROPERTY(QString nextMonthLabel READ nextMonthLabel NOTIFY monthLabelChanged)
 
 public:
-    enum View { Home = 0, Consumption = 1, ByMachineType = 2, ByOperator = 3, About = 4 };
+    enum class View { Home, Consumption, ByMachineType, ByOperator, About };
     Q_ENUM(View)
 
     using Clock = std::function<QDate()>;
@@ -35,9 +36,8 @@ public:
     // For tests: a clock other than the local one. The period restarts at its current month.
     void setClock(Clock clock);
 
-    int selectedIndex() const { return selectedIndex_; }
-    // The view actually shown: any index without a view shows home.
-    int contentIndex() const;
+    View selectedView() const { return selectedView_; }
+    View contentView() const;
     bool sidebarVisible() const { return sidebarVisible_; }
     int selectedYear() const { return period_.year; }
     int selectedMonth() const { return period_.month; }
@@ -46,7 +46,7 @@ public:
     QString previousMonthLabel() const;
     QString nextMonthLabel() const;
 
-    Q_INVOKABLE void selectView(int index);
+    Q_INVOKABLE void selectView(DashboardState::View view);
     Q_INVOKABLE void previousMonth();
     Q_INVOKABLE void nextMonth();
     // A month picked elsewhere (a bar of a view's chart); a month past the current one selects the
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE void hideSidebar();
 
 signals:
-    void selectedIndexChanged();
+    void selectedViewChanged();
     void sidebarVisibleChanged();
     void periodChanged();
     void canGoForwardChanged();
@@ -67,7 +67,7 @@ private:
     void refreshCanGoForward();
 
     Clock clock_;
-    int selectedIndex_ = Home;
+    View selectedView_ = View::Home;
     bool sidebarVisible_ = true;
     Period period_;
     bool canGoForward_ = false;

@@ -32,23 +32,23 @@ QString requiredText(const simdjson::dom::object& object, const char* key) {
 
 }  // namespace
 
-QString pairingStateName(PairingState state) {
+QString pairingStateName(Pairing::State state) {
     switch (state) {
-        case PairingState::idle:
+        case Pairing::State::Idle:
             return QStringLiteral("idle");
-        case PairingState::starting:
+        case Pairing::State::Starting:
             return QStringLiteral("starting");
-        case PairingState::waitingApproval:
+        case Pairing::State::WaitingApproval:
             return QStringLiteral("waitingApproval");
-        case PairingState::claiming:
+        case Pairing::State::Claiming:
             return QStringLiteral("claiming");
-        case PairingState::completed:
+        case Pairing::State::Completed:
             return QStringLiteral("completed");
-        case PairingState::rejected:
+        case Pairing::State::Rejected:
             return QStringLiteral("rejected");
-        case PairingState::expired:
+        case Pairing::State::Expired:
             return QStringLiteral("expired");
-        case PairingState::error:
+        case Pairing::State::Error:
             return QStringLiteral("error");
     }
     return QStringLiteral("idle");

@@ -1,25 +1,34 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <stdexcept>
 
+namespace Pairing {
+Q_NAMESPACE
+QML_ELEMENT
+
 // The states of one pairing, in the order a successful pairing passes through them; the last four
 // are final for a service.
-enum class PairingState {
-    idle,
-    starting,
-    waitingApproval,
-    claiming,
-    completed,
-    rejected,
-    expired,
-    error,
+enum class State {
+    Idle,
+    Starting,
+    WaitingApproval,
+    Claiming,
+    Completed,
+    Rejected,
+    Expired,
+    Error,
 };
+Q_ENUM_NS(State)
+
+}  // namespace Pairing
 
 // The state's name as the screens compare it ("waitingApproval").
-QString pairingStateName(PairingState state);
+QString pairingStateName(Pairing::State state);
 
 // The pairing protocol's own failures: an unexpected status, a verdict other than approval, a cancel.
 class PairingException : public std::runtime_error {

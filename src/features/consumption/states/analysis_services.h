@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+class ApiService;
+class MonthTotalsCache;
+class QJSEngine;
+class QQmlEngine;
+class SaveFileDialog;
+
+// What an analysis view needs from the application: the back office's client, the month totals that
+// the views' charts share, and the save dialog (none on the command line). A view is given them as it
+// is created and never looks them up itself.
+class AnalysisServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    AnalysisServices(ApiService& api, MonthTotalsCache& monthTotals, SaveFileDialog* saveDialog,
+                     QObject* parent = nullptr);
+    // QML's instance, built from the services the application registered at start-up.
+    static AnalysisServices* create(QQmlEngine*, QJSEngine*);
+
+    ApiService& api() const { return api_; }
+    MonthTotalsCache& monthTotals() const { return monthTotals_; }
+    SaveFileDialog* saveDialog() const { return saveDialog_; }
+
+private:
+    ApiService& api_;
+    MonthTotalsCache& monthTotals_;
+    SaveFileDialog* saveDialog_;
+};
