@@ -74,7 +74,7 @@ TestCase {
     }
 
     function loaded(holder) {
-        tryVerify(() => state(holder) !== AnalysisViewState.Loading, 5000);
+        tryVerify(() => state(holder) !== MonthViewState.Loading, 5000);
     }
 
     function monthRequests() {
@@ -85,11 +85,11 @@ TestCase {
         testHooks.answerBackOffice(path, 200, JSON.stringify({ year: 2025, month: 3, totals: [], weeks: [] }), 400);
         let holder = open();
         const exportButton = TestUtils.findByName(holder.view, "exportButton");
-        compare(state(holder), AnalysisViewState.Loading);
+        compare(state(holder), MonthViewState.Loading);
         verify(TestUtils.findByName(holder.view, "loadingIndicator").visible);
         verify(!exportButton.enabled);
         loaded(holder);
-        compare(state(holder), AnalysisViewState.NoData);
+        compare(state(holder), MonthViewState.NoData);
         verify(exportButton.enabled, "an empty month can be exported");
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
         verify(TestUtils.findByName(holder.view, "noDataCard").visible, "the overview shows it in a card");
@@ -102,12 +102,12 @@ TestCase {
 
     function test_error_states_data() {
         return [
-            { tag: "404 is no data", status: 404, state: AnalysisViewState.NoData, text: "No data for this period" },
-            { tag: "500 shows the error card", status: 500, state: AnalysisViewState.Error,
+            { tag: "404 is no data", status: 404, state: MonthViewState.NoData, text: "No data for this period" },
+            { tag: "500 shows the error card", status: 500, state: MonthViewState.Error,
               title: "Loading Error", text: "ApiException: 500 - Boom", retry: "Retry" },
-            { tag: "500 in French", status: 500, state: AnalysisViewState.Error, languages: ["fr-FR"],
+            { tag: "500 in French", status: 500, state: MonthViewState.Error, languages: ["fr-FR"],
               title: "Erreur de chargement", text: "ApiException: 500 - Boom", retry: "Réessayer" },
-            { tag: "no server shows the connection page", unreachable: true, state: AnalysisViewState.ConnectionError }
+            { tag: "no server shows the connection page", unreachable: true, state: MonthViewState.ConnectionError }
         ];
     }
 
@@ -122,10 +122,10 @@ TestCase {
         loaded(holder);
         compare(state(holder), data.state);
         switch (data.state) {
-        case AnalysisViewState.NoData:
+        case MonthViewState.NoData:
             compare(TestUtils.findByName(holder.view, "noDataText").text, data.text);
             break;
-        case AnalysisViewState.Error:
+        case MonthViewState.Error:
             compare(TestUtils.findByName(holder.view, "loadErrorTitle").text, data.title);
             compare(TestUtils.findByName(holder.view, "loadErrorText").text, data.text);
             compare(TestUtils.findByName(holder.view, "loadErrorRetry").text, data.retry);
@@ -133,9 +133,9 @@ TestCase {
             testHooks.answerBackOffice(path, 200, testCase.month);
             mouseClick(TestUtils.findByName(holder.view, "loadErrorRetry"));
             loaded(holder);
-            compare(state(holder), AnalysisViewState.Data);
+            compare(state(holder), MonthViewState.Data);
             break;
-        case AnalysisViewState.ConnectionError:
+        case MonthViewState.ConnectionError:
             verify(TestUtils.findByName(holder.view, "errorTitle").visible);
             compare(TestUtils.findByName(holder.view, "errorTitle").text, "Server unavailable");
             break;

@@ -70,7 +70,7 @@ TestCase {
         keyClick(Qt.Key_Return);
         compare(screen.dashboard.selectedView, DashboardState.ByOperator);
         const view = screen.currentView;
-        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+        tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
 
         // Into the ingredient list; Down moves to the next tile, Enter selects it.
         const first = tabTo(isTile, "an ingredient tile");
@@ -123,7 +123,7 @@ TestCase {
         keyClick(Qt.Key_Left, Qt.AltModifier);
         compare(screen.dashboard.selectedMonth, 1);
         compare(view.analysis.month, 1);
-        tryVerify(() => view.analysis.contentState !== AnalysisViewState.Loading, 5000);
+        tryVerify(() => view.analysis.contentState !== MonthViewState.Loading, 5000);
         wait(50);
         verifyFocusInView(screen, "after the month change");
 
@@ -131,8 +131,8 @@ TestCase {
         testHooks.answerBackOffice("/results/monthly-breakdown-by-operator?year=2026&month=1", 404,
                                    JSON.stringify({ error: "No data" }), 300);
         keyClick(Qt.Key_F5);
-        compare(view.analysis.contentState, AnalysisViewState.Loading);
-        tryVerify(() => view.analysis.contentState !== AnalysisViewState.Loading, 5000);
+        compare(view.analysis.contentState, MonthViewState.Loading);
+        tryVerify(() => view.analysis.contentState !== MonthViewState.Loading, 5000);
         wait(50);
         verifyFocusInView(screen, "after Refresh");
     }
@@ -143,7 +143,7 @@ TestCase {
         screen.dashboard.selectView(DashboardState.Consumption);
         waitForRendering(screen);
         const view = screen.currentView;
-        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+        tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
 
         tabTo(item => item.objectName === "filterField", "the filter field");
         keyClick(Qt.Key_L);
@@ -177,7 +177,7 @@ TestCase {
         screen.dashboard.selectView(DashboardState.ByOperator);
         waitForRendering(screen);
         const view = screen.currentView;
-        tryCompare(view.analysis, "contentState", AnalysisViewState.Data, 10000);
+        tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
         tabTo(isTile, "an ingredient tile");
         keyClick(Qt.Key_Return);
         keyClick(Qt.Key_Down);

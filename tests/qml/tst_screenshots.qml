@@ -76,7 +76,7 @@ TestCase {
         const page = createTemporaryObject(overviewComponent, testCase, {});
         page.inputs.year = year;
         page.inputs.month = month;
-        tryVerify(() => page.view.analysis.contentState !== AnalysisViewState.Loading, 10000);
+        tryVerify(() => page.view.analysis.contentState !== MonthViewState.Loading, 10000);
         return page;
     }
 
@@ -110,7 +110,7 @@ TestCase {
         testHooks.setDark(data.dark);
         testHooks.serveDemoBackOffice(false);
         const page = openOverview(2026, 2);
-        compare(page.view.analysis.contentState, AnalysisViewState.Data);
+        compare(page.view.analysis.contentState, MonthViewState.Data);
         selectFirstIngredient(page);
         // The tooltip of the month before, as a pointer resting on its bar shows it.
         mouseMove(TestUtils.findByName(page, "trendBar10"));
@@ -128,20 +128,20 @@ TestCase {
 
         testHooks.serveDemoBackOffice(false);
         let page = openOverview(2020, 1);
-        compare(page.view.analysis.contentState, AnalysisViewState.NoData);
+        compare(page.view.analysis.contentState, MonthViewState.NoData);
         save("overview-no-data-en-light");
         page.destroy();
 
         testHooks.serveBackOffice();
         testHooks.answerBackOffice("/results/monthly-breakdown", 500, JSON.stringify({ error: "Internal server error" }));
         page = openOverview(2026, 2);
-        compare(page.view.analysis.contentState, AnalysisViewState.Error);
+        compare(page.view.analysis.contentState, MonthViewState.Error);
         save("overview-error-card-en-light");
         page.destroy();
 
         testHooks.stopBackOffice();
         page = openOverview(2026, 2);
-        compare(page.view.analysis.contentState, AnalysisViewState.ConnectionError);
+        compare(page.view.analysis.contentState, MonthViewState.ConnectionError);
         save("overview-connection-error-en-light");
         page.destroy();
 
@@ -156,7 +156,7 @@ TestCase {
 
         testHooks.serveDemoBackOffice(true);
         page = openOverview(2026, 2);
-        compare(page.view.analysis.contentState, AnalysisViewState.Data);
+        compare(page.view.analysis.contentState, MonthViewState.Data);
         selectFirstIngredient(page);
         save("overview-large-company-en-light");
         page.destroy();
@@ -213,8 +213,8 @@ TestCase {
     function openWithACell(component) {
         const page = createTemporaryObject(component, testCase, {});
         const state = page.view.analysis;
-        tryVerify(() => state.contentState !== AnalysisViewState.Loading, 30000);
-        compare(state.contentState, AnalysisViewState.Data);
+        tryVerify(() => state.contentState !== MonthViewState.Loading, 30000);
+        compare(state.contentState, MonthViewState.Data);
         selectFirstIngredient(page);
         waitForRendering(page);
         verify(state.hasGrid, state.selectedItem + " has a grid");

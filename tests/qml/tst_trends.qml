@@ -76,7 +76,7 @@ TestCase {
     function openWithLait() {
         const holder = createTemporaryObject(viewComponent, testCase);
         waitForRendering(holder);
-        tryVerify(() => holder.view.analysis.contentState === AnalysisViewState.Data, 5000);
+        tryVerify(() => holder.view.analysis.contentState === MonthViewState.Data, 5000);
         mouseClick(TestUtils.findByName(holder.view, "tile_Lait"));
         tryVerify(() => bar(holder.view, 11) !== null && bar(holder.view, 0).barState !== TrendChartModel.Loading
                   && holder.view.analysis.trend.hasChange, 5000);
@@ -129,7 +129,7 @@ TestCase {
         waitForRendering(screen);
         screen.dashboard.selectView(DashboardState.Consumption);
         const view = screen.currentView;
-        tryVerify(() => view.analysis.contentState === AnalysisViewState.Data, 5000);
+        tryVerify(() => view.analysis.contentState === MonthViewState.Data, 5000);
         mouseClick(TestUtils.findByName(view, "tile_Lait"));
         tryVerify(() => bar(view, 9) !== null && bar(view, 9).barState === TrendChartModel.Value, 5000);
 

@@ -145,7 +145,7 @@ TestCase {
     function open(data, status, body) {
         testHooks.answerBackOffice(data.path, status, body);
         const holder = createTemporaryObject(data.component, testCase);
-        tryVerify(() => holder.view.analysis.contentState !== AnalysisViewState.Loading, 5000);
+        tryVerify(() => holder.view.analysis.contentState !== MonthViewState.Loading, 5000);
         waitForRendering(holder);
         return holder;
     }
@@ -287,7 +287,7 @@ TestCase {
 
     function test_no_data_shown_for_an_empty_or_missing_month(data) {
         const holder = open(data, data.status, data.body);
-        compare(holder.view.analysis.contentState, AnalysisViewState.NoData);
+        compare(holder.view.analysis.contentState, MonthViewState.NoData);
         compare(TestUtils.findByName(holder.view, "noDataText").text, "No data for this period");
         verify(!TestUtils.findByName(holder.view, "noDataCard").visible, "the page itself, no card");
         compare(TestUtils.findByName(holder.view, "exportButton").enabled, data.exportEnabled);
@@ -301,7 +301,7 @@ TestCase {
 
     function test_any_other_failure_shows_the_connection_page(data) {
         const holder = open(data, 500, JSON.stringify({ error: "Boom" }));
-        compare(holder.view.analysis.contentState, AnalysisViewState.ConnectionError);
+        compare(holder.view.analysis.contentState, MonthViewState.ConnectionError);
         verify(TestUtils.findByName(holder.view, "errorTitle").visible);
     }
 

@@ -123,7 +123,7 @@ ContentView {
             view.focusInside = false;
             return;
         }
-        if (view.contentState === AnalysisViewState.Data) {
+        if (view.contentState === MonthViewState.Data) {
             ingredientPanel.focusList();
         } else {
             view.focusBackToPanel = true;
@@ -151,39 +151,39 @@ ContentView {
         }
     }
     onContentStateChanged: {
-        if (view.contentState === AnalysisViewState.Data && view.focusBackToPanel && refreshButton.activeFocus)
+        if (view.contentState === MonthViewState.Data && view.focusBackToPanel && refreshButton.activeFocus)
             focusToPanel.restart();
-        if (view.contentState === AnalysisViewState.Data)
+        if (view.contentState === MonthViewState.Data)
             view.focusBackToPanel = false;
     }
 
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        visible: view.contentState === AnalysisViewState.Loading
+        visible: view.contentState === MonthViewState.Loading
         running: visible
     }
     ConnectionErrorWidget {
         anchors.fill: parent
-        visible: view.contentState === AnalysisViewState.ConnectionError
+        visible: view.contentState === MonthViewState.ConnectionError
         errorType: view.analysis.load.connectionErrorType
         onRetry: view.analysis.requestLoadData()
     }
     LoadErrorCard {
         anchors.fill: parent
-        visible: view.contentState === AnalysisViewState.Error
+        visible: view.contentState === MonthViewState.Error
         text: view.analysis.load.errorText
         onRetry: view.analysis.requestLoadData()
     }
     NoDataCard {
         anchors.fill: parent
-        visible: view.contentState === AnalysisViewState.NoData
+        visible: view.contentState === MonthViewState.NoData
         framed: view.noDataInCard
     }
     RowLayout {
         objectName: "analysisData"
         anchors.fill: parent
-        visible: view.contentState === AnalysisViewState.Data
+        visible: view.contentState === MonthViewState.Data
         spacing: 16
 
         IngredientPanel {
@@ -275,7 +275,7 @@ ContentView {
     }
     Shortcut {
         sequence: "Ctrl+F"
-        enabled: view.contentState === AnalysisViewState.Data
+        enabled: view.contentState === MonthViewState.Data
         onActivated: ingredientPanel.focusFilter()
     }
     Snackbar {

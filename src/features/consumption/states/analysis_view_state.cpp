@@ -1,10 +1,6 @@
 #include "features/consumption/states/analysis_view_state.h"
 
-#include "core/platform/save_file_dialog.h"
-#include "core/services/csv_export_service.h"
 #include "core/utils/quantity_formatter.h"
-#include "core/xlsx/xlsx_workbook.h"
-#include "features/consumption/report/pdf_report.h"
 #include "features/consumption/states/analysis_services.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
@@ -12,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateTime>
 #include <QLocale>
 #include <QPointer>
 #include <QVariantMap>
@@ -45,84 +40,36 @@ AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, Ana
 }
 
 AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent)
-    : QObject(parent), source_(std::move(source)) {
-    reload_.setSingleShot(true);
-    reload_.setInterval(0);
-    connect(&reload_, &QTimer::timeout, this, &AnalysisViewState::requestLoadData);
-    connect(&load_, &ViewLoad::isLoadingChanged, this, &AnalysisViewState::contentStateChanged);
-    connect(&load_, &ViewLoad::errorChanged, this, &AnalysisViewState::contentStateChanged);
+    : MonthViewState(parent), source_(std::move(source)) {
     connect(&panel_, &IngredientPanelModel::countChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&panel_, &IngredientPanelModel::filterTextChanged, this, &AnalysisViewState::filterTextChanged);
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &AnalysisViewState::rebuildDetail);
 }
 
-AnalysisViewState::~AnalysisViewState() {
-    load_.close();
+AnalysisViewState::~AnalysisViewState() = default;
+
+void AnalysisViewState::servicesGiven() {
+    trend_.setCache(services()->monthTotals());
 }
 
-void AnalysisViewState::setServices(AnalysisServices* services) {
-    if (services == services_) {
-        return;
-    }
-    if (complete_) {
-        qWarning("An analysis view keeps the services it was created with");
-        return;
-    }
-    services_ = services;
-    if (services_) {
-        trend_.setCache(services_->monthTotals());
-    }
-    emit servicesChanged();
-}
-
-// The services and the period are given when the view is created, so they are known here.
-void AnalysisViewState::componentComplete() {
-    complete_ = true;
-    if (!services_) {
-        qWarning("An analysis view was created without its services: it loads nothing");
-        return;
-    }
+void AnalysisViewState::start() {
     loadItemsAndCategories();
     loadData();
 }
 
-void AnalysisViewState::setYear(int year) {
-    if (year_ != year) {
-        year_ = year;
-        emit periodChanged();
-        scheduleReload();
+void AnalysisViewState::setInitialItem(const QString& itemName) {
+    if (initialItem_ != itemName) {
+        initialItem_ = itemName;
+        emit initialItemChanged();
     }
-}
-
-void AnalysisViewState::setMonth(int month) {
-    if (month_ != month) {
-        month_ = month;
-        emit periodChanged();
-        scheduleReload();
-    }
-}
-
-// Moving from December to January changes both: one load for the two.
-void AnalysisViewState::scheduleReload() {
-    if (complete_) {
-        reload_.start();
-    }
-}
-
-int AnalysisViewState::selectedYear() const {
-    return year_ > 0 ? year_ : QDate::currentDate().year();
-}
-
-int AnalysisViewState::selectedMonth() const {
-    return month_ > 0 ? month_ : QDate::currentDate().month();
 }
 
 AnalysisViewState::ContentState AnalysisViewState::contentState() const {
-    if (!complete_ || load_.isLoading()) {
+    if (!isComplete() || load()->isLoading()) {
         return ContentState::Loading;
     }
-    switch (load_.error().kind) {
+    switch (load()->error().kind) {
         case LoadError::Kind::Connection:
             return ContentState::ConnectionError;
         case LoadError::Kind::Other:
@@ -136,42 +83,47 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
 }
 
 QCoro::Task<> AnalysisViewState::loadData() {
-    reload_.stop();
+    stopScheduledReload();
     trend_.reset();
     source_->clear();
     setSelectedItem(std::nullopt);
     rebuildPanel();
     emit contentStateChanged();
-    if (!services_) {
+    if (!services()) {
         co_return;
     }
-    co_await source_->load(load_, services_->api(), services_->monthTotals(), selectedYear(), selectedMonth(),
-                           [this] {
-                               rebuildPanel();
-                               rebuildDetail();
-                           });
+    co_await source_->load(*load(), services()->api(), services()->monthTotals(), selectedYear(), selectedMonth(),
+                           [this] { monthLoaded(); });
 }
 
-void AnalysisViewState::requestLoadData() {
-    loadData();
+void AnalysisViewState::monthLoaded() {
+    rebuildPanel();
+    rebuildDetail();
+    // Once only: a later month keeps the user's own choice.
+    if (!initialItem_.isEmpty()) {
+        const QString itemName = std::exchange(initialItem_, QString());
+        if (panel_.isShown(itemName)) {
+            setSelectedItem(itemName);
+        }
+    }
 }
 
 void AnalysisViewState::requestRefresh() {
-    if (services_) {
-        services_->monthTotals().drop(selectedYear(), selectedMonth());
+    if (services()) {
+        services()->monthTotals().drop(selectedYear(), selectedMonth());
     }
     loadData();
 }
 
 QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
-    if (!services_) {
+    if (!services()) {
         co_return;
     }
     QPointer<AnalysisViewState> self(this);
     try {
         // Both requests are under way before either is awaited.
-        QCoro::Task<std::vector<ItemWithCategory>> items = services_->api().getItems();
-        QCoro::Task<std::vector<Category>> categories = services_->api().getCategories();
+        QCoro::Task<std::vector<ItemWithCategory>> items = services()->api().getItems();
+        QCoro::Task<std::vector<Category>> categories = services()->api().getCategories();
         std::vector<ItemWithCategory> itemList = co_await std::move(items);
         std::vector<Category> categoryList = co_await std::move(categories);
         if (!self) {
@@ -268,100 +220,6 @@ QVariantList AnalysisViewState::chips() const {
         return {};
     }
     return {chipMap(drillDown_->chips->elevated), chipMap(drillDown_->chips->critical)};
-}
-
-QCoro::Task<bool> AnalysisViewState::exportCsv() {
-    if (!source_->isLoaded()) {
-        co_return false;
-    }
-    co_return co_await runExport([this] {
-        return saveMonthFile(csvText(exportTable().rows),
-                             // The title is French in both languages.
-                             QStringLiteral("Exporter en CSV"), QStringLiteral("csv"));
-    });
-}
-
-void AnalysisViewState::requestExportCsv() {
-    exportCsv();
-}
-
-QCoro::Task<bool> AnalysisViewState::exportPdf() {
-    if (!source_->isLoaded()) {
-        co_return false;
-    }
-    co_return co_await runExport([this] {
-        return saveMonthFile(renderPdf(report()).bytes,
-                             QCoreApplication::translate("AnalysisView", "Save as PDF"),
-                             QStringLiteral("pdf"));
-    });
-}
-
-void AnalysisViewState::requestExportPdf() {
-    exportPdf();
-}
-
-QByteArray AnalysisViewState::workbook() const {
-    const LanguageManager& language = LanguageManager::instance();
-    WorkbookContent content;
-    content.tableSheetName = title();
-    content.table = exportTable();
-    content.aboutSheetName = QCoreApplication::translate("AnalysisView", "About");
-    content.about = {
-        {QCoreApplication::translate("AnalysisView", "View"), title()},
-        {QCoreApplication::translate("AnalysisView", "Month"),
-         language.monthName(selectedMonth()) + u' ' + QString::number(selectedYear())},
-        {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
-    };
-    return xlsxWorkbook(content);
-}
-
-QCoro::Task<bool> AnalysisViewState::exportXlsx() {
-    if (!source_->isLoaded()) {
-        co_return false;
-    }
-    co_return co_await runExport([this] {
-        return saveMonthFile(workbook(), QCoreApplication::translate("AnalysisView", "Download spreadsheet"),
-                             QStringLiteral("xlsx"));
-    });
-}
-
-void AnalysisViewState::requestExportXlsx() {
-    exportXlsx();
-}
-
-// The file is made before the dialog opens: what is saved is the month shown when the button was
-// pressed.
-QCoro::Task<bool> AnalysisViewState::saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension) {
-    SaveFileDialog* dialog = services_ ? services_->saveDialog() : nullptr;
-    if (!dialog) {
-        throw ExportFailure(ExportFailure::Reason::dialogUnavailable, QStringLiteral("No save dialog"));
-    }
-    co_return co_await CsvExportService::saveBytes(
-        *dialog, std::move(bytes), std::move(dialogTitle),
-        CsvExportService::baseFileName(source_->fileNamePrefix(), selectedYear(), selectedMonth()),
-        std::move(extension));
-}
-
-// Every export says how it ended, in the language of the moment it started, unless the view is gone.
-QCoro::Task<bool> AnalysisViewState::runExport(std::function<QCoro::Task<bool>()> save) {
-    const QString completed = QCoreApplication::translate("AnalysisView", "Export completed");
-    const QString cancelled = QCoreApplication::translate("AnalysisView", "Export cancelled");
-    const QString failed = QCoreApplication::translate("AnalysisView", "Export failed: %1");
-    QPointer<AnalysisViewState> self(this);
-    bool written = false;
-    QString message;
-    try {
-        written = co_await save();
-        message = written ? completed : cancelled;
-    } catch (const ExportFailure& failure) {
-        message = failed.arg(ExportFailure::reasonText(failure.reason()));
-    } catch (const std::exception&) {
-        message = failed.arg(ExportFailure::reasonText(ExportFailure::Reason::other));
-    }
-    if (self) {
-        emit exportFinished(message);
-    }
-    co_return written;
 }
 
 MonthReport AnalysisViewState::report() const {
