@@ -156,10 +156,11 @@ std::string nameOf(const PlantCase& c) {
            "-" + std::to_string(c.month);
 }
 
-// Two years of a small company, a few months of other small ones, and a large company's month.
+// Two years of the company the demo serves by default, a few months of other small ones, and a
+// large company's month.
 const PlantCase kPlantCases[] = {
-    {7, Scale::small, 2024, 3, 24}, {1, Scale::small, 2026, 1, 2}, {2, Scale::small, 2025, 5, 3},
-    {3, Scale::small, 2024, 11, 2}, {4, Scale::small, 2025, 8, 2}, {1, Scale::large, 2026, 2, 1},
+    {1, Scale::small, 2024, 3, 24}, {7, Scale::small, 2025, 10, 3}, {2, Scale::small, 2025, 5, 3},
+    {3, Scale::small, 2024, 11, 2}, {4, Scale::small, 2025, 8, 2},  {1, Scale::large, 2026, 2, 1},
 };
 
 struct PlantRun {

@@ -101,7 +101,9 @@ UnusualRefillPlant plantedUnusualRefills(const Company& company, int year, int m
     plant.steady = {candidates[0].operatorIndex, candidates[0].underItems.front(),
                     UnusualRefillPlant::kSteadyFactor};
     const int64_t turns = static_cast<int64_t>(candidates.size()) - 1;
-    if (turns < 2) {
+    // With fewer than three taking turns, an ingredient would be planted in half its operator's
+    // history, which would then no longer tell the usual figure.
+    if (turns < 3) {
         return plant;
     }
     // The current month is listed up to today: the ingredient is chosen by the first seven days,
