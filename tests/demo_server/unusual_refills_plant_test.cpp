@@ -183,91 +183,83 @@ const std::vector<PlantRun>& plantRuns() {
     return runs;
 }
 
-std::string monthName(const PlantRun& r, size_t i) {
-    return nameOf(r.what) + ", month " + std::to_string(r.months->month(i).first) + "-" +
-           std::to_string(r.months->month(i).second);
+// Calls check(company, plant, month's figures, its history) for every month of every run.
+template <typename Check>
+void forEachPlantedMonth(Check check) {
+    for (const PlantRun& r : plantRuns()) {
+        for (size_t i = 0; i < r.months->count(); ++i) {
+            SCOPED_TRACE(nameOf(r.what) + ", month " + std::to_string(r.months->month(i).first) + "-" +
+                         std::to_string(r.months->month(i).second));
+            check(*r.company, r.months->plant(i), r.months->figures(i), r.months->history(i));
+        }
+    }
 }
 
 TEST(UnusualRefillPlantTest, UnderAndOverFillsAreFlaggedInTheirDirection) {
-    for (const PlantRun& r : plantRuns()) {
-        const Company& company = *r.company;
-        const PlantedMonths& run = *r.months;
-        for (size_t i = 0; i < run.count(); ++i) {
-            SCOPED_TRACE(monthName(r, i));
-            const UnusualRefillPlant plant = run.plant(i);
-            struct Expected {
-                const PlantedFill& fill;
-                FillDirection direction;
-            };
-            for (const Expected& e :
-                 {Expected{plant.under, FillDirection::under}, Expected{plant.over, FillDirection::over}}) {
-                ASSERT_GE(e.fill.operatorIndex, 0);
-                EXPECT_EQ(e.fill.direction(), e.direction);
-                const PairKey pair = keyOf(company, e.fill);
-                const Verdict v = judge(pair, run.figures(i), run.history(i));
-                EXPECT_GE(run.figures(i).at(pair).visits, UnusualRefillPlant::kMinVisits)
-                    << pair.first << " " << pair.second;
-                EXPECT_TRUE(v.ownHistory);
-                EXPECT_TRUE(v.unusual) << pair.first << " " << pair.second << " score " << v.score;
-                EXPECT_EQ(v.score < 0, e.direction == FillDirection::under) << v.score;
-                // About a third less, or half as much again, than the operator usually gives.
-                EXPECT_NEAR(v.perVisit / v.usual, e.fill.factor, 0.08) << pair.first << " " << pair.second;
-            }
-            EXPECT_NE(plant.under.operatorIndex, plant.over.operatorIndex);
+    forEachPlantedMonth([](const Company& company, const UnusualRefillPlant& plant, const MonthFigures& month,
+                           const std::vector<MonthFigures>& history) {
+        struct Expected {
+            const PlantedFill& fill;
+            FillDirection direction;
+        };
+        for (const Expected& e :
+             {Expected{plant.under, FillDirection::under}, Expected{plant.over, FillDirection::over}}) {
+            ASSERT_GE(e.fill.operatorIndex, 0);
+            EXPECT_EQ(e.fill.direction(), e.direction);
+            const PairKey pair = keyOf(company, e.fill);
+            const Verdict v = judge(pair, month, history);
+            EXPECT_GE(month.at(pair).visits, UnusualRefillPlant::kMinVisits)
+                << pair.first << " " << pair.second;
+            EXPECT_TRUE(v.ownHistory);
+            EXPECT_TRUE(v.unusual) << pair.first << " " << pair.second << " score " << v.score;
+            EXPECT_EQ(v.score < 0, e.direction == FillDirection::under) << v.score;
+            // About a third less, or half as much again, than the operator usually gives.
+            EXPECT_NEAR(v.perVisit / v.usual, e.fill.factor, 0.08) << pair.first << " " << pair.second;
         }
-    }
+        EXPECT_NE(plant.under.operatorIndex, plant.over.operatorIndex);
+    });
 }
 
 TEST(UnusualRefillPlantTest, TheSteadyOperatorStandsOutOnlyAgainstTheOtherOperators) {
-    for (const PlantRun& r : plantRuns()) {
-        const Company& company = *r.company;
-        const PlantedMonths& run = *r.months;
-        for (size_t i = 0; i < run.count(); ++i) {
-            SCOPED_TRACE(monthName(r, i));
-            const PlantedFill steady = run.plant(i).steady;
-            ASSERT_GE(steady.operatorIndex, 0);
-            EXPECT_EQ(steady.direction(), FillDirection::over);
-            const PairKey pair = keyOf(company, steady);
-            const Verdict own = judge(pair, run.figures(i), run.history(i));
-            EXPECT_TRUE(own.ownHistory);
-            EXPECT_FALSE(own.unusual) << "score " << own.score;
-            // Without history the view compares with the other operators, and there it shows.
-            const Verdict others = judge(pair, run.figures(i), {});
-            EXPECT_FALSE(others.ownHistory);
-            EXPECT_NEAR(others.perVisit / others.usual, UnusualRefillPlant::kSteadyFactor, 0.1);
-            EXPECT_TRUE(others.unusual) << "score " << others.score;
-            EXPECT_GT(others.score, 0);
-        }
-    }
+    forEachPlantedMonth([](const Company& company, const UnusualRefillPlant& plant, const MonthFigures& month,
+                           const std::vector<MonthFigures>& history) {
+        const PlantedFill& steady = plant.steady;
+        ASSERT_GE(steady.operatorIndex, 0);
+        EXPECT_EQ(steady.direction(), FillDirection::over);
+        const PairKey pair = keyOf(company, steady);
+        const Verdict own = judge(pair, month, history);
+        EXPECT_TRUE(own.ownHistory);
+        EXPECT_FALSE(own.unusual) << "score " << own.score;
+        // Without history the view compares with the other operators, and there it shows.
+        const Verdict others = judge(pair, month, {});
+        EXPECT_FALSE(others.ownHistory);
+        EXPECT_NEAR(others.perVisit / others.usual, UnusualRefillPlant::kSteadyFactor, 0.1);
+        EXPECT_TRUE(others.unusual) << "score " << others.score;
+        EXPECT_GT(others.score, 0);
+    });
 }
 
 // Refills vary by operator, week and machine, and a leaking machine over-dispenses now and then:
 // the view should still list the plant and a handful of others, not dozens.
 TEST(UnusualRefillPlantTest, OrdinaryRefillsRaiseOnlyAFewFlags) {
-    for (const PlantRun& r : plantRuns()) {
-        const Company& company = *r.company;
-        const PlantedMonths& run = *r.months;
-        for (size_t i = 0; i < run.count(); ++i) {
-            SCOPED_TRACE(monthName(r, i));
-            const UnusualRefillPlant plant = run.plant(i);
-            const PairKey planted[] = {keyOf(company, plant.under), keyOf(company, plant.over)};
-            const std::vector<MonthFigures> history = run.history(i);
-            size_t weighed = 0;
-            std::vector<std::string> others;
-            for (const auto& [pair, figures] : run.figures(i)) {
-                if (figures.visits < UnusualRefillPlant::kMinVisits) {
-                    continue;
-                }
-                ++weighed;
-                if (std::find(std::begin(planted), std::end(planted), pair) == std::end(planted) &&
-                    judge(pair, run.figures(i), history).unusual) {
-                    others.push_back(pair.first + " " + pair.second);
-                }
+    forEachPlantedMonth([](const Company& company, const UnusualRefillPlant& plant, const MonthFigures& month,
+                           const std::vector<MonthFigures>& history) {
+        const PairKey planted[] = {keyOf(company, plant.under), keyOf(company, plant.over)};
+        size_t weighed = 0;
+        std::vector<std::string> others;
+        for (const auto& [pair, figures] : month) {
+            if (figures.visits < UnusualRefillPlant::kMinVisits) {
+                continue;
             }
-            EXPECT_LE(others.size(), std::max<size_t>(5, weighed / 100))
-                << "of " << weighed << ", first " << (others.empty() ? "" : others.front());
+            ++weighed;
+            if (std::find(std::begin(planted), std::end(planted), pair) == std::end(planted) &&
+                judge(pair, month, history).unusual) {
+                others.push_back(pair.first + " " + pair.second);
+            }
         }
-    }
+        EXPECT_LE(others.size(), std::max<size_t>(5, weighed / 100))
+            << "of " << weighed << ", first " << (others.empty() ? "" : others.front());
+    });
 }
 
 TEST(UnusualRefillPlantTest, ThePlantIsFixedBySeedAndMonthAndGoesRound) {

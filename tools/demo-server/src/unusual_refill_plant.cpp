@@ -67,11 +67,11 @@ std::vector<Candidate> candidatesOf(const Company& c) {
 // seven days (the most refilled in an average week on a tie).
 int busiestItem(const std::vector<int>& items, const std::vector<int>& firstWeek, int operatorIndex,
                 size_t itemCount) {
+    const auto visits = [&](int item) {
+        return firstWeek[static_cast<size_t>(operatorIndex) * itemCount + static_cast<size_t>(item)];
+    };
     int best = items.front();
     for (const int item : items) {
-        const auto visits = [&](int i) {
-            return firstWeek[static_cast<size_t>(operatorIndex) * itemCount + static_cast<size_t>(i)];
-        };
         if (visits(item) > visits(best)) {
             best = item;
         }

@@ -39,10 +39,11 @@ struct UnusualRefillPlant {
 
 // The plant of a month, fixed by the company's seed, the year and the month. The operators taking
 // turns at under- and over-filling are the ones with at least two ingredients refilled often
-// enough (the steady one aside); each keeps one ingredient for each direction, and the two
-// directions go round them half a turn apart, so that an ingredient is planted far apart enough
-// for its operator's history to stay usual. Both planted ingredients have at least five visits
-// in the month's first seven days whenever their operators can have them.
+// enough (the steady one aside); each keeps its ingredients alternately for one direction or the
+// other, and the two directions go round them half a turn apart, so that an ingredient is planted
+// far enough apart for its operator's history to stay usual. Of the operator's ingredients for
+// the direction, the one refilled most in the month's first seven days is planted, so that the
+// current month shows it early.
 UnusualRefillPlant plantedUnusualRefills(const Company& company, int year, int month);
 
 }  // namespace demo
