@@ -5,6 +5,7 @@
 
 #include "civil_date.h"
 #include "random.h"
+#include "unusual_refill_plant.h"
 #include "visit_stats.h"
 
 namespace demo {
@@ -47,6 +48,16 @@ namespace {
 
 constexpr double kSubstituteShare = 0.08;
 constexpr double kLeakShare = 0.015;
+constexpr double kSaturdayShare = 0.5;
+
+// The chance that a machine is visited on a day of the week (ISO: Monday 1 … Sunday 7).
+double visitChance(const Machine& machine, int weekday) {
+    if (weekday == 7) {
+        return 0.0;  // nobody refills on Sundays
+    }
+    const double chance = 1.0 / machine.interval;
+    return weekday == 6 ? chance * kSaturdayShare : chance;
+}
 
 int64_t roundToStep(double milli, int64_t step) {
     const int64_t steps = std::max<int64_t>(1, std::llround(milli / static_cast<double>(step)));
@@ -70,22 +81,19 @@ Leak leakFor(const Company& c, int machine, int64_t weekMonday) {
     return {items[h2 % items.size()], 1.7 + 0.8 * unitReal(mix64(h2))};
 }
 
-void generateDay(const Company& c, int year, int month, int day, std::vector<Refill>& out) {
+void generateDay(const Company& c, const UnusualRefillPlant& plant, int year, int month, int day,
+                 std::vector<Refill>& out) {
     const int64_t dayNumber = daysFromCivil(year, month, day);
     const int weekday = isoWeekday(dayNumber);
     if (weekday == 7) {
-        return;  // nobody refills on Sundays
+        return;
     }
     const int64_t weekMonday = dayNumber - weekday + 1;
     Rng rng(hashOf({c.seed, static_cast<uint64_t>(dayNumber), 0xDA7}));
     const int operatorCount = static_cast<int>(c.operators.size());
     for (int m = 0; m < static_cast<int>(c.machines.size()); ++m) {
         const Machine& machine = c.machines[m];
-        double chance = 1.0 / machine.interval;
-        if (weekday == 6) {
-            chance *= 0.5;
-        }
-        if (rng.real() >= chance) {
+        if (rng.real() >= visitChance(machine, weekday)) {
             continue;
         }
         int op = machine.operatorIndex;
@@ -105,6 +113,7 @@ void generateDay(const Company& c, int year, int month, int day, std::vector<Ref
             if (itemIndex == leak.item) {
                 factor *= leak.factor;
             }
+            factor *= plant.factorFor(op, itemIndex);
             Refill r;
             r.machine = m;
             r.operatorIndex = static_cast<int16_t>(op);
@@ -178,11 +187,52 @@ MonthData generateMonth(const Company& company, int year, int month, int lastDay
     data.weeks = weeksOfMonth(year, month, lastDay);
     // About half the machines are visited on a working day, each refilled with most of its items.
     data.refills.reserve(company.machines.size() * static_cast<size_t>(lastDay) * 3);
+    const UnusualRefillPlant plant = plantedUnusualRefills(company, year, month);
     for (int d = 1; d <= lastDay; ++d) {
-        generateDay(company, year, month, d, data.refills);
+        generateDay(company, plant, year, month, d, data.refills);
     }
     data.itemLevels = computeItemLevels(company, data);
     return data;
+}
+
+std::vector<int> firstWeekVisits(const Company& company, int year, int month) {
+    const size_t items = company.items.size();
+    std::vector<int> visits(company.operators.size() * items, 0);
+    std::vector<Refill> refills;
+    const UnusualRefillPlant nothingPlanted;
+    for (int d = 1; d <= kFirstWeekDays; ++d) {
+        generateDay(company, nothingPlanted, year, month, d, refills);
+    }
+    for (const Refill& r : refills) {
+        ++visits[static_cast<size_t>(r.operatorIndex) * items + static_cast<size_t>(r.item)];
+    }
+    return visits;
+}
+
+std::vector<double> expectedWeeklyVisits(const Company& company) {
+    const size_t items = company.items.size();
+    const size_t operators = company.operators.size();
+    // Each machine's refills of each ingredient in a week, all operators together.
+    std::vector<double> visits(operators * items, 0.0);
+    std::vector<double> fleet(items, 0.0);
+    for (const Machine& machine : company.machines) {
+        double perWeek = 0;
+        for (int weekday = 1; weekday <= 7; ++weekday) {
+            perWeek += visitChance(machine, weekday);
+        }
+        for (const int item : company.machineTypes[machine.type].items) {
+            const double refills = perWeek * company.items[item].refillProbability;
+            visits[machine.operatorIndex * items + item] += refills * (1.0 - kSubstituteShare);
+            fleet[item] += refills;
+        }
+    }
+    // A substitute is drawn among all operators, the machine's own included.
+    for (size_t op = 0; op < operators; ++op) {
+        for (size_t item = 0; item < items; ++item) {
+            visits[op * items + item] += fleet[item] * kSubstituteShare / static_cast<double>(operators);
+        }
+    }
+    return visits;
 }
 
 }  // namespace demo

@@ -49,4 +49,15 @@ struct MonthData {
 std::vector<WeekSpan> weeksOfMonth(int year, int month, int lastDay);
 MonthData generateMonth(const Company& company, int year, int month, int lastDay);
 
+// How many refills of each ingredient each operator makes in an average week, from the fleet and
+// the visit rates alone (index: operator * items + item): what a month can be expected to hold
+// before any day is generated.
+std::vector<double> expectedWeeklyVisits(const Company& company);
+
+// The month's first seven days always hold six working days.
+constexpr int kFirstWeekDays = 7;
+// How many refills of each ingredient each operator made over the month's first seven days, before
+// anything is planted (index: operator * items + item).
+std::vector<int> firstWeekVisits(const Company& company, int year, int month);
+
 }  // namespace demo
