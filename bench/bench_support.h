@@ -8,6 +8,7 @@
 #include "core/platform/fixed_key_store.h"
 #include "core/platform/preferences_store.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 
@@ -73,7 +74,7 @@ public:
             co_return true;
         }(*api_));
         monthTotals_ = std::make_unique<MonthTotalsCache>(*api_);
-        services_ = std::make_unique<AnalysisServices>(*api_, *monthTotals_, nullptr);
+        services_ = std::make_unique<AnalysisServices>(*api_, *monthTotals_, monthFigures_, nullptr);
     }
 
     ApiService& api() { return *api_; }
@@ -85,6 +86,7 @@ private:
     FixedKeyStore keys_;
     std::shared_ptr<ApiService> api_;
     std::unique_ptr<MonthTotalsCache> monthTotals_;
+    MonthFiguresCache monthFigures_;
     std::unique_ptr<AnalysisServices> services_;
 };
 

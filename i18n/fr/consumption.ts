@@ -272,4 +272,113 @@
             <translation>critique</translation>
         </message>
     </context>
+    <context>
+        <name>UnusualRefills</name>
+        <message>
+            <source>Unusual refills</source>
+            <translation>Remplissages inhabituels</translation>
+        </message>
+        <message>
+            <source>Reading month %1 of %2</source>
+            <translation>Lecture du mois %1 sur %2</translation>
+        </message>
+        <message>
+            <source>%1 pairs looked at · %2 left out for too few visits</source>
+            <translation>%1 paires examinées · %2 écartées faute de visites</translation>
+        </message>
+        <message>
+            <source>Months that could not be read, left out of the history: %1</source>
+            <translation>Mois qui n'ont pas pu être lus, absents de l'historique : %1</translation>
+        </message>
+        <message>
+            <source>No unusual refills this month</source>
+            <translation>Aucun remplissage inhabituel ce mois-ci</translation>
+        </message>
+        <message>
+            <source>Operator</source>
+            <translation>Opérateur</translation>
+        </message>
+        <message>
+            <source>Ingredient</source>
+            <translation>Ingrédient</translation>
+        </message>
+        <message>
+            <source>Per visit</source>
+            <translation>Par visite</translation>
+        </message>
+        <message>
+            <source>Usual</source>
+            <translation>Habituel</translation>
+        </message>
+        <message>
+            <source>Change</source>
+            <translation>Écart</translation>
+        </message>
+        <message>
+            <source>Visits</source>
+            <translation>Visites</translation>
+        </message>
+        <message>
+            <source>Compared with</source>
+            <translation>Comparé à</translation>
+        </message>
+        <message>
+            <source>own history</source>
+            <translation>son historique</translation>
+        </message>
+        <message>
+            <source>other operators</source>
+            <translation>autres opérateurs</translation>
+        </message>
+        <message>
+            <source>%1, %2: %3 per visit, usually %4, %5, %6 visits</source>
+            <translation>%1, %2 : %3 par visite, habituellement %4, %5, %6 visites</translation>
+        </message>
+        <message>
+            <source>over</source>
+            <translation>au-dessus</translation>
+        </message>
+        <message>
+            <source>under</source>
+            <translation>en dessous</translation>
+        </message>
+    </context>
+    <context>
+        <name>UnusualRefillsContent</name>
+        <message>
+            <source>Unusual refills</source>
+            <translation>Remplissages inhabituels</translation>
+        </message>
+        <message>
+            <source>Filter by ingredient or operator</source>
+            <translation>Filtrer par ingrédient ou opérateur</translation>
+        </message>
+        <message>
+            <source>No unusual refill matches the filter</source>
+            <translation>Aucun remplissage inhabituel ne correspond au filtre</translation>
+        </message>
+        <message>
+            <source>No unusual refills this month</source>
+            <translation>Aucun remplissage inhabituel ce mois-ci</translation>
+        </message>
+    </context>
+    <context>
+        <name>UnusualRefillRow</name>
+        <message>
+            <source>%1 · vs other operators</source>
+            <translation>%1 · par rapport aux autres opérateurs</translation>
+        </message>
+        <message>
+            <source>%1 per visit</source>
+            <translation>%1 par visite</translation>
+        </message>
+        <message>
+            <source>usually %1</source>
+            <translation>habituellement %1</translation>
+        </message>
+        <message>
+            <source>%1 visits</source>
+            <translation>%1 visites</translation>
+        </message>
+    </context>
 </TS>

@@ -60,6 +60,14 @@
             <source>About</source>
             <translation>À propos</translation>
         </message>
+        <message>
+            <source>Unusual refills</source>
+            <translation>Remplissages inhabituels</translation>
+        </message>
+        <message>
+            <source>Out of line with each operator's history</source>
+            <translation>Hors norme par rapport à l'historique de chaque opérateur</translation>
+        </message>
     </context>
     <context>
         <name>LogoutDialog</name>

@@ -8,6 +8,7 @@
 #include "core/services/service_registry.h"
 #include "core/utils/diagnostics.h"
 #include "features/auth/states/auth_controller.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 #include "shared/utils/data_migration_service.h"
@@ -40,11 +41,15 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
     registry.putPermanent<ApiService>(api);
     auto monthTotals = std::make_shared<MonthTotalsCache>(*api);
     registry.putPermanent<MonthTotalsCache>(monthTotals);
+    auto monthFigures = std::make_shared<MonthFiguresCache>();
+    registry.putPermanent<MonthFiguresCache>(monthFigures);
 
     auto auth =
         std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api, Navigator::instance());
     // Another session may see other figures: the months fetched for this one go with it.
     QObject::connect(auth.get(), &AuthController::sessionEnded, monthTotals.get(), &MonthTotalsCache::clear);
+    QObject::connect(auth.get(), &AuthController::sessionEnded, monthFigures.get(),
+                     &MonthFiguresCache::clear);
     registry.putPermanent<AuthController>(auth, [](AuthController& controller) {
         controller.loadEmployeeName();  // not awaited: the name arrives while the first frames draw
     });

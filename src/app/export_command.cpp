@@ -9,6 +9,8 @@
 #include "features/consumption/models/tally.h"
 #include "features/consumption/report/pdf_report.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/unusual_refills_state.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
@@ -21,27 +23,54 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace export_command {
 namespace {
 
 enum class DocumentFormat { pdf, xlsx };
 
-// The view's month as its Save as PDF or Download spreadsheet button writes it, in the system's
-// language.
+// The view's month as the application shows it, with services of its own.
+struct ViewServices {
+    explicit ViewServices(ApiService& api)
+        : monthTotals(api), services(api, monthTotals, monthFigures, nullptr) {}
+
+    MonthTotalsCache monthTotals;
+    MonthFiguresCache monthFigures;
+    AnalysisServices services;
+};
+
 template <typename State>
-QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format) {
-    MonthTotalsCache monthTotals(api);
-    AnalysisServices services(api, monthTotals, nullptr);
-    State view(services);
+QCoro::Task<> loadView(State& view, int year, int month) {
     view.setYear(year);
     view.setMonth(month);
-    co_await view.loadItemsAndCategories();
+    if constexpr (std::is_base_of_v<AnalysisViewState, State>) {
+        co_await view.loadItemsAndCategories();
+    }
     co_await view.loadData();
     if (view.load()->error().kind != LoadError::Kind::None) {
         throw std::runtime_error(view.load()->errorText().toStdString());
     }
+}
+
+// The view's month as its Save as PDF or Download spreadsheet button writes it, in the system's
+// language.
+template <typename State>
+QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format) {
+    ViewServices services(api);
+    State view(services.services);
+    co_await loadView(view, year, month);
     co_return format == DocumentFormat::pdf ? renderPdf(view.report()).bytes : view.workbook();
+}
+
+// The view's month as its Download CSV button writes it, for a view whose table is found rather than
+// read.
+template <typename State>
+QCoro::Task<CsvTable> tableOf(ApiService& api, int year, int month) {
+    ViewServices services(api);
+    State view(services.services);
+    co_await loadView(view, year, month);
+    co_return view.exportTable().rows;
 }
 
 // What can be exported: the view's name on the command line and how its table and its document are
@@ -71,6 +100,10 @@ const std::vector<ExportKind>& kinds() {
              co_return operatorTable(co_await api.getMonthlyBreakdownByOperator(year, month));
          },
          documentOf<OperatorState>},
+        {QStringLiteral("unusual"),
+         QStringLiteral(
+             "the unusual refills against each operator's last six months (unusual_refills_YYYY-MM.csv)"),
+         tableOf<UnusualRefillsState>, documentOf<UnusualRefillsState>},
     };
     return all;
 }

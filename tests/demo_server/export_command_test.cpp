@@ -5,6 +5,7 @@
 #include "app/export_command.h"
 #include "core/config/config_store.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
@@ -79,7 +80,8 @@ protected:
         auto dialog = std::make_shared<FakeSaveFileDialog>();
         dialog->answer = dir.filePath(QStringLiteral("button"));
         MonthTotalsCache monthTotals(*api);
-        AnalysisServices services(*api, monthTotals, dialog.get());
+        MonthFiguresCache monthFigures;
+        AnalysisServices services(*api, monthTotals, monthFigures, dialog.get());
 
         ViewState view(services);
         view.setYear(year);

@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "documents.h"
 #include "features/auth/states/auth_controller.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 #include "l10n/language_manager.h"
 #include "month_data.h"
 #include "pairing_test_hooks.h"
@@ -46,6 +47,7 @@ public:
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
         registry.putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
+        registry.putPermanent<MonthFiguresCache>(std::make_shared<MonthFiguresCache>());
         registry.putPermanent<AuthController>(
             std::make_shared<AuthController>(*preferences_, *api, Navigator::instance()));
     }
@@ -65,6 +67,7 @@ public:
         saveDialog_->answer.reset();
         ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
         ServiceRegistry::instance().find<MonthTotalsCache>().clear();
+        ServiceRegistry::instance().find<MonthFiguresCache>().clear();
         Navigator::instance().reset();
     }
 
@@ -121,6 +124,13 @@ public:
                 backOffice_->answer("/api/results/monthly-breakdown?year=" + std::to_string(month.year()) +
                                         "&month=" + std::to_string(month.month()),
                                     json(demo::consumptionDocument(company, data)));
+                // The unusual refills compare February with the six months before it.
+                if (month >= QDate(2025, 8, 1)) {
+                    backOffice_->answer(
+                        "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(month.year()) +
+                            "&month=" + std::to_string(month.month()),
+                        json(demo::operatorDocument(company, data)));
+                }
             }
         }
         for (const char* path :

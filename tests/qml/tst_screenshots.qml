@@ -209,6 +209,45 @@ TestCase {
         }
     }
 
+    Component {
+        id: unusualComponent
+
+        WeekGridPage {
+            id: page
+
+            readonly property alias view: unusualView
+
+            UnusualRefillsContent {
+                id: unusualView
+
+                anchors.fill: parent
+                inputs: page.inputs
+            }
+        }
+    }
+
+    function test_unusual_refills_data() {
+        return test_screens_data();
+    }
+
+    // The demo back office plants an under-fill and an over-fill in every month.
+    function test_unusual_refills(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(data.dark);
+        testHooks.serveDemoBackOffice(false);
+        const page = createTemporaryObject(unusualComponent, testCase, {});
+        const state = page.view.unusual;
+        tryVerify(() => state.contentState !== MonthViewState.Loading, 30000);
+        compare(state.contentState, MonthViewState.Data);
+        verify(state.hasRefills);
+        waitForRendering(page);
+        save("unusual-refills-" + data.tag);
+        page.destroy();
+    }
+
     // The first ingredient that has figures in its week grid, its first figure chosen.
     function openWithACell(component) {
         const page = createTemporaryObject(component, testCase, {});

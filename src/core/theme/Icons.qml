@@ -13,6 +13,7 @@ QtObject {
     readonly property string coffeeMaker: "\ueff0"
     readonly property string coffee: "\uefef"
     readonly property string person: "\ue7fd"
+    readonly property string queryStats: "\ue4fc"
     readonly property string dashboard: "\ue871"
     readonly property string info: "\ue88e"
     readonly property string logout: "\ue9ba"

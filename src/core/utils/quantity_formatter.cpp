@@ -94,3 +94,10 @@ FormattedQuantity formatAvgPerVisit(std::int64_t visit_count, const std::optiona
     }
     return {formatNumberText(shown / static_cast<double>(visit_count)), total.unit};
 }
+
+QString formatSignedPercent(double percent, const QLocale& locale) {
+    QString number = formatNumberText(std::fabs(percent));
+    number.replace(u'.', locale.decimalPoint());
+    const QString sign = percent > 0 ? QStringLiteral("+") : percent < 0 ? QStringLiteral("-") : QString();
+    return sign + number + QStringLiteral(" %");
+}

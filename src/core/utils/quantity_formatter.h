@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -28,3 +29,6 @@ QString formatQuantityString(const std::optional<QString>& unit, double quantity
 // received unit, never converted.
 FormattedQuantity formatAvgPerVisit(std::int64_t visit_count, const std::optional<QString>& unit,
                                     double quantity);
+// A change in percent with its sign and one decimal, in the locale's decimal mark: "+12.5 %", "-3,0 %",
+// "0 %".
+QString formatSignedPercent(double percent, const QLocale& locale);

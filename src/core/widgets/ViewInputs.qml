@@ -13,6 +13,8 @@ QtObject {
     signal toggleSidebar
     // Asks the dashboard to show another view (a DashboardState.View).
     signal navigate(int view)
+    // Asks the dashboard to show another view opened on an ingredient.
+    signal openItem(int view, string itemName)
     // Asks the dashboard to show another month.
     signal selectMonth(int year, int month)
 }

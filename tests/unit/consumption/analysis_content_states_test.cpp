@@ -122,7 +122,7 @@ TEST_F(AnalysisContentStatesTest, AnUnreachableServerCallsForTheServerPageInEver
     auto unreachable = std::make_shared<ApiService>(config, preferences, secure);
     runTask(unreachable->init());
     MonthTotalsCache unreachableTotals(*unreachable);
-    AnalysisServices unreachableServices(*unreachable, unreachableTotals, dialog.get());
+    AnalysisServices unreachableServices(*unreachable, unreachableTotals, monthFigures, dialog.get());
     for (const ViewUnderTest& view : views()) {
         SCOPED_TRACE(view.name);
         auto state = view.open(unreachableServices);

@@ -3,6 +3,7 @@
 #include "core/config/config_store.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/analysis_view_state.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
@@ -26,7 +27,7 @@ protected:
         api = std::make_shared<ApiService>(config, preferences, secure);
         runTask(api->init());
         monthTotals = std::make_unique<MonthTotalsCache>(*api);
-        services = std::make_unique<AnalysisServices>(*api, *monthTotals, dialog.get());
+        services = std::make_unique<AnalysisServices>(*api, *monthTotals, monthFigures, dialog.get());
     }
 
     // A view of the month, complete as QML leaves it: its first load starts at once.
@@ -38,9 +39,9 @@ protected:
         view->componentComplete();
         return view;
     }
-    static void waitUntilShown(const AnalysisViewState& view) {
+    static void waitUntilShown(const MonthViewState& view) {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 5000));
+            [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 5000));
     }
 
     TestHttpServer server;
@@ -50,5 +51,6 @@ protected:
     std::shared_ptr<ApiService> api;
     std::shared_ptr<FakeSaveFileDialog> dialog = std::make_shared<FakeSaveFileDialog>();
     std::unique_ptr<MonthTotalsCache> monthTotals;
+    MonthFiguresCache monthFigures;
     std::unique_ptr<AnalysisServices> services;
 };

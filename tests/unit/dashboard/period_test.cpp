@@ -105,8 +105,8 @@ TEST(DashboardStateTest, ViewsAndSidebar) {
     EXPECT_TRUE(state.sidebarVisible());
 
     // QML may hand over any integer: one without a view shows home.
-    const std::pair<int, View> shown[] = {{1, View::Consumption}, {4, View::About}, {0, View::Home},
-                                          {5, View::Home},        {-1, View::Home}, {3, View::ByOperator}};
+    const std::pair<int, View> shown[] = {{1, View::Consumption}, {5, View::About}, {0, View::Home},
+                                          {6, View::Home},        {-1, View::Home}, {3, View::ByOperator}};
     for (const auto& [value, content] : shown) {
         state.selectView(static_cast<View>(value));
         EXPECT_EQ(state.selectedView(), static_cast<View>(value));

@@ -3,86 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pellmore
 
-// What the three analysis views share: the header's export and refresh buttons, the content's
-// states (loading, connection error, error card, no data), the ingredient panel beside the view's
-// detail panel, and the export's message.
-ContentView {
+// What the analysis views share beyond any month's view: the ingredient panel beside the view's
+// detail panel, and where the keyboard focus goes as they change.
+MonthView {
     id: view
 
     required property AnalysisViewState analysis
-    // An empty month in a card (the overview) or on the page.
-    property bool noDataInCard: true
-    readonly property int contentState: analysis.contentState
+    // The ingredient to select once the first month shows it, when the view is opened on one.
+    property string openItem
 
-    actions: [
-        ToolButton {
-            id: exportButton
-
-            objectName: "exportButton"
-            enabled: view.analysis.canExport
-            font.family: Icons.family
-            font.pixelSize: 24
-            text: Icons.download
-            ToolTip.visible: exportButton.hovered || exportButton.visualFocus
-            ToolTip.text: qsTr("Download CSV") + " (" + csvShortcut.nativeText + ")"
-            onClicked: view.analysis.requestExportCsv()
-            Accessible.name: qsTr("Download CSV")
-
-            FocusRing {
-                shown: exportButton.visualFocus
-            }
-        },
-        ToolButton {
-            id: pdfButton
-
-            objectName: "pdfButton"
-            enabled: view.analysis.canExport
-            font.family: Icons.family
-            font.pixelSize: 24
-            text: Icons.pictureAsPdf
-            ToolTip.visible: pdfButton.hovered || pdfButton.visualFocus
-            ToolTip.text: qsTr("Save as PDF") + " (" + pdfShortcut.nativeText + ")"
-            onClicked: view.analysis.requestExportPdf()
-            Accessible.name: qsTr("Save as PDF")
-
-            FocusRing {
-                shown: pdfButton.visualFocus
-            }
-        },
-        ToolButton {
-            id: xlsxButton
-
-            objectName: "xlsxButton"
-            enabled: view.analysis.canExport
-            font.family: Icons.family
-            font.pixelSize: 24
-            text: Icons.tableView
-            ToolTip.visible: xlsxButton.hovered || xlsxButton.visualFocus
-            ToolTip.text: qsTr("Download spreadsheet") + " (" + xlsxShortcut.nativeText + ")"
-            onClicked: view.analysis.requestExportXlsx()
-            Accessible.name: qsTr("Download spreadsheet")
-
-            FocusRing {
-                shown: xlsxButton.visualFocus
-            }
-        },
-        ToolButton {
-            id: refreshButton
-
-            objectName: "refreshButton"
-            font.family: Icons.family
-            font.pixelSize: 24
-            text: Icons.refresh
-            ToolTip.visible: refreshButton.hovered || refreshButton.visualFocus
-            ToolTip.text: qsTr("Refresh") + " (" + refreshShortcut.nativeText + ")"
-            onClicked: view.analysis.requestRefresh()
-            Accessible.name: qsTr("Refresh")
-
-            FocusRing {
-                shown: refreshButton.visualFocus
-            }
-        }
-    ]
+    viewState: analysis
 
     // A bar of the chart was clicked: the dashboard moves to its month.
     Connections {
@@ -127,7 +57,7 @@ ContentView {
             ingredientPanel.focusList();
         } else {
             view.focusBackToPanel = true;
-            refreshButton.forceActiveFocus(Qt.TabFocusReason);
+            view.focusRefresh();
         }
     }
     // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
@@ -151,35 +81,12 @@ ContentView {
         }
     }
     onContentStateChanged: {
-        if (view.contentState === MonthViewState.Data && view.focusBackToPanel && refreshButton.activeFocus)
+        if (view.contentState === MonthViewState.Data && view.focusBackToPanel && view.refreshHasFocus)
             focusToPanel.restart();
         if (view.contentState === MonthViewState.Data)
             view.focusBackToPanel = false;
     }
 
-    BusyIndicator {
-        objectName: "loadingIndicator"
-        anchors.centerIn: parent
-        visible: view.contentState === MonthViewState.Loading
-        running: visible
-    }
-    ConnectionErrorWidget {
-        anchors.fill: parent
-        visible: view.contentState === MonthViewState.ConnectionError
-        errorType: view.analysis.load.connectionErrorType
-        onRetry: view.analysis.requestLoadData()
-    }
-    LoadErrorCard {
-        anchors.fill: parent
-        visible: view.contentState === MonthViewState.Error
-        text: view.analysis.load.errorText
-        onRetry: view.analysis.requestLoadData()
-    }
-    NoDataCard {
-        anchors.fill: parent
-        visible: view.contentState === MonthViewState.NoData
-        framed: view.noDataInCard
-    }
     RowLayout {
         objectName: "analysisData"
         anchors.fill: parent
@@ -245,47 +152,9 @@ ContentView {
         }
     }
 
-    // The header's buttons from the keyboard, wherever the focus is in the window.
-    Shortcut {
-        id: csvShortcut
-
-        sequence: "Ctrl+E"
-        enabled: view.analysis.canExport
-        onActivated: view.analysis.requestExportCsv()
-    }
-    Shortcut {
-        id: pdfShortcut
-
-        sequence: "Ctrl+P"
-        enabled: view.analysis.canExport
-        onActivated: view.analysis.requestExportPdf()
-    }
-    Shortcut {
-        id: xlsxShortcut
-
-        sequence: "Ctrl+Shift+E"
-        enabled: view.analysis.canExport
-        onActivated: view.analysis.requestExportXlsx()
-    }
-    Shortcut {
-        id: refreshShortcut
-
-        sequence: "F5"
-        onActivated: view.analysis.requestRefresh()
-    }
     Shortcut {
         sequence: "Ctrl+F"
         enabled: view.contentState === MonthViewState.Data
         onActivated: ingredientPanel.focusFilter()
-    }
-    Snackbar {
-        id: snackbar
-    }
-    Connections {
-        target: view.analysis
-
-        function onExportFinished(message: string) {
-            snackbar.show(message);
-        }
     }
 }

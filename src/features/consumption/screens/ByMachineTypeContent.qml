@@ -10,6 +10,7 @@ AnalysisView {
     title: qsTr("Analysis by Machine Type")
     analysis: MachineTypeState {
         services: AnalysisServices
+        initialItem: view.openItem
         year: view.inputs.year
         month: view.inputs.month
     }

@@ -9,6 +9,7 @@ AnalysisView {
     title: qsTr("Consumption")
     analysis: ConsumptionOverviewState {
         services: AnalysisServices
+        initialItem: view.openItem
         year: view.inputs.year
         month: view.inputs.month
     }

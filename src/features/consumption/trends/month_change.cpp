@@ -41,9 +41,7 @@ MonthChange monthChange(const std::optional<QString>& unit, double quantity, std
         return change;
     }
     const double percent = (quantity - base) / base * 100.0;
-    QString number = formatNumberText(std::fabs(percent));
-    number.replace(u'.', words.locale.decimalPoint());
-    change.percent = signOf(percent) + number + QStringLiteral(" %");
+    change.percent = formatSignedPercent(percent, words.locale);
     change.direction = percent > 0   ? MonthChange::Direction::up
                        : percent < 0 ? MonthChange::Direction::down
                                      : MonthChange::Direction::flat;

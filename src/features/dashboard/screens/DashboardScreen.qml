@@ -57,14 +57,22 @@ Page {
             function show() {
                 if (content.item)
                     content.item.destroy();
-                content.item = screen.entryFor(content.shownView).component.createObject(content, {
+                const properties = {
                     inputs: viewInputs,
                     width: Qt.binding(() => content.width),
                     height: Qt.binding(() => content.height)
-                });
+                };
+                // Given once, to the view that was asked for with it.
+                if (screen.pendingItem !== "")
+                    properties.openItem = screen.pendingItem;
+                screen.pendingItem = "";
+                content.item = screen.entryFor(content.shownView).component.createObject(content, properties);
             }
         }
     }
+
+    // The ingredient that the next view is opened on.
+    property string pendingItem
 
     ViewInputs {
         id: viewInputs
@@ -76,6 +84,10 @@ Page {
         views: screen.views
         onToggleSidebar: dashboardState.toggleSidebar()
         onNavigate: view => dashboardState.selectView(view)
+        onOpenItem: (view, itemName) => {
+            screen.pendingItem = itemName;
+            dashboardState.selectView(view);
+        }
         onSelectMonth: (year, month) => dashboardState.selectMonth(year, month)
     }
 
@@ -125,6 +137,15 @@ Page {
             component: operatorView
         },
         DashboardViewEntry {
+            view: DashboardState.UnusualRefills
+            name: "unusual"
+            symbol: Icons.queryStats
+            label: qsTr("Unusual refills")
+            cardSubtitle: qsTr("Out of line with each operator's history")
+            cardAccent: "#E65100"
+            component: unusualView
+        },
+        DashboardViewEntry {
             view: DashboardState.About
             name: "about"
             symbol: Icons.info
@@ -153,6 +174,11 @@ Page {
         id: operatorView
 
         ByOperatorContent {}
+    }
+    Component {
+        id: unusualView
+
+        UnusualRefillsContent {}
     }
     Component {
         id: aboutView

@@ -26,6 +26,7 @@ DashboardState::View DashboardState::contentView() const {
         case View::Consumption:
         case View::ByMachineType:
         case View::ByOperator:
+        case View::UnusualRefills:
         case View::About:
             return selectedView_;
     }

@@ -27,7 +27,7 @@ class DashboardState : public QObject {
     Q_PROPERTY(QString nextMonthLabel READ nextMonthLabel NOTIFY monthLabelChanged)
 
 public:
-    enum class View { Home, Consumption, ByMachineType, ByOperator, About };
+    enum class View { Home, Consumption, ByMachineType, ByOperator, UnusualRefills, About };
     Q_ENUM(View)
 
     using Clock = std::function<QDate()>;

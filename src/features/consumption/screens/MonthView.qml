@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import Pellmore
+
+// What every view of a month shares: the header's export and refresh buttons with their shortcuts,
+// the content's states other than data (loading, connection error, error card, no data), and the
+// export's message. A view adds what shows its data, visible in the Data state. The header's words
+// keep the context they were first translated in.
+ContentView {
+    id: view
+
+    required property MonthViewState viewState
+    // An empty month in a card (the overview) or on the page.
+    property bool noDataInCard: true
+    readonly property int contentState: viewState.contentState
+    readonly property bool refreshHasFocus: refreshButton.activeFocus
+
+    function focusRefresh() {
+        refreshButton.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    actions: [
+        ToolButton {
+            id: exportButton
+
+            objectName: "exportButton"
+            enabled: view.viewState.canExport
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.download
+            ToolTip.visible: exportButton.hovered || exportButton.visualFocus
+            ToolTip.text: qsTranslate("AnalysisView", "Download CSV") + " (" + csvShortcut.nativeText + ")"
+            onClicked: view.viewState.requestExportCsv()
+            Accessible.name: qsTranslate("AnalysisView", "Download CSV")
+
+            FocusRing {
+                shown: exportButton.visualFocus
+            }
+        },
+        ToolButton {
+            id: pdfButton
+
+            objectName: "pdfButton"
+            enabled: view.viewState.canExport
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.pictureAsPdf
+            ToolTip.visible: pdfButton.hovered || pdfButton.visualFocus
+            ToolTip.text: qsTranslate("AnalysisView", "Save as PDF") + " (" + pdfShortcut.nativeText + ")"
+            onClicked: view.viewState.requestExportPdf()
+            Accessible.name: qsTranslate("AnalysisView", "Save as PDF")
+
+            FocusRing {
+                shown: pdfButton.visualFocus
+            }
+        },
+        ToolButton {
+            id: xlsxButton
+
+            objectName: "xlsxButton"
+            enabled: view.viewState.canExport
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.tableView
+            ToolTip.visible: xlsxButton.hovered || xlsxButton.visualFocus
+            ToolTip.text: qsTranslate("AnalysisView", "Download spreadsheet") + " (" + xlsxShortcut.nativeText + ")"
+            onClicked: view.viewState.requestExportXlsx()
+            Accessible.name: qsTranslate("AnalysisView", "Download spreadsheet")
+
+            FocusRing {
+                shown: xlsxButton.visualFocus
+            }
+        },
+        ToolButton {
+            id: refreshButton
+
+            objectName: "refreshButton"
+            font.family: Icons.family
+            font.pixelSize: 24
+            text: Icons.refresh
+            ToolTip.visible: refreshButton.hovered || refreshButton.visualFocus
+            ToolTip.text: qsTranslate("AnalysisView", "Refresh") + " (" + refreshShortcut.nativeText + ")"
+            onClicked: view.viewState.requestRefresh()
+            Accessible.name: qsTranslate("AnalysisView", "Refresh")
+
+            FocusRing {
+                shown: refreshButton.visualFocus
+            }
+        }
+    ]
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: view.contentState === MonthViewState.Loading
+        running: visible
+    }
+    ConnectionErrorWidget {
+        anchors.fill: parent
+        visible: view.contentState === MonthViewState.ConnectionError
+        errorType: view.viewState.load.connectionErrorType
+        onRetry: view.viewState.requestLoadData()
+    }
+    LoadErrorCard {
+        anchors.fill: parent
+        visible: view.contentState === MonthViewState.Error
+        text: view.viewState.load.errorText
+        onRetry: view.viewState.requestLoadData()
+    }
+    NoDataCard {
+        anchors.fill: parent
+        visible: view.contentState === MonthViewState.NoData
+        framed: view.noDataInCard
+    }
+    // The header's buttons from the keyboard, wherever the focus is in the window.
+    Shortcut {
+        id: csvShortcut
+
+        sequence: "Ctrl+E"
+        enabled: view.viewState.canExport
+        onActivated: view.viewState.requestExportCsv()
+    }
+    Shortcut {
+        id: pdfShortcut
+
+        sequence: "Ctrl+P"
+        enabled: view.viewState.canExport
+        onActivated: view.viewState.requestExportPdf()
+    }
+    Shortcut {
+        id: xlsxShortcut
+
+        sequence: "Ctrl+Shift+E"
+        enabled: view.viewState.canExport
+        onActivated: view.viewState.requestExportXlsx()
+    }
+    Shortcut {
+        id: refreshShortcut
+
+        sequence: "F5"
+        onActivated: view.viewState.requestRefresh()
+    }
+    Snackbar {
+        id: snackbar
+    }
+    Connections {
+        target: view.viewState
+
+        function onExportFinished(message: string) {
+            snackbar.show(message);
+        }
+    }
+}

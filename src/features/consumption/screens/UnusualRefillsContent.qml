@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellmore
+
+// The unusual refills: the month's refills that are out of line with each operator's own last six
+// months, largest first. A row opens its ingredient in the analysis by operator.
+MonthView {
+    id: view
+
+    readonly property UnusualRefillsState unusual: UnusualRefillsState {
+        services: AnalysisServices
+        year: view.inputs.year
+        month: view.inputs.month
+        onOpenIngredient: itemName => view.inputs.openItem(DashboardState.ByOperator, itemName)
+    }
+
+    title: qsTr("Unusual refills")
+    viewState: unusual
+
+    // How far the reading got, under the spinner.
+    Column {
+        objectName: "readingProgress"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height / 2 + 40
+        visible: view.contentState === MonthViewState.Loading
+        spacing: 8
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: view.unusual.progressText
+            color: AppTheme.secondaryText
+        }
+        ProgressBar {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 240
+            value: view.unusual.progress
+            Accessible.name: view.unusual.progressText
+        }
+    }
+
+    ColumnLayout {
+        objectName: "unusualData"
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 16
+        visible: view.contentState === MonthViewState.Data
+        spacing: 8
+
+        TextField {
+            id: filterField
+
+            objectName: "unusualFilter"
+            Layout.preferredWidth: 360
+            placeholderText: qsTr("Filter by ingredient or operator")
+            text: view.unusual.filterText
+            onTextEdited: view.unusual.filterText = text
+            Accessible.name: placeholderText
+        }
+        Label {
+            objectName: "unusualCounts"
+            text: view.unusual.countsText
+            color: AppTheme.secondaryText
+            font.pixelSize: Typography.bodySmall
+        }
+        Label {
+            objectName: "missingMonths"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: view.unusual.missingMonthsText
+            wrapMode: Text.Wrap
+            color: AppTheme.elevatedText
+        }
+        Card {
+            // Sized by the column, not by its content.
+            implicitWidth: 0
+            implicitHeight: 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Label {
+                objectName: "unusualEmpty"
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: view.unusual.hasRefills ? qsTr("No unusual refill matches the filter")
+                                              : qsTr("No unusual refills this month")
+                color: AppTheme.secondaryText
+            }
+            ListView {
+                id: list
+
+                objectName: "unusualList"
+                anchors.fill: parent
+                anchors.margins: 8
+                clip: true
+                model: view.unusual.refills
+                keyNavigationEnabled: true
+                activeFocusOnTab: true
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: UnusualRefillRow {
+                    width: ListView.view.width
+                    onClicked: view.unusual.open(index)
+                }
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: view.contentState === MonthViewState.Data
+        onActivated: filterField.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+}

@@ -1,0 +1,312 @@
+#include "features/consumption/states/unusual_refills_state.h"
+
+#include "core/async/reading_thread.h"
+#include "core/services/csv_export_service.h"
+#include "core/utils/quantity_formatter.h"
+#include "features/consumption/models/operator_breakdown.h"
+#include "features/consumption/states/analysis_services.h"
+#include "l10n/language_manager.h"
+#include "services/api_exception.h"
+#include "services/api_service.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+QString words(const char* text) {
+    return QCoreApplication::translate("UnusualRefills", text);
+}
+
+QString monthLabel(int year, int month) {
+    return LanguageManager::instance().monthName(month) + u' ' + QString::number(year);
+}
+
+}  // namespace
+
+// What the lanes share while the months come in. Only the GUI thread touches it.
+struct UnusualRefillsState::Readings {
+    // The six history months, oldest first, then the month.
+    std::array<std::pair<int, int>, kMonthsRead> months;
+    // A month read (its figures, or none when the back office does not serve it); nothing while it is
+    // unread, or when its reading failed.
+    std::array<std::optional<MonthFiguresCache::Month>, kMonthsRead> figures;
+    // The months still to read, in order, and how far the lanes got.
+    std::vector<std::size_t> queue;
+    std::size_t next = 0;
+    int done = 0;
+    // The month's own failure: the view's.
+    std::exception_ptr monthFailure;
+};
+
+UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(parent) {
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, [this] {
+        model_.refreshTexts();
+        emit progressChanged();
+        emit findingsChanged();
+    });
+}
+
+UnusualRefillsState::UnusualRefillsState(AnalysisServices& services, QObject* parent)
+    : UnusualRefillsState(parent) {
+    setServices(&services);
+}
+
+UnusualRefillsState::~UnusualRefillsState() = default;
+
+QString UnusualRefillsState::title() const {
+    return words("Unusual refills");
+}
+
+MonthViewState::ContentState UnusualRefillsState::contentState() const {
+    if (!isComplete() || load()->isLoading()) {
+        return ContentState::Loading;
+    }
+    switch (load()->error().kind) {
+        case LoadError::Kind::Connection:
+            return ContentState::ConnectionError;
+        case LoadError::Kind::Other:
+            return ContentState::Error;
+        case LoadError::Kind::NotFound:
+        case LoadError::Kind::None:
+            break;
+    }
+    // A month without a single refill has nothing to compare; one without an unusual refill says so.
+    return findings_ && findings_->pairsLookedAt + findings_->pairsTooFewVisits > 0 ? ContentState::Data
+                                                                                    : ContentState::NoData;
+}
+
+QCoro::Task<> UnusualRefillsState::loadData() {
+    stopScheduledReload();
+    findings_.reset();
+    missingMonths_.clear();
+    model_.setRefills({});
+    ++generation_;
+    monthsDone_ = 0;
+    emit progressChanged();
+    emit findingsChanged();
+    emit contentStateChanged();
+    if (!services()) {
+        co_return;
+    }
+    co_await load()->run(readMonths(selectedYear(), selectedMonth()),
+                         [this](Readings readings) { show(std::move(readings)); });
+}
+
+void UnusualRefillsState::requestRefresh() {
+    if (services()) {
+        services()->monthFigures().clear();
+    }
+    loadData();
+}
+
+QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int year, int month) {
+    auto readings = std::make_shared<Readings>();
+    const QDate first(year, month, 1);
+    MonthFiguresCache& cache = services()->monthFigures();
+    for (std::size_t index = 0; index < kMonthsRead; ++index) {
+        const QDate shown = first.addMonths(static_cast<int>(index) - unusual_refills::kHistoryMonths);
+        readings->months[index] = {shown.year(), shown.month()};
+    }
+    // The month first: its failure is the view's, and shows soonest.
+    for (std::size_t index = kMonthsRead; index-- > 0;) {
+        const auto [y, m] = readings->months[index];
+        std::optional<MonthFiguresCache::Month> kept = cache.find(y, m);
+        // A month the back office does not serve is the view's failure, which the reading raises.
+        if (kept && (*kept || index + 1 < kMonthsRead)) {
+            readings->figures[index] = std::move(kept);
+            ++readings->done;
+        } else {
+            readings->queue.push_back(index);
+        }
+    }
+    monthRead(generation_, readings->done);
+    std::vector<QCoro::Task<>> lanes;
+    for (int lane = 0; lane < kReadersAtOnce; ++lane) {
+        lanes.push_back(readLane(readings, services(), this, generation_));
+    }
+    // From here on this state may be gone: only `readings` is used.
+    for (QCoro::Task<>& lane : lanes) {
+        co_await std::move(lane);
+    }
+    if (readings->monthFailure) {
+        std::rethrow_exception(readings->monthFailure);
+    }
+    co_return std::move(*readings);
+}
+
+QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, AnalysisServices* services,
+                                            QPointer<UnusualRefillsState> self, int generation) {
+    while (readings->next < readings->queue.size() && !readings->monthFailure) {
+        // A superseded or closed view wants nothing more.
+        if (!self || self->generation_ != generation) {
+            co_return;
+        }
+        const std::size_t index = readings->queue[readings->next++];
+        const bool isMonth = index + 1 == kMonthsRead;
+        const auto [year, month] = readings->months[index];
+        try {
+            MonthlyOperatorBreakdown document =
+                co_await services->api().getMonthlyBreakdownByOperator(year, month);
+            // Named rather than a temporary of the co_await: GCC 12 destroys those twice.
+            QCoro::Task<MonthFiguresCache::Month> reducing =
+                ReadingThread::run([document = std::move(document)]() mutable {
+                    // Freed here, on the reading thread, as soon as it is reduced.
+                    const MonthlyOperatorBreakdown read = std::move(document);
+                    return std::make_shared<const MonthFigures>(reduceOperatorMonth(read));
+                });
+            MonthFiguresCache::Month figures = co_await std::move(reducing);
+            services->monthFigures().put(year, month, figures);
+            readings->figures[index] = std::move(figures);
+        } catch (const ApiException& error) {
+            if (error.statusCode() == 404) {
+                services->monthFigures().put(year, month, nullptr);
+            }
+            if (isMonth) {
+                readings->monthFailure = std::current_exception();
+            } else if (error.statusCode() == 404) {
+                readings->figures[index] = MonthFiguresCache::Month();
+            }
+        } catch (...) {
+            if (isMonth) {
+                readings->monthFailure = std::current_exception();
+            }
+        }
+        ++readings->done;
+        if (self) {
+            self->monthRead(generation, readings->done);
+        }
+    }
+}
+
+void UnusualRefillsState::monthRead(int generation, int done) {
+    if (generation == generation_ && done != monthsDone_) {
+        monthsDone_ = done;
+        emit progressChanged();
+    }
+}
+
+void UnusualRefillsState::show(Readings readings) {
+    std::array<const MonthFigures*, unusual_refills::kHistoryMonths> history{};
+    missingMonths_.clear();
+    for (std::size_t index = 0; index < history.size(); ++index) {
+        const std::optional<MonthFiguresCache::Month>& read = readings.figures[index];
+        history[index] = read ? read->get() : nullptr;
+        if (!read) {
+            missingMonths_.push_back(readings.months[index]);
+        }
+    }
+    findings_ = unusual_refills::find(*readings.figures.back().value(), history);
+    model_.setRefills(findings_->refills);
+    emit findingsChanged();
+    emit contentStateChanged();
+}
+
+void UnusualRefillsState::setFilterText(const QString& text) {
+    if (text != model_.filterText()) {
+        model_.setFilterText(text);
+        emit filterTextChanged();
+    }
+}
+
+QString UnusualRefillsState::progressText() const {
+    return words("Reading month %1 of %2").arg(std::min(monthsDone_ + 1, kMonthsRead)).arg(kMonthsRead);
+}
+
+QString UnusualRefillsState::countsText() const {
+    if (!findings_) {
+        return {};
+    }
+    return words("%1 pairs looked at · %2 left out for too few visits")
+        .arg(findings_->pairsLookedAt)
+        .arg(findings_->pairsTooFewVisits);
+}
+
+QString UnusualRefillsState::missingMonthsText() const {
+    if (missingMonths_.empty()) {
+        return {};
+    }
+    QStringList names;
+    for (const auto& [year, month] : missingMonths_) {
+        names << monthLabel(year, month);
+    }
+    return words("Months that could not be read, left out of the history: %1")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+void UnusualRefillsState::open(int row) {
+    if (const unusual_refills::UnusualRefill* refill = model_.shownRefill(row)) {
+        emit openIngredient(refill->pair.itemName);
+    }
+}
+
+TypedTable UnusualRefillsState::exportTable() const {
+    using enum ColumnType;
+    CsvTable rows{{QStringLiteral("operator_id"), QStringLiteral("operator_name"),
+                   QStringLiteral("item_name"), QStringLiteral("unit"), QStringLiteral("visits"),
+                   QStringLiteral("per_visit"), QStringLiteral("usual_per_visit"),
+                   QStringLiteral("change_percent"), QStringLiteral("score"), QStringLiteral("direction"),
+                   QStringLiteral("compared_with")}};
+    if (findings_) {
+        for (const unusual_refills::UnusualRefill& refill : findings_->refills) {
+            rows.push_back({refill.pair.operatorId, refill.pair.operatorName, refill.pair.itemName,
+                            refill.pair.unit, refill.pair.visits, CsvExportService::round2(refill.perVisit),
+                            CsvExportService::round2(refill.usualPerVisit),
+                            CsvExportService::round2(refill.changePercent),
+                            CsvExportService::round2(refill.score),
+                            refill.direction == unusual_refills::Direction::over ? QStringLiteral("over")
+                                                                                 : QStringLiteral("under"),
+                            refill.comparedWith == unusual_refills::ComparedWith::ownHistory
+                                ? QStringLiteral("own_history")
+                                : QStringLiteral("other_operators")});
+        }
+    }
+    return {std::move(rows), {text, text, text, text, number, number, number, number, number, text, text}};
+}
+
+MonthReport UnusualRefillsState::report() const {
+    const QLocale locale(LanguageManager::instance().language());
+    MonthReport report;
+    report.title = title() + QStringLiteral(" — ") + monthLabel(selectedYear(), selectedMonth());
+    report.printedOn = QCoreApplication::translate("AnalysisView", "Printed on %1")
+                           .arg(locale.toString(QDate::currentDate(), QLocale::LongFormat));
+    report.noTableText = words("No unusual refills this month");
+    report.pageLabel = QStringLiteral("Page %1 / %2");
+    ReportSection section;
+    section.itemName = countsText();
+    section.details = missingMonthsText();
+    if (hasRefills()) {
+        auto cell = [](QString text, bool right = true, int weight = 400) {
+            GridCell c;
+            c.text = std::move(text);
+            c.alignRight = right;
+            c.fontWeight = weight;
+            return c;
+        };
+        GridRow header;
+        header.shade = GridStyle::RowShade::Header;
+        for (const QString& heading :
+             {words("Operator"), words("Ingredient"), words("Per visit"), words("Usual"), words("Change"),
+              words("Visits"), words("Compared with")}) {
+            header.cells.push_back(
+                cell(heading, heading != words("Operator") && heading != words("Ingredient"), 600));
+        }
+        section.table.rows.push_back(std::move(header));
+        for (const unusual_refills::UnusualRefill& refill : findings_->refills) {
+            GridRow row;
+            row.cells = {cell(refill.pair.operatorName, false),
+                         cell(refill.pair.itemName, false),
+                         cell(formatQuantityString(refill.pair.unit, refill.perVisit)),
+                         cell(formatQuantityString(refill.pair.unit, refill.usualPerVisit)),
+                         cell(formatSignedPercent(refill.changePercent, locale)),
+                         cell(QString::number(refill.pair.visits)),
+                         cell(refill.comparedWith == unusual_refills::ComparedWith::ownHistory
+                                  ? words("own history")
+                                  : words("other operators"))};
+            section.table.rows.push_back(std::move(row));
+        }
+    }
+    report.sections.push_back(std::move(section));
+    return report;
+}

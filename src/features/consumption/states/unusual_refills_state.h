@@ -1,0 +1,92 @@
+#pragma once
+
+#include "features/consumption/states/month_view_state.h"
+#include "features/consumption/unusual/month_figures_cache.h"
+#include "features/consumption/unusual/unusual_refills.h"
+#include "features/consumption/unusual/unusual_refills_model.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The unusual refills of the month: each operator's refills of each ingredient against their own
+// last six months, ranked. It reads the month and the six before it (at most three at a time), keeps
+// each as its figures only, and shows how far it got.
+class UnusualRefillsState : public MonthViewState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(UnusualRefillsModel* refills READ refills CONSTANT)
+    // Filters the list by operator or ingredient; it outlives a month change.
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    // "Reading month 3 of 7" while the months come in.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    // "140 pairs looked at · 12 left out for too few visits"
+    Q_PROPERTY(QString countsText READ countsText NOTIFY findingsChanged)
+    // Names the history months that could not be read; empty when none.
+    Q_PROPERTY(QString missingMonthsText READ missingMonthsText NOTIFY findingsChanged)
+    Q_PROPERTY(bool hasRefills READ hasRefills NOTIFY findingsChanged)
+
+public:
+    static inline const QString kFilePrefix = QStringLiteral("unusual_refills_");
+    static constexpr int kMonthsRead = unusual_refills::kHistoryMonths + 1;
+    // How many months are read at once.
+    static constexpr int kReadersAtOnce = 3;
+
+    explicit UnusualRefillsState(QObject* parent = nullptr);
+    explicit UnusualRefillsState(AnalysisServices& services, QObject* parent = nullptr);
+    ~UnusualRefillsState() override;
+
+    QString title() const override;
+    ContentState contentState() const override;
+    bool canExport() const override { return findings_.has_value(); }
+    TypedTable exportTable() const override;
+    MonthReport report() const override;
+
+    QCoro::Task<> loadData() override;
+    // The months are read again, all seven.
+    void requestRefresh() override;
+
+    UnusualRefillsModel* refills() { return &model_; }
+    const std::optional<unusual_refills::Findings>& findings() const { return findings_; }
+    const QString& filterText() const { return model_.filterText(); }
+    void setFilterText(const QString& text);
+    QString progressText() const;
+    double progress() const { return static_cast<double>(monthsDone_) / kMonthsRead; }
+    QString countsText() const;
+    QString missingMonthsText() const;
+    bool hasRefills() const { return findings_ && !findings_->refills.empty(); }
+    // The history months that failed, oldest first.
+    const std::vector<std::pair<int, int>>& missingMonths() const { return missingMonths_; }
+
+    // A shown row was clicked: asks to open its ingredient in the analysis by operator.
+    Q_INVOKABLE void open(int row);
+
+signals:
+    void filterTextChanged();
+    void progressChanged();
+    void findingsChanged();
+    // The ingredient to open in the analysis by operator, on this view's month.
+    void openIngredient(const QString& itemName);
+
+protected:
+    void start() override { loadData(); }
+    QString fileNamePrefix() const override { return kFilePrefix; }
+
+private:
+    struct Readings;
+    QCoro::Task<Readings> readMonths(int year, int month);
+    static QCoro::Task<> readLane(std::shared_ptr<Readings> readings, AnalysisServices* services,
+                                  QPointer<UnusualRefillsState> self, int generation);
+    void monthRead(int generation, int done);
+    void show(Readings readings);
+
+    UnusualRefillsModel model_;
+    std::optional<unusual_refills::Findings> findings_;
+    std::vector<std::pair<int, int>> missingMonths_;
+    int monthsDone_ = 0;
+    // Which load the progress belongs to: a superseded one says nothing.
+    int generation_ = 0;
+};

@@ -1,0 +1,14 @@
+#include "features/consumption/unusual/month_figures_cache.h"
+
+std::optional<MonthFiguresCache::Month> MonthFiguresCache::find(int year, int month) const {
+    const auto found = months_.constFind(keyOf(year, month));
+    return found == months_.cend() ? std::nullopt : std::optional(*found);
+}
+
+void MonthFiguresCache::put(int year, int month, Month figures) {
+    months_.insert(keyOf(year, month), std::move(figures));
+}
+
+void MonthFiguresCache::clear() {
+    months_.clear();
+}

@@ -1,0 +1,194 @@
+#include "features/consumption/states/unusual_refills_state.h"
+
+#include "analysis_state_test_base.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <map>
+
+namespace {
+
+using ContentState = MonthViewState::ContentState;
+
+const std::string kOperatorPath = "/api/results/monthly-breakdown-by-operator";
+
+std::string operatorTarget(int year, int month) {
+    return kOperatorPath + "?year=" + std::to_string(year) + "&month=" + std::to_string(month);
+}
+
+struct Refills {
+    const char* operatorId;
+    double perVisit;
+    int visits = 10;
+};
+
+// A month of coffee in one week, each operator with its grams per visit.
+std::string operatorMonth(int year, int month, const std::vector<Refills>& operators) {
+    std::string list;
+    for (const Refills& op : operators) {
+        list += std::string(list.empty() ? "" : ",") + R"({"operator_id": ")" + op.operatorId +
+                R"(", "operator_name": "Op )" + op.operatorId + R"(", "quantity": )" +
+                std::to_string(op.perVisit * op.visits) + R"(, "unit": "g", "visit_count": )" +
+                std::to_string(op.visits) + "}";
+    }
+    return R"({"year": )" + std::to_string(year) + R"(, "month": )" + std::to_string(month) +
+           R"(, "items": [{"item_name": "Café", "quantity": 1, "unit": "g", "weeks": [{"week": 10, "operators": [)" +
+           list + "]}]}]}";
+}
+
+// March 2025 and the six months before it: Ana and Bob steady at 18 g a visit until March, when Ana
+// under-fills by a third and Bob over-fills by half; Cy steady throughout. April is steady for all.
+const std::vector<std::pair<int, int>> kSevenMonths = {{2024, 9}, {2024, 10}, {2024, 11}, {2024, 12},
+                                                       {2025, 1}, {2025, 2},  {2025, 3}};
+
+class UnusualRefillsStateTest : public AnalysisStateTestBase {
+protected:
+    void SetUp() override {
+        AnalysisStateTestBase::SetUp();
+        for (const auto& [year, month] : kSevenMonths) {
+            answerMonth(year, month, 200);
+        }
+        answerMonth(2025, 4, 200);
+    }
+
+    void answerMonth(int year, int month, int status, const std::shared_ptr<AnswerGate>& gate = nullptr) {
+        const bool march = year == 2025 && month == 3;
+        const std::string body =
+            status == 200
+                ? operatorMonth(year, month,
+                                {{"ana", march ? 12.0 : 18.0}, {"bob", march ? 27.0 : 18.0}, {"cy", 18.0}})
+                : std::string(R"({"error": "no"})");
+        server.answer(operatorTarget(year, month),
+                      {status, std::string("application/json"), body, {}, {}, gate});
+    }
+
+    // The operator months asked for so far, each with its count.
+    std::map<std::string, int> monthRequests() const {
+        std::map<std::string, int> counts;
+        for (const TestHttpServer::Request& request : server.requests()) {
+            if (request.path == kOperatorPath) {
+                ++counts[request.target];
+            }
+        }
+        return counts;
+    }
+    int monthRequestCount() const {
+        int total = 0;
+        for (const auto& [target, count] : monthRequests()) {
+            total += count;
+        }
+        return total;
+    }
+
+    std::unique_ptr<UnusualRefillsState> openShown(int year, int month) {
+        auto view = openView<UnusualRefillsState>(year, month);
+        waitUntilShown(*view);
+        return view;
+    }
+
+    static std::vector<QString> flaggedOperators(const UnusualRefillsState& view) {
+        std::vector<QString> ids;
+        for (const auto& refill : view.findings()->refills) {
+            ids.push_back(refill.pair.operatorId);
+        }
+        return ids;
+    }
+};
+
+TEST_F(UnusualRefillsStateTest, RanksTheRefillsOutOfLineAndReadsEachMonthOnce) {
+    auto view = openView<UnusualRefillsState>(2025, 3);
+    QSignalSpy progress(view.get(), &UnusualRefillsState::progressChanged);
+    waitUntilShown(*view);
+    ASSERT_EQ(view->contentState(), ContentState::Data);
+    EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"})) << "Bob's change scores higher";
+    EXPECT_EQ(view->findings()->pairsLookedAt, 3);
+    EXPECT_DOUBLE_EQ(view->progress(), 1.0);
+    EXPECT_GE(progress.count(), 7) << "each month read moves the progress";
+    EXPECT_EQ(view->progressText(), QStringLiteral("Reading month 7 of 7"));
+    EXPECT_TRUE(view->missingMonthsText().isEmpty());
+    std::map<std::string, int> expected;
+    for (const auto& [year, month] : kSevenMonths) {
+        expected[operatorTarget(year, month)] = 1;
+    }
+    EXPECT_EQ(monthRequests(), expected);
+
+    const CsvTable rows = view->exportTable().rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (CsvRow{"operator_id", "operator_name", "item_name", "unit", "visits", "per_visit",
+                               "usual_per_visit", "change_percent", "score", "direction", "compared_with"}));
+    EXPECT_EQ(rows[1], (CsvRow{"bob", "Op bob", "Café", "g", std::int64_t{10}, 27.0, 18.0, 50.0, 10.0, "over",
+                               "own_history"}));
+    EXPECT_EQ(rows[2], (CsvRow{"ana", "Op ana", "Café", "g", std::int64_t{10}, 12.0, 18.0, -33.33, -6.67,
+                               "under", "own_history"}));
+
+    // A second visit asks for nothing; the month after asks only for itself.
+    auto again = openShown(2025, 3);
+    EXPECT_EQ(flaggedOperators(*again), flaggedOperators(*view));
+    EXPECT_EQ(monthRequestCount(), 7);
+    auto april = openShown(2025, 4);
+    EXPECT_EQ(april->contentState(), ContentState::Data);
+    EXPECT_EQ(monthRequestCount(), 8);
+    EXPECT_EQ(monthRequests()[operatorTarget(2025, 4)], 1);
+}
+
+TEST_F(UnusualRefillsStateTest, HistoryMonthsThatFailAreNamedAndThoseNotServedAreAbsent) {
+    answerMonth(2024, 11, 500);
+    answerMonth(2024, 9, 404);
+    auto view = openShown(2025, 3);
+    ASSERT_EQ(view->contentState(), ContentState::Data);
+    EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}))
+        << "four months still make a history";
+    EXPECT_EQ(view->missingMonths(), (std::vector<std::pair<int, int>>{{2024, 11}}));
+    EXPECT_TRUE(view->missingMonthsText().contains(QStringLiteral("November 2024")))
+        << view->missingMonthsText().toStdString();
+    EXPECT_FALSE(view->missingMonthsText().contains(QStringLiteral("September")));
+}
+
+TEST_F(UnusualRefillsStateTest, TheMonthsOwnFailureIsTheViewsAsInTheOtherViews) {
+    const std::pair<int, ContentState> cases[] = {{500, ContentState::Error}, {404, ContentState::NoData}};
+    for (const auto& [status, shown] : cases) {
+        SCOPED_TRACE(status);
+        answerMonth(2025, 3, status);
+        auto view = openShown(2025, 3);
+        EXPECT_EQ(view->contentState(), shown);
+        EXPECT_FALSE(view->canExport());
+    }
+}
+
+TEST_F(UnusualRefillsStateTest, AMonthChangedMidLoadShowsOnlyTheNewMonth) {
+    auto gate = std::make_shared<AnswerGate>();
+    answerMonth(2025, 3, 200, gate);
+    auto view = openView<UnusualRefillsState>(2025, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests().count(operatorTarget(2025, 3)) > 0; }, 5000));
+    view->setMonth(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests().count(operatorTarget(2025, 4)) > 0; }, 5000));
+    // March is also April's history: both loads get its answer, the first one late.
+    gate->release();
+    waitUntilShown(*view);
+    QTest::qWait(50);
+    ASSERT_EQ(view->contentState(), ContentState::Data);
+    EXPECT_TRUE(view->findings()->refills.empty()) << "April is steady; March's late answer changed nothing";
+}
+
+TEST_F(UnusualRefillsStateTest, RefreshReadsTheMonthsAgain) {
+    auto view = openShown(2025, 3);
+    ASSERT_EQ(monthRequestCount(), 7);
+    view->requestRefresh();
+    waitUntilShown(*view);
+    EXPECT_EQ(monthRequestCount(), 14);
+    EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}));
+}
+
+TEST_F(UnusualRefillsStateTest, TheFilterKeepsTheRowsOfAnOperatorOrIngredientAccentsAside) {
+    auto view = openShown(2025, 3);
+    const std::pair<const char*, int> cases[] = {{"", 2}, {"CAFE", 2}, {"op ana", 1}, {"thé", 0}};
+    for (const auto& [filter, rows] : cases) {
+        SCOPED_TRACE(filter);
+        view->setFilterText(QString::fromUtf8(filter));
+        EXPECT_EQ(view->refills()->rowCount(), rows);
+    }
+    EXPECT_EQ(view->exportTable().rows.size(), 3u) << "the export keeps every unusual refill";
+}
+
+}  // namespace
