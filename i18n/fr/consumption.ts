@@ -319,16 +319,8 @@
             <translation>Visites</translation>
         </message>
         <message>
-            <source>Compared with</source>
-            <translation>Comparé à</translation>
-        </message>
-        <message>
-            <source>own history</source>
-            <translation>son historique</translation>
-        </message>
-        <message>
-            <source>other operators</source>
-            <translation>autres opérateurs</translation>
+            <source>%1 · vs other operators</source>
+            <translation>%1 · par rapport aux autres opérateurs</translation>
         </message>
         <message>
             <source>%1, %2: %3 per visit, usually %4, %5, %6 visits</source>

@@ -5,6 +5,7 @@
 #include "app/export_command.h"
 #include "core/config/config_store.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/unusual/month_figures_cache.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
@@ -19,10 +20,12 @@
 #include "support/spreadsheet_reader.h"
 #include "support/test_http_server.h"
 #include "test_server.h"
+#include "unusual_refill_plant.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 #include <QBuffer>
 #include <QDir>
@@ -70,7 +73,7 @@ protected:
     // What the view's Download CSV button (or another of its exports) writes for the month.
     template <typename ViewState>
     QByteArray buttonBytes(int year, int month, const QString& key,
-                           QCoro::Task<bool> (AnalysisViewState::*save)() = &AnalysisViewState::exportCsv) {
+                           QCoro::Task<bool> (MonthViewState::*save)() = &MonthViewState::exportCsv) {
         ConfigStore config;
         config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + apiUrl());
         FakeSecureStore secure;
@@ -88,16 +91,18 @@ protected:
         view.setMonth(month);
         view.componentComplete();
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }, 10000));
-        // The reference data too, which orders a report's ingredients: the demo company's categories.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.panel()->sections().size() > 1; }, 10000));
-        EXPECT_TRUE(view.canExport());
-        shownItems.clear();
-        for (const CategorySection& section : view.panel()->sections()) {
-            for (const IngredientEntry& entry : section.items) {
-                shownItems << entry.item_name;
+            [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 10000));
+        if constexpr (std::is_base_of_v<AnalysisViewState, ViewState>) {
+            // The reference data too, which orders a report's ingredients: the demo company's categories.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.panel()->sections().size() > 1; }, 10000));
+            shownItems.clear();
+            for (const CategorySection& section : view.panel()->sections()) {
+                for (const IngredientEntry& entry : section.items) {
+                    shownItems << entry.item_name;
+                }
             }
         }
+        EXPECT_TRUE(view.canExport());
         EXPECT_TRUE(runTask((view.*save)()));
         return contentsOf(*dialog->answer);
     }
@@ -292,11 +297,11 @@ TEST_F(ExportCommandTest, PdfReportsHoldTheMonthAndMatchTheirButtons) {
     };
     const std::vector<Case> cases = {
         {QStringLiteral("consumption"), QStringLiteral("Consumption — February 2026"),
-         [&] { return buttonBytes<ConsumptionOverviewState>(2026, 2, key, &AnalysisViewState::exportPdf); }},
+         [&] { return buttonBytes<ConsumptionOverviewState>(2026, 2, key, &MonthViewState::exportPdf); }},
         {QStringLiteral("machine-type"), QStringLiteral("Analysis by Machine Type — February 2026"),
-         [&] { return buttonBytes<MachineTypeState>(2026, 2, key, &AnalysisViewState::exportPdf); }},
+         [&] { return buttonBytes<MachineTypeState>(2026, 2, key, &MonthViewState::exportPdf); }},
         {QStringLiteral("operator"), QStringLiteral("Analysis by Operator — February 2026"),
-         [&] { return buttonBytes<OperatorState>(2026, 2, key, &AnalysisViewState::exportPdf); }},
+         [&] { return buttonBytes<OperatorState>(2026, 2, key, &MonthViewState::exportPdf); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.toStdString());
@@ -332,10 +337,49 @@ TEST_F(ExportCommandTest, PdfReportsHoldTheMonthAndMatchTheirButtons) {
     }
 }
 
+// The demo back office plants an under-fill and an over-fill in every month.
+TEST_F(ExportCommandTest, TheUnusualRefillsMatchTheirButtonsAndTheReportNamesEveryFlaggedOperator) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    const QByteArray csv = buttonBytes<UnusualRefillsState>(2026, 2, key);
+    ASSERT_TRUE(
+        csv.startsWith("operator_id,operator_name,item_name,unit,visits,per_visit,usual_per_visit,"
+                       "change_percent,score,direction,compared_with\r\n"))
+        << csv.left(200).toStdString();
+    const Outcome outcome = exportWith({QStringLiteral("export"), QStringLiteral("unusual"),
+                                        QStringLiteral("--year=2026"), QStringLiteral("--month=2")},
+                                       key);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
+    EXPECT_EQ(outcome.standardOutput, csv);
+
+    const demo::Company company =
+        demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
+    const demo::UnusualRefillPlant plant = demo::plantedUnusualRefills(company, 2026, 2);
+    QStringList flagged;
+    for (const QByteArray& line : csv.split('\n').mid(1)) {
+        flagged << QString::fromUtf8(line.split(',').value(1));
+    }
+    for (const demo::PlantedFill& fill : {plant.under, plant.over}) {
+        const demo::Operator& op = company.operators[static_cast<std::size_t>(fill.operatorIndex)];
+        const QString planted = QString::fromStdString(op.name.value_or(op.id));
+        EXPECT_TRUE(flagged.contains(planted))
+            << planted.toStdString() << " planted, flagged: " << flagged.join(u',').toStdString();
+    }
+
+    const QByteArray pdf = buttonBytes<UnusualRefillsState>(2026, 2, key, &MonthViewState::exportPdf);
+    keepForLooking(pdf, QStringLiteral("report-unusual-en"));
+    // pdftotext writes the title's "fi" as its ligature.
+    const QString text = pdfText(pdf, dir.path()).text.normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("Unusual refills — February 2026")))
+        << text.left(400).toStdString();
+    for (const QString& name : flagged) {
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << " is in the report";
+    }
+}
+
 TEST_F(ExportCommandTest, PdfReportsFollowTheLanguage) {
     const QString key = QString::fromStdString(server.pairedKey());
     LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr-FR")});
-    const QByteArray pdf = buttonBytes<OperatorState>(2026, 2, key, &AnalysisViewState::exportPdf);
+    const QByteArray pdf = buttonBytes<OperatorState>(2026, 2, key, &MonthViewState::exportPdf);
     LanguageManager::instance().setPreferredLanguages({QStringLiteral("en-US")});
     keepForLooking(pdf, QStringLiteral("report-operator-fr"));
     const PdfText text = pdfText(pdf, dir.path());
@@ -387,7 +431,7 @@ TEST_F(ExportCommandTest, WorkbooksHoldTheCsvCellsAndMatchTheirButtons) {
     struct Case {
         QString view;
         QString sheet;
-        std::function<QByteArray(QCoro::Task<bool> (AnalysisViewState::*)())> buttonBytes;
+        std::function<QByteArray(QCoro::Task<bool> (MonthViewState::*)())> buttonBytes;
     };
     const std::vector<Case> cases = {
         {QStringLiteral("consumption"), QStringLiteral("Consumption"),
@@ -402,9 +446,9 @@ TEST_F(ExportCommandTest, WorkbooksHoldTheCsvCellsAndMatchTheirButtons) {
     std::vector<QByteArray> csvs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.toStdString());
-        csvs.push_back(c.buttonBytes(&AnalysisViewState::exportCsv));
+        csvs.push_back(c.buttonBytes(&MonthViewState::exportCsv));
         paths << writeTo(workbooks, c.view + QStringLiteral("_2026-02.xlsx"),
-                         c.buttonBytes(&AnalysisViewState::exportXlsx));
+                         c.buttonBytes(&MonthViewState::exportXlsx));
         const QString output = workbooks.filePath(c.view + QStringLiteral("_command.xlsx"));
         const Outcome outcome = exportWith(
             {QStringLiteral("export"), c.view, QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
@@ -447,7 +491,7 @@ TEST_F(ExportCommandTest, WorkbooksFollowTheLanguage) {
     const QString key = QString::fromStdString(server.pairedKey());
     LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr-FR")});
     const QByteArray csv = buttonBytes<OperatorState>(2026, 2, key);
-    const QByteArray xlsx = buttonBytes<OperatorState>(2026, 2, key, &AnalysisViewState::exportXlsx);
+    const QByteArray xlsx = buttonBytes<OperatorState>(2026, 2, key, &MonthViewState::exportXlsx);
     LanguageManager::instance().setPreferredLanguages({QStringLiteral("en-US")});
     QTemporaryDir workbooks;
     const QString path = writeTo(workbooks, QStringLiteral("operator_2026-02-fr.xlsx"), xlsx);

@@ -286,24 +286,25 @@ MonthReport UnusualRefillsState::report() const {
         };
         GridRow header;
         header.shade = GridStyle::RowShade::Header;
-        for (const QString& heading :
-             {words("Operator"), words("Ingredient"), words("Per visit"), words("Usual"), words("Change"),
-              words("Visits"), words("Compared with")}) {
-            header.cells.push_back(
-                cell(heading, heading != words("Operator") && heading != words("Ingredient"), 600));
+        // The operator and the ingredient on the left, the figures on the right.
+        const QString headings[] = {words("Operator"), words("Ingredient"), words("Per visit"),
+                                    words("Usual"),    words("Change"),     words("Visits")};
+        for (std::size_t column = 0; column < std::size(headings); ++column) {
+            header.cells.push_back(cell(headings[column], column > 1, 600));
         }
         section.table.rows.push_back(std::move(header));
         for (const unusual_refills::UnusualRefill& refill : findings_->refills) {
             GridRow row;
+            // Compared with the other operators: said beside the ingredient, as on screen.
+            const QString ingredient = refill.comparedWith == unusual_refills::ComparedWith::ownHistory
+                                           ? refill.pair.itemName
+                                           : words("%1 · vs other operators").arg(refill.pair.itemName);
             row.cells = {cell(refill.pair.operatorName, false),
-                         cell(refill.pair.itemName, false),
+                         cell(ingredient, false),
                          cell(formatQuantityString(refill.pair.unit, refill.perVisit)),
                          cell(formatQuantityString(refill.pair.unit, refill.usualPerVisit)),
                          cell(formatSignedPercent(refill.changePercent, locale)),
-                         cell(QString::number(refill.pair.visits)),
-                         cell(refill.comparedWith == unusual_refills::ComparedWith::ownHistory
-                                  ? words("own history")
-                                  : words("other operators"))};
+                         cell(QString::number(refill.pair.visits))};
             section.table.rows.push_back(std::move(row));
         }
     }
