@@ -161,6 +161,27 @@ TestCase {
         verify(screen.currentView !== view, "a new view after switching away and back");
     }
 
+    // The demo back office plants unusual refills in February 2026.
+    function test_an_unusual_refill_opens_its_ingredient_by_operator_on_the_same_month() {
+        testHooks.serveDemoBackOffice(false);
+        const screen = createScreen();
+        screen.dashboard.selectMonth(2026, 2);
+        mouseClick(TestUtils.findByName(screen, "unusualEntry"));
+        const view = screen.currentView;
+        tryVerify(() => view.unusual.contentState === MonthViewState.Data, 10000);
+        const list = TestUtils.findByName(view, "unusualList");
+        tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null, 5000);
+        const row = list.itemAtIndex(0);
+        const itemName = row.itemName;
+        mouseClick(row);
+        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
+        const byOperator = screen.currentView;
+        tryVerify(() => byOperator.analysis.hasSelection, 10000);
+        compare(byOperator.analysis.selectedItem, itemName);
+        compare(byOperator.analysis.month, 2);
+        compare(byOperator.analysis.year, 2026);
+    }
+
     function test_month_selector() {
         const screen = createScreen();
         const next = TestUtils.findByName(screen, "nextMonthButton");
