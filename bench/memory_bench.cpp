@@ -8,6 +8,7 @@
 // cache, the reply being sent) stay out of the figures.
 
 #include "bench_support.h"
+#include "back_office_process.h"
 #include "civil_date.h"
 #include "clock.h"
 #include "core/json/reading_buffers.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using bench::pairedKey;
+using bench::resetPeak;
+using bench::statusKb;
 
 // "Today" for the back office: early in the month, so that the current month holds a day and is the
 // small month, while the month before is a whole one.
@@ -42,96 +45,6 @@ constexpr int kLargeMonth = 2;
 constexpr int kSmallMonth = 3;
 constexpr int kToday = 2;
 
-struct Ports {
-    int api = 0;
-    int pairing = 0;
-};
-
-// Starts the back office in a child process; it ends when the parent closes `lifeline` (or exits).
-std::optional<Ports> startBackOffice(demo::Scale scale, pid_t& child) {
-    int portsPipe[2];
-    int lifeline[2];
-    if (pipe(portsPipe) != 0 || pipe(lifeline) != 0) {
-        return std::nullopt;
-    }
-    child = fork();
-    if (child < 0) {
-        return std::nullopt;
-    }
-    if (child == 0) {
-        close(portsPipe[0]);
-        close(lifeline[1]);
-        demo::ServerConfig config;
-        config.bind = "127.0.0.1";
-        config.apiPort = 0;
-        config.pairingPort = 0;
-        config.scale = scale;
-        demo::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(
-                                    demo::daysFromCivil(kYear, kSmallMonth, kToday) * 86400 + 12 * 3600)),
-                                {kYear, kSmallMonth, kToday});
-        demo::DemoServer server(config, clock, [](const std::string&) {});
-        std::string error;
-        Ports ports;
-        if (server.start(error)) {
-            ports = {server.apiPort(), server.pairingPort()};
-        } else {
-            std::fprintf(stderr, "demo server: %s\n", error.c_str());
-        }
-        if (write(portsPipe[1], &ports, sizeof ports) != sizeof ports) {
-            _exit(1);
-        }
-        char byte;
-        while (read(lifeline[0], &byte, 1) > 0) {
-        }
-        server.stop();
-        _exit(0);
-    }
-    close(portsPipe[1]);
-    close(lifeline[0]);  // the write end stays open in this process for its whole life
-    Ports ports;
-    if (read(portsPipe[0], &ports, sizeof ports) != sizeof ports || ports.api == 0) {
-        return std::nullopt;
-    }
-    close(portsPipe[0]);
-    return ports;
-}
-
-// The size of a month's operator document, counted as it streams past (nothing is kept). Also has the
-// back office generate and cache the month before anything is measured.
-std::size_t documentBytes(int apiPort, const std::string& key, int month) {
-    httplib::Client client("127.0.0.1", apiPort);
-    client.set_read_timeout(600);
-    std::size_t bytes = 0;
-    const std::string path = "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(kYear) +
-                             "&month=" + std::to_string(month);
-    auto result = client.Get(path, httplib::Headers{{"Authorization", "Bearer " + key}},
-                             [&](const char*, std::size_t length) {
-                                 bytes += length;
-                                 return true;
-                             });
-    return result && result->status == 200 ? bytes : 0;
-}
-
-// One field of /proc/self/status, in kB.
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
-            return std::stol(line.substr(length + 1));
-        }
-    }
-    return -1;
-}
-
-// Starts a new peak (VmHWM) from the current resident size; false where the kernel does not allow it.
-bool resetPeak() {
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-    clearRefs.flush();
-    return static_cast<bool>(clearRefs);
-}
 
 // Shows a month in the operator view's state, as the view does: the month loaded, its first
 // ingredient chosen and its grid built. The month stays until the next one replaces it.
@@ -174,15 +87,15 @@ int main(int argc, char** argv) {
     }
     // Before any thread exists: the child gets a clean copy of the process.
     pid_t child = 0;
-    const std::optional<Ports> ports = startBackOffice(*scale, child);
+    const std::optional<bench::Ports> ports = bench::startBackOffice(*scale, {kYear, kSmallMonth, kToday}, child);
     if (!ports) {
         std::fprintf(stderr, "the back office did not start\n");
         return 1;
     }
     QCoreApplication application(argc, argv);
     const std::string key = pairedKey(ports->pairing);
-    const std::size_t largeBytes = documentBytes(ports->api, key, kLargeMonth);
-    const std::size_t smallBytes = documentBytes(ports->api, key, kSmallMonth);
+    const std::size_t largeBytes = bench::documentBytes(ports->api, key, kYear, kLargeMonth);
+    const std::size_t smallBytes = bench::documentBytes(ports->api, key, kYear, kSmallMonth);
     if (largeBytes == 0 || smallBytes == 0) {
         std::fprintf(stderr, "the back office gave no operator month\n");
         return 1;

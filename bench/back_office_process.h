@@ -1,0 +1,115 @@
+#pragma once
+
+// The demo back office in a child process, so that its own copies of the documents (generation,
+// cache, the reply being sent) stay out of a benchmark's memory figures; and the figures themselves.
+
+#include "civil_date.h"
+#include "clock.h"
+#include "demo_server.h"
+
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace bench {
+
+struct Ports {
+    int api = 0;
+    int pairing = 0;
+};
+
+// Starts the back office in a child process; it ends when the parent closes `lifeline` (or exits).
+inline std::optional<Ports> startBackOffice(demo::Scale scale, demo::Date today, pid_t& child) {
+    int portsPipe[2];
+    int lifeline[2];
+    if (pipe(portsPipe) != 0 || pipe(lifeline) != 0) {
+        return std::nullopt;
+    }
+    child = fork();
+    if (child < 0) {
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(portsPipe[0]);
+        close(lifeline[1]);
+        demo::ServerConfig config;
+        config.bind = "127.0.0.1";
+        config.apiPort = 0;
+        config.pairingPort = 0;
+        config.scale = scale;
+        demo::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(
+                                    demo::daysFromCivil(today.year, today.month, today.day) * 86400 + 12 * 3600)),
+                                today);
+        demo::DemoServer server(config, clock, [](const std::string&) {});
+        std::string error;
+        Ports ports;
+        if (server.start(error)) {
+            ports = {server.apiPort(), server.pairingPort()};
+        } else {
+            std::fprintf(stderr, "demo server: %s\n", error.c_str());
+        }
+        if (write(portsPipe[1], &ports, sizeof ports) != sizeof ports) {
+            _exit(1);
+        }
+        char byte;
+        while (read(lifeline[0], &byte, 1) > 0) {
+        }
+        server.stop();
+        _exit(0);
+    }
+    close(portsPipe[1]);
+    close(lifeline[0]);  // the write end stays open in this process for its whole life
+    Ports ports;
+    if (read(portsPipe[0], &ports, sizeof ports) != sizeof ports || ports.api == 0) {
+        return std::nullopt;
+    }
+    close(portsPipe[0]);
+    return ports;
+}
+
+// The size of a month's operator document, counted as it streams past (nothing is kept). Also has the
+// back office generate and cache the month before anything is measured.
+inline std::size_t documentBytes(int apiPort, const std::string& key, int year, int month) {
+    httplib::Client client("127.0.0.1", apiPort);
+    client.set_read_timeout(600);
+    std::size_t bytes = 0;
+    const std::string path = "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(year) +
+                             "&month=" + std::to_string(month);
+    auto result = client.Get(path, httplib::Headers{{"Authorization", "Bearer " + key}},
+                             [&](const char*, std::size_t length) {
+                                 bytes += length;
+                                 return true;
+                             });
+    return result && result->status == 200 ? bytes : 0;
+}
+
+// One field of /proc/self/status, in kB.
+inline long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
+            return std::stol(line.substr(length + 1));
+        }
+    }
+    return -1;
+}
+
+// Starts a new peak (VmHWM) from the current resident size; false where the kernel does not allow it.
+inline bool resetPeak() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return static_cast<bool>(clearRefs);
+}
+
+}  // namespace bench
