@@ -100,3 +100,21 @@ std::vector<TestHttpServer::Request> TestHttpServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
+
+std::map<std::string, int> TestHttpServer::targetCounts(const std::string& path) const {
+    std::map<std::string, int> counts;
+    for (const Request& request : requests()) {
+        if (request.path == path) {
+            ++counts[request.target];
+        }
+    }
+    return counts;
+}
+
+int TestHttpServer::count(const std::string& path) const {
+    int total = 0;
+    for (const auto& [target, times] : targetCounts(path)) {
+        total += times;
+    }
+    return total;
+}

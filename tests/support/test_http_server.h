@@ -75,6 +75,10 @@ public:
     // The answer to `path`; a path with its query ("/x?a=1") answers that exact request first.
     void answer(const std::string& path, Answer answer);
     std::vector<Request> requests() const;
+    // The requests for `path` so far, by target (path and query), each with its count.
+    std::map<std::string, int> targetCounts(const std::string& path) const;
+    // How many requests for `path` so far.
+    int count(const std::string& path) const;
 
 private:
     std::unique_ptr<httplib::Server> server_;

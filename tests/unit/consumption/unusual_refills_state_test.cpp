@@ -63,23 +63,8 @@ protected:
                       {status, std::string("application/json"), body, {}, {}, gate});
     }
 
-    // The operator months asked for so far, each with its count.
-    std::map<std::string, int> monthRequests() const {
-        std::map<std::string, int> counts;
-        for (const TestHttpServer::Request& request : server.requests()) {
-            if (request.path == kOperatorPath) {
-                ++counts[request.target];
-            }
-        }
-        return counts;
-    }
-    int monthRequestCount() const {
-        int total = 0;
-        for (const auto& [target, count] : monthRequests()) {
-            total += count;
-        }
-        return total;
-    }
+    std::map<std::string, int> monthRequests() const { return server.targetCounts(kOperatorPath); }
+    int monthRequestCount() const { return server.count(kOperatorPath); }
 
     std::unique_ptr<UnusualRefillsState> openShown(int year, int month) {
         auto view = openView<UnusualRefillsState>(year, month);

@@ -74,23 +74,8 @@ protected:
                       {status, std::string("application/json"), body, {}, {}, gate});
     }
 
-    // The monthly breakdowns asked for so far, each with its count.
-    std::map<std::string, int> monthlyRequests() const {
-        std::map<std::string, int> counts;
-        for (const TestHttpServer::Request& request : server.requests()) {
-            if (request.path == kMonthlyPath) {
-                ++counts[request.target];
-            }
-        }
-        return counts;
-    }
-    int monthlyRequestCount() const {
-        int total = 0;
-        for (const auto& [target, count] : monthlyRequests()) {
-            total += count;
-        }
-        return total;
-    }
+    std::map<std::string, int> monthlyRequests() const { return server.targetCounts(kMonthlyPath); }
+    int monthlyRequestCount() const { return server.count(kMonthlyPath); }
 
     template <typename State>
     std::unique_ptr<State> openShown() {

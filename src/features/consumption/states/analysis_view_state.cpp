@@ -66,17 +66,8 @@ void AnalysisViewState::setInitialItem(const QString& itemName) {
 }
 
 AnalysisViewState::ContentState AnalysisViewState::contentState() const {
-    if (!isComplete() || load()->isLoading()) {
-        return ContentState::Loading;
-    }
-    switch (load()->error().kind) {
-        case LoadError::Kind::Connection:
-            return ContentState::ConnectionError;
-        case LoadError::Kind::Other:
-            return source_->showsErrorCard() ? ContentState::Error : ContentState::ConnectionError;
-        case LoadError::Kind::NotFound:
-        case LoadError::Kind::None:
-            break;
+    if (const std::optional<ContentState> state = loadContentState(source_->showsErrorCard())) {
+        return *state;
     }
     // A filter that hides every ingredient still leaves the month's data on screen.
     return source_->isLoaded() && !panel_.sections().empty() ? ContentState::Data : ContentState::NoData;

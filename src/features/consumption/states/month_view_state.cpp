@@ -72,6 +72,22 @@ void MonthViewState::scheduleReload() {
     }
 }
 
+std::optional<MonthViewState::ContentState> MonthViewState::loadContentState(bool errorCard) const {
+    if (!complete_ || load_.isLoading()) {
+        return ContentState::Loading;
+    }
+    switch (load_.error().kind) {
+        case LoadError::Kind::Connection:
+            return ContentState::ConnectionError;
+        case LoadError::Kind::Other:
+            return errorCard ? ContentState::Error : ContentState::ConnectionError;
+        case LoadError::Kind::NotFound:
+        case LoadError::Kind::None:
+            break;
+    }
+    return std::nullopt;
+}
+
 int MonthViewState::selectedYear() const {
     return year_ > 0 ? year_ : QDate::currentDate().year();
 }

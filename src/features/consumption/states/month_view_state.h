@@ -10,6 +10,7 @@
 #include <QQmlParserStatus>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class AnalysisServices;
 
@@ -100,6 +101,10 @@ protected:
     // Its files' name before the period: "by_operator_".
     virtual QString fileNamePrefix() const = 0;
     bool isComplete() const { return complete_; }
+    // What the load says the content is: loading, or its failure's page (a failure other than a
+    // connection's on the error card or, where `errorCard` is false, on the connection page); none
+    // when the month's data decides.
+    std::optional<ContentState> loadContentState(bool errorCard) const;
     // A load started by other means than the period's change: the change's own reload is not needed.
     void stopScheduledReload() { reload_.stop(); }
 

@@ -60,17 +60,8 @@ QString UnusualRefillsState::title() const {
 }
 
 MonthViewState::ContentState UnusualRefillsState::contentState() const {
-    if (!isComplete() || load()->isLoading()) {
-        return ContentState::Loading;
-    }
-    switch (load()->error().kind) {
-        case LoadError::Kind::Connection:
-            return ContentState::ConnectionError;
-        case LoadError::Kind::Other:
-            return ContentState::Error;
-        case LoadError::Kind::NotFound:
-        case LoadError::Kind::None:
-            break;
+    if (const std::optional<ContentState> state = loadContentState(true)) {
+        return *state;
     }
     // A month without a single refill has nothing to compare; one without an unusual refill says so.
     return findings_ && findings_->pairsLookedAt + findings_->pairsTooFewVisits > 0 ? ContentState::Data
