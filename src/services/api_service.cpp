@@ -170,9 +170,12 @@ QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineTyp
     co_return co_await std::move(reading);
 }
 
+QString ApiService::operatorMonthPath(int year, int month) {
+    return QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month);
+}
+
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
-    QByteArray json = handleResponse(co_await get(
-        QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month)));
+    QByteArray json = handleResponse(co_await get(operatorMonthPath(year, month)));
     QCoro::Task<MonthlyOperatorBreakdown> reading =
         readOnReadingThread<MonthlyOperatorBreakdown>(std::move(json), this);
     co_return co_await std::move(reading);

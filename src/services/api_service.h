@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/reading_thread.h"
 #include "core/http/http_client.h"
 #include "core/http/http_headers.h"
 #include "core/http/http_response.h"
@@ -65,8 +66,24 @@ public:
     QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month);
     QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month);
     QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month);
+    // The month by operator reduced by `reduce` on the reading thread as soon as it is read: the
+    // records never reach the caller's thread and are freed where they were built.
+    template <typename Reduced>
+    QCoro::Task<Reduced> reduceMonthlyBreakdownByOperator(
+        int year, int month, Reduced (*reduce)(const MonthlyOperatorBreakdown&)) {
+        QByteArray json = handleResponse(co_await get(operatorMonthPath(year, month)));
+        // Named rather than a temporary of the co_await: GCC 12 destroys those twice.
+        QCoro::Task<Reduced> reading = ReadingThread::run(
+            [json = std::move(json), reduce]() mutable {
+                const MonthlyOperatorBreakdown read = MonthlyOperatorBreakdown::fromJson(std::move(json));
+                return reduce(read);
+            },
+            this);
+        co_return co_await std::move(reading);
+    }
 
 private:
+    static QString operatorMonthPath(int year, int month);
     void setBaseUrl(QString url);
     QUrl endpointUrl(const QString& pathAndQuery) const;
     QCoro::Task<HttpResponse> get(QString pathAndQuery);

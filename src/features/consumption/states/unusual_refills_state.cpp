@@ -1,6 +1,5 @@
 #include "features/consumption/states/unusual_refills_state.h"
 
-#include "core/async/reading_thread.h"
 #include "core/services/csv_export_service.h"
 #include "core/utils/quantity_formatter.h"
 #include "features/consumption/models/operator_breakdown.h"
@@ -17,6 +16,11 @@ namespace {
 
 QString words(const char* text) {
     return QCoreApplication::translate("UnusualRefills", text);
+}
+
+// On the reading thread, where the month's records were built and are freed.
+MonthFiguresCache::Month reduceToFigures(const MonthlyOperatorBreakdown& month) {
+    return std::make_shared<const MonthFigures>(reduceOperatorMonth(month));
 }
 
 QString monthLabel(int year, int month) {
@@ -138,16 +142,8 @@ QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, 
         const bool isMonth = index + 1 == kMonthsRead;
         const auto [year, month] = readings->months[index];
         try {
-            MonthlyOperatorBreakdown document =
-                co_await services->api().getMonthlyBreakdownByOperator(year, month);
-            // Named rather than a temporary of the co_await: GCC 12 destroys those twice.
-            QCoro::Task<MonthFiguresCache::Month> reducing =
-                ReadingThread::run([document = std::move(document)]() mutable {
-                    // Freed here, on the reading thread, as soon as it is reduced.
-                    const MonthlyOperatorBreakdown read = std::move(document);
-                    return std::make_shared<const MonthFigures>(reduceOperatorMonth(read));
-                });
-            MonthFiguresCache::Month figures = co_await std::move(reducing);
+            MonthFiguresCache::Month figures =
+                co_await services->api().reduceMonthlyBreakdownByOperator(year, month, &reduceToFigures);
             services->monthFigures().put(year, month, figures);
             readings->figures[index] = std::move(figures);
         } catch (const ApiException& error) {
