@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <map>
 
@@ -106,6 +108,11 @@ TEST_F(UnusualRefillsStateTest, RanksTheRefillsOutOfLineAndReadsEachMonthOnce) {
                                "own_history"}));
     EXPECT_EQ(rows[2], (CsvRow{"ana", "Op ana", "Café", "g", std::int64_t{10}, 12.0, 18.0, -33.33, -6.67,
                                "under", "own_history"}));
+
+    dialog->answer = QDir::temp().filePath(QStringLiteral("pellmore_unusual_test.csv"));
+    EXPECT_TRUE(runTask(view->exportCsv()));
+    EXPECT_EQ(dialog->asked.join(u';').toStdString(), "Exporter en CSV|unusual_refills_2025-03.csv|csv");
+    QFile::remove(*dialog->answer);
 
     // A second visit asks for nothing; the month after asks only for itself.
     auto again = openShown(2025, 3);

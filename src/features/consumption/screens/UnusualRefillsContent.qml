@@ -99,10 +99,17 @@ MonthView {
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
                 ScrollBar.vertical: ScrollBar {}
+                Keys.onReturnPressed: view.unusual.open(list.currentIndex)
+                Keys.onEnterPressed: view.unusual.open(list.currentIndex)
 
                 delegate: UnusualRefillRow {
                     width: ListView.view.width
                     onClicked: view.unusual.open(index)
+
+                    FocusRing {
+                        // The row that Enter opens, while the list has the keyboard focus.
+                        shown: parent.ListView.isCurrentItem && list.activeFocus
+                    }
                 }
             }
         }
