@@ -46,6 +46,9 @@ ItemDelegate {
         Label {
             objectName: "navLabel"
             anchors.verticalCenter: parent.verticalCenter
+            // Beside the 22-pixel symbol and the row's spacing; a long label takes a second line.
+            width: Math.max(0, entry.availableWidth - 22 - 16)
+            wrapMode: Text.WordWrap
             text: entry.label
             font.pixelSize: Typography.bodyLarge
             font.bold: entry.selected

@@ -40,6 +40,9 @@ Card {
         Label {
             objectName: "cardTitle"
             width: parent.width
+            // A long title takes a second line before it is cut.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             text: card.title
             font.pixelSize: Typography.titleMedium
