@@ -18,11 +18,14 @@ import pyatspi
 # The views of the sidebar, by their name in each language, and whether they are analyses; then the
 # other entries of the sidebar.
 VIEWS = {
-    "en": [("Dashboard", False), ("Consumption", True), ("By Machine Type", True), ("By Operator", True)],
+    "en": [("Dashboard", False), ("Consumption", True), ("By Machine Type", True), ("By Operator", True),
+           ("Unusual refills", False)],
     "fr": [("Tableau de bord", False), ("Consommation", True), ("Par type de machine", True),
-           ("Par opérateur", True)],
+           ("Par opérateur", True), ("Remplissages inhabituels", False)],
 }
 OTHER_ENTRIES = {"About", "Logout", "À propos", "Déconnexion"}
+# The views whose data is a list of rows rather than an ingredient panel and its detail.
+LIST_VIEWS = {"Unusual refills", "Remplissages inhabituels"}
 SIDEBAR_ROLES = (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PAGE_TAB)
 
 
@@ -188,6 +191,10 @@ def main():
                      f"{view}: no detail after selecting {tile_name!r}")
             time.sleep(1.0)
             stage = f"{view}, {tile_name} selected"
+        elif view in LIST_VIEWS:
+            row = wait_for(lambda: first_tile(root, language), f"{view}: no row appeared", timeout=60)
+            time.sleep(1.0)
+            stage = f"{view}, first row {row.name!r}"
         else:
             time.sleep(1.0)
         checked, roles, found = unnamed(root)
