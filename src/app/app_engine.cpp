@@ -1,9 +1,6 @@
 #include "app/app_engine.h"
 
-#include "app/navigator.h"
-#include "app/route_bindings.h"
 #include "core/platform/color_scheme_watcher.h"
-#include "core/services/service_registry.h"
 #include "core/theme/app_theme.h"
 #include "l10n/language_manager.h"
 
@@ -38,7 +35,6 @@ QUrl mainWindowUrl() {
 
 void prepare(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
-    registerRouteBindings(Navigator::instance(), ServiceRegistry::instance());
 
     LanguageManager& language = LanguageManager::instance();
     language.attach(&engine);

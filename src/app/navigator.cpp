@@ -1,7 +1,5 @@
 #include "app/navigator.h"
 
-#include "core/services/service_registry.h"
-
 #include <QJSEngine>
 
 Navigator::Navigator(QObject* parent) : QObject(parent) {}
@@ -17,17 +15,8 @@ Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
 }
 
 void Navigator::replaceAll(const QString& route) {
-    const QString previous = currentRoute_;
-    ServiceRegistry::instance().closeScope(previous);
     currentRoute_ = route;
-    if (const auto it = bindings_.constFind(route); it != bindings_.cend() && *it) {
-        (*it)();
-    }
     emit currentRouteChanged();
-}
-
-void Navigator::setBinding(const QString& route, Binding binding) {
-    bindings_.insert(route, std::move(binding));
 }
 
 void Navigator::reset() {

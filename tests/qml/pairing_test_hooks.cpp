@@ -1,12 +1,12 @@
 #include "pairing_test_hooks.h"
 
 #include "app/navigator.h"
-#include "app/route_bindings.h"
 #include "core/config/config_store.h"
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_store.h"
 #include "core/services/service_registry.h"
 #include "features/auth/states/auth_controller.h"
+#include "features/auth/states/pairing_services.h"
 #include "services/api_service.h"
 #include "support/fake_secure_store.h"
 #include "support/pairing_test_server.h"
@@ -26,7 +26,6 @@ PairingTestHooks::~PairingTestHooks() = default;
 
 void PairingTestHooks::preparePairing() {
     auto& registry = ServiceRegistry::instance();
-    closePairingRoute();
     server_ = std::make_unique<PairingTestServer>();
     ConfigStore::instance().loadFromText(QStringLiteral("VORN_BASE_URL=") + server_->baseUrl());
     if (!registry.isRegistered<AuthController>()) {
@@ -34,11 +33,7 @@ void PairingTestHooks::preparePairing() {
             registry.find<PreferencesStore>(), registry.find<ApiService>(), Navigator::instance()));
     }
     fakeSecureStore().failWrite = false;
-    registerRouteBindings(Navigator::instance(), registry, {std::chrono::milliseconds(20)});
-}
-
-void PairingTestHooks::closePairingRoute() {
-    ServiceRegistry::instance().closeScope(QStringLiteral("/pairing"));
+    PairingServices::instance().setOptions({std::chrono::milliseconds(20)});
 }
 
 void PairingTestHooks::setPairingCodes(const QStringList& codes) {

@@ -8,7 +8,7 @@
 class PairingTestServer;
 
 // What the activation screen's QML tests may change: a scripted pairing server behind the
-// "/pairing" route (polling every 20 ms), the keychain's willingness to store, and what was stored.
+// activation screen (polling every 20 ms), the keychain's willingness to store, and what was stored.
 class PairingTestHooks : public QObject {
     Q_OBJECT
 
@@ -16,10 +16,9 @@ public:
     PairingTestHooks();
     ~PairingTestHooks() override;
 
-    // A fresh server and route binding; the session controller is registered when missing.
+    // A fresh server, polled every 20 ms by the next screen's controller; the session controller is
+    // registered when missing.
     Q_INVOKABLE void preparePairing();
-    // Disposes the route's controller as leaving the route would, without navigating.
-    Q_INVOKABLE void closePairingRoute();
     Q_INVOKABLE void setPairingCodes(const QStringList& codes);
     // The code's expiry, this many milliseconds from now.
     Q_INVOKABLE void setPairingExpiresIn(int ms);

@@ -59,10 +59,6 @@ TestCase {
         testHooks.setLanguages(["en-US"]);
     }
 
-    function cleanup() {
-        pairingHooks.closePairingRoute();
-    }
-
     function cleanupTestCase() {
         testHooks.setLanguages(["en-US"]);
     }

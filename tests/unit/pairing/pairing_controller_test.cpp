@@ -1,12 +1,12 @@
 #include "features/auth/states/pairing_controller.h"
 
 #include "app/navigator.h"
-#include "app/route_bindings.h"
 #include "core/config/config_store.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/service_registry.h"
 #include "features/auth/presentation/pairing_countdown.h"
 #include "features/auth/states/auth_controller.h"
+#include "features/auth/states/pairing_services.h"
 #include "services/api_service.h"
 #include "support/diagnostics_capture.h"
 #include "support/fake_preferences_store.h"
@@ -213,33 +213,25 @@ TEST_F(PairingControllerTest, RetryAfterRejectionStartsANewAttemptWithANewCode) 
     controller->dispose();
 }
 
-// The route's binding creates the controller at its first lookup; leaving the route cancels it.
-TEST_F(PairingControllerTest, LeavingTheRouteCancelsThePairing) {
+// A screen's controller is made for it and goes with it: its pairing stops polling at once.
+TEST_F(PairingControllerTest, AScreensControllerCancelsItsPairingWhenTheScreenGoes) {
     auto& registry = ServiceRegistry::instance();
-    registry.putPermanent<ApiService>(api);
-    registry.putPermanent<PreferencesStore>(std::shared_ptr<PreferencesStore>(&preferences, [](auto*) {}));
     registry.putPermanent<AuthController>(auth);
     ConfigStore::instance().loadFromText(QStringLiteral("VORN_BASE_URL=") + server.baseUrl());
-    registerRouteBindings(Navigator::instance(), registry, {20ms});
-    Navigator::instance().replaceAll(QStringLiteral("/pairing"));
-
-    QPointer<PairingController> controller = &registry.find<PairingController>();
-    EXPECT_EQ(controller.data(), &registry.find<PairingController>())
-        << "one instance while the route is shown";
+    PairingServices::instance().setOptions({20ms});
+    auto screen = std::make_unique<QObject>();
+    QPointer<PairingController> controller = PairingServices::instance().newController(screen.get());
+    ASSERT_EQ(controller->parent(), screen.get()) << "owned by its screen";
     controller->requestStartPairing();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/status") >= 2; }, 5000));
 
-    QStringList seen;
-    QObject::connect(controller.data(), &PairingController::stateChanged,
-                     [&] { seen << controller->stateName(); });
-    Navigator::instance().replaceAll(QStringLiteral("/dashboard"));
-    EXPECT_FALSE(registry.isRegistered<PairingController>());
-    EXPECT_TRUE(seen.isEmpty()) << "the leaving screen keeps what it showed";
+    screen.reset();
+    EXPECT_TRUE(controller.isNull()) << "gone with its screen";
     QTest::qWait(100);
     const int polls = server.count("/status");
     QTest::qWait(100);
     EXPECT_EQ(server.count("/status"), polls);
-    EXPECT_TRUE(controller.isNull()) << "disposed with the route";
+    PairingServices::instance().setOptions({});
     ConfigStore::instance().reset();
 }
 

@@ -10,10 +10,10 @@ Page {
 
     objectName: "pairingScreen"
 
-    // The route's controller, looked up once when the screen starts.
-    property PairingController controller: null
-    readonly property int view: controller ? controller.view : PairingController.Progress
-    readonly property int pairingState: controller ? controller.state : Pairing.Idle
+    // Made for this screen and gone with it, which cancels its pairing.
+    readonly property PairingController controller: PairingServices.newController(page)
+    readonly property int view: controller.view
+    readonly property int pairingState: controller.state
 
     background: Rectangle { color: AppTheme.background }
     Accessible.name: qsTr("Device Activation")
@@ -30,11 +30,7 @@ Page {
         }
     }
 
-    Component.onCompleted: {
-        page.controller = PairingControllerLookup.find();
-        if (page.controller)
-            page.controller.requestStartPairing();
-    }
+    Component.onCompleted: page.controller.requestStartPairing()
 
     PairingCountdown {
         id: countdown
@@ -124,7 +120,7 @@ Page {
 
                         objectName: "pairingCode"
                         anchors.centerIn: parent
-                        text: page.controller ? page.controller.formattedCode : ""
+                        text: page.controller.formattedCode
                         font.pixelSize: 48
                         font.bold: true
                         font.letterSpacing: 12
@@ -180,7 +176,7 @@ Page {
                 Column {
                     objectName: "storingFailure"
                     width: parent.width
-                    visible: page.controller ? page.controller.storingFailed : false
+                    visible: page.controller.storingFailed
 
                     Item { width: 1; height: 24 }
                     Label {
@@ -189,7 +185,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: qsTr("The credentials could not be saved on this computer: %1")
-                            .arg(page.controller ? page.controller.errorMessage : "")
+                            .arg(page.controller.errorMessage)
                         font.pixelSize: 16
                         color: AppTheme.criticalText
                     }
@@ -231,7 +227,7 @@ Page {
                         case Pairing.Expired:
                             return qsTr("Activation code expired.");
                         default:
-                            return page.controller ? page.controller.errorMessage : "";
+                            return page.controller.errorMessage;
                         }
                     }
                     font.pixelSize: 16

@@ -26,9 +26,7 @@ PairingController::PairingController(Dependencies dependencies, QObject* parent)
       options_(std::move(dependencies.options)) {}
 
 PairingController::~PairingController() {
-    if (service_) {
-        service_->onStateChanged = nullptr;
-    }
+    dispose();
 }
 
 PairingController::View PairingController::view() const {
@@ -162,9 +160,12 @@ void PairingController::requestStartPairing() {
 
 void PairingController::dispose() {
     attempts_.invalidate();
-    if (service_) {
-        // The route is going away: the screen must not flash back to "starting" while it fades out.
-        service_->onStateChanged = nullptr;
-        service_->cancel();
+    // Once: a service is cancelled only while it runs, and never twice.
+    if (const std::shared_ptr<PairingService> service = std::exchange(service_, nullptr)) {
+        // The screen is going away: nothing it could still show may change.
+        service->onStateChanged = nullptr;
+        if (!isFinal(service->state())) {
+            service->cancel();
+        }
     }
 }

@@ -16,11 +16,11 @@ class ConfigStore;
 
 // The activation screen's state: runs one pairing per attempt, mirrors its state, and once the
 // administrator has approved the device stores the credentials and opens the dashboard. Lives as long
-// as the "/pairing" route; its close hook is `dispose`.
+// as its screen (see PairingServices); going, it cancels its pairing.
 class PairingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Created by the /pairing route")
+    QML_UNCREATABLE("Made for its screen by PairingServices")
     Q_PROPERTY(Pairing::State state READ state NOTIFY stateChanged)
     // What the screen shows for the state.
     Q_PROPERTY(View view READ view NOTIFY stateChanged)
@@ -65,7 +65,7 @@ public:
     QCoro::Task<> startPairing();
     // Starts startPairing and returns at once.
     Q_INVOKABLE void requestStartPairing();
-    // The route's close hook: cancels the current pairing. The controller shows nothing afterwards.
+    // Cancels the current pairing; the controller shows nothing afterwards. Its destruction does it.
     void dispose();
 
 signals:
