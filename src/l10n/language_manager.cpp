@@ -33,6 +33,10 @@ QString LanguageManager::monthName(int month) const {
     return name.isEmpty() ? name : name.first(1).toUpper() + name.sliced(1);
 }
 
+QString LanguageManager::monthLabel(int year, int month) const {
+    return monthName(month) + u' ' + QString::number(year);
+}
+
 void LanguageManager::setPreferredLanguages(const QStringList& languages) {
     const QString chosen = l10n::chooseLanguage(languages);
     const bool loaded = chosen == u"en" || !translators_.empty();

@@ -32,6 +32,8 @@ public:
     QString weekPrefix() const;
     // The month's name in the active language, its first letter in upper case ("Janvier").
     Q_INVOKABLE QString monthName(int month) const;
+    // The month and its year as every screen and document names them ("Mars 2025").
+    QString monthLabel(int year, int month) const;
 
     // The user's preferred languages changed (the system told us, or a test says so).
     Q_INVOKABLE void setPreferredLanguages(const QStringList& languages);

@@ -28,6 +28,14 @@ struct GridCell {
     bool operator==(const GridCell&) const = default;
 };
 
+// A text cell on the left (a row's label) and a figure on the right, unstyled otherwise.
+inline GridCell labelCell(const QString& text, int weight = 400) {
+    return GridCell{text, weight, false, GridStyle::FigureColor::DefaultText, {}, false};
+}
+inline GridCell figureCell(const QString& text, int weight = 400) {
+    return GridCell{text, weight, true, GridStyle::FigureColor::DefaultText, {}, false};
+}
+
 struct GridRow {
     std::vector<GridCell> cells;
     GridStyle::RowShade shade = GridStyle::RowShade::None;

@@ -10,14 +10,6 @@ namespace {
 constexpr int kBold = 700;
 constexpr int kSemiBold = 600;
 
-GridCell label(const QString& text, int weight) {
-    return GridCell{text, weight, false, {}, {}, false};
-}
-
-GridCell figure(const QString& text, int weight = 400) {
-    return GridCell{text, weight, true, {}, {}, false};
-}
-
 }  // namespace
 
 GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QString& itemName,
@@ -42,51 +34,52 @@ GridTable buildWeekDayGrid(const std::vector<WeekBreakdown>& weeks, const QStrin
     GridTable grid;
     grid.minimumWidth = 60 + kFigureColumnWidth * (static_cast<int>(weeks.size()) + 2);
 
-    GridRow header{{label(QString(), kBold)}, GridStyle::RowShade::Header, false, {}};
+    GridRow header{{labelCell(QString(), kBold)}, GridStyle::RowShade::Header, false, {}};
     for (const WeekBreakdown& week : weeks) {
-        header.cells.push_back(figure(texts.weekPrefix + QString::number(week.week()), kBold));
+        header.cells.push_back(figureCell(texts.weekPrefix + QString::number(week.week()), kBold));
     }
-    header.cells.push_back(figure(texts.total, kBold));
-    header.cells.push_back(figure(texts.visits, kBold));
+    header.cells.push_back(figureCell(texts.total, kBold));
+    header.cells.push_back(figureCell(texts.visits, kBold));
     grid.rows.push_back(std::move(header));
 
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        GridRow row{{label(dayLabels.value(weekday - 1), kSemiBold)}, GridStyle::RowShade::None, false, {}};
+        GridRow row{
+            {labelCell(dayLabels.value(weekday - 1), kSemiBold)}, GridStyle::RowShade::None, false, {}};
         double quantity = 0.0;
         std::int64_t visits = 0;
         for (std::size_t w = 0; w < weeks.size(); ++w) {
             const ItemTotal* total = cells.value({w, weekday});
             row.cells.push_back(
-                figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString()));
+                figureCell(total ? formatQuantityString(total->unit(), total->quantity()) : QString()));
             if (total) {
                 quantity += total->quantity();
                 visits += total->visit_count();
             }
         }
         if (visits == 0) {
-            row.cells.push_back(figure(QString()));
-            row.cells.push_back(figure(QString()));
+            row.cells.push_back(figureCell(QString()));
+            row.cells.push_back(figureCell(QString()));
         } else {
-            row.cells.push_back(figure(formatQuantityString(monthUnit, quantity), kSemiBold));
-            row.cells.push_back(figure(QString::number(visits), kSemiBold));
+            row.cells.push_back(figureCell(formatQuantityString(monthUnit, quantity), kSemiBold));
+            row.cells.push_back(figureCell(QString::number(visits), kSemiBold));
         }
         grid.rows.push_back(std::move(row));
     }
 
-    GridRow totals{{label(texts.total, kBold)}, GridStyle::RowShade::Total, false, {}};
+    GridRow totals{{labelCell(texts.total, kBold)}, GridStyle::RowShade::Total, false, {}};
     double quantity = 0.0;
     std::int64_t visits = 0;
     for (const WeekBreakdown& week : weeks) {
         const ItemTotal* total = findItemTotal(week.totals(), itemName);
         totals.cells.push_back(
-            figure(total ? formatQuantityString(total->unit(), total->quantity()) : QString(), kBold));
+            figureCell(total ? formatQuantityString(total->unit(), total->quantity()) : QString(), kBold));
         if (total) {
             quantity += total->quantity();
             visits += total->visit_count();
         }
     }
-    totals.cells.push_back(figure(formatQuantityString(monthUnit, quantity), kBold));
-    totals.cells.push_back(figure(QString::number(visits), kBold));
+    totals.cells.push_back(figureCell(formatQuantityString(monthUnit, quantity), kBold));
+    totals.cells.push_back(figureCell(QString::number(visits), kBold));
     grid.rows.push_back(std::move(totals));
     return grid;
 }

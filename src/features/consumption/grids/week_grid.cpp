@@ -7,10 +7,6 @@ namespace {
 constexpr int kBold = 700;
 constexpr int kSemiBold = 600;
 
-GridCell figureCell(const QString& text, int weight = 400) {
-    return GridCell{text, weight, true, GridStyle::FigureColor::DefaultText, {}, false};
-}
-
 }  // namespace
 
 std::vector<std::int64_t> sortedWeeks(std::vector<std::int64_t> weeks) {

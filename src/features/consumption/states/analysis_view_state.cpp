@@ -7,8 +7,6 @@
 #include "services/month_totals_cache.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QLocale>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -83,8 +81,8 @@ QCoro::Task<> AnalysisViewState::loadData() {
     if (!services()) {
         co_return;
     }
-    co_await source_->load(*load(), services()->api(), services()->monthTotals(), selectedYear(), selectedMonth(),
-                           [this] { monthLoaded(); });
+    co_await source_->load(*load(), services()->api(), services()->monthTotals(), selectedYear(),
+                           selectedMonth(), [this] { monthLoaded(); });
 }
 
 void AnalysisViewState::monthLoaded() {
@@ -214,15 +212,7 @@ QVariantList AnalysisViewState::chips() const {
 }
 
 MonthReport AnalysisViewState::report() const {
-    const LanguageManager& language = LanguageManager::instance();
-    const QLocale locale(language.language());
-    MonthReport report;
-    report.title = title() + QStringLiteral(" — ") + language.monthName(selectedMonth()) + u' ' +
-                   QString::number(selectedYear());
-    report.printedOn = QCoreApplication::translate("AnalysisView", "Printed on %1")
-                           .arg(locale.toString(QDate::currentDate(), QLocale::LongFormat));
-    report.noTableText = QCoreApplication::translate("AnalysisView", "No data for this period");
-    report.pageLabel = QStringLiteral("Page %1 / %2");
+    MonthReport report = reportHead(QCoreApplication::translate("AnalysisView", "No data for this period"));
     const AnalysisGridTexts texts = gridTexts();
     for (const CategorySection& section : panel_.sections()) {
         for (const IngredientEntry& entry : section.items) {

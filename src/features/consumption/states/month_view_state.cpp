@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QPointer>
 
 MonthViewState::MonthViewState(QObject* parent) : QObject(parent) {
@@ -130,6 +131,18 @@ void MonthViewState::requestExportPdf() {
     exportPdf();
 }
 
+MonthReport MonthViewState::reportHead(const QString& noTableText) const {
+    const LanguageManager& language = LanguageManager::instance();
+    MonthReport report;
+    report.title = title() + QStringLiteral(" — ") + language.monthLabel(selectedYear(), selectedMonth());
+    report.printedOn =
+        QCoreApplication::translate("AnalysisView", "Printed on %1")
+            .arg(QLocale(language.language()).toString(QDate::currentDate(), QLocale::LongFormat));
+    report.noTableText = noTableText;
+    report.pageLabel = QStringLiteral("Page %1 / %2");
+    return report;
+}
+
 QByteArray MonthViewState::workbook() const {
     const LanguageManager& language = LanguageManager::instance();
     WorkbookContent content;
@@ -139,7 +152,7 @@ QByteArray MonthViewState::workbook() const {
     content.about = {
         {QCoreApplication::translate("AnalysisView", "View"), title()},
         {QCoreApplication::translate("AnalysisView", "Month"),
-         language.monthName(selectedMonth()) + u' ' + QString::number(selectedYear())},
+         language.monthLabel(selectedYear(), selectedMonth())},
         {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
     };
     return xlsxWorkbook(content);
@@ -168,7 +181,8 @@ QCoro::Task<bool> MonthViewState::saveMonthFile(QByteArray bytes, QString dialog
     }
     co_return co_await CsvExportService::saveBytes(
         *dialog, std::move(bytes), std::move(dialogTitle),
-        CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()), std::move(extension));
+        CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()),
+        std::move(extension));
 }
 
 // Every export says how it ended, in the language of the moment it started, unless the view is gone.

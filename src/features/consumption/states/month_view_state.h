@@ -105,6 +105,9 @@ protected:
     // connection's on the error card or, where `errorCard` is false, on the connection page); none
     // when the month's data decides.
     std::optional<ContentState> loadContentState(bool errorCard) const;
+    // The printed month's head: "<title> — March 2025", the day of printing, the page label, and
+    // `noTableText` where a section has no table.
+    MonthReport reportHead(const QString& noTableText) const;
     // A load started by other means than the period's change: the change's own reload is not needed.
     void stopScheduledReload() { reload_.stop(); }
 

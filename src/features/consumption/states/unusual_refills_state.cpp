@@ -1,9 +1,8 @@
 #include "features/consumption/states/unusual_refills_state.h"
 
-#include "core/services/csv_export_service.h"
-#include "core/utils/quantity_formatter.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/unusual/unusual_refills_export.h"
 #include "l10n/language_manager.h"
 #include "services/api_exception.h"
 #include "services/api_service.h"
@@ -21,10 +20,6 @@ QString words(const char* text) {
 // On the reading thread, where the month's records were built and are freed.
 MonthFiguresCache::Month reduceToFigures(const MonthlyOperatorBreakdown& month) {
     return std::make_shared<const MonthFigures>(reduceOperatorMonth(month));
-}
-
-QString monthLabel(int year, int month) {
-    return LanguageManager::instance().monthName(month) + u' ' + QString::number(year);
 }
 
 }  // namespace
@@ -216,7 +211,7 @@ QString UnusualRefillsState::missingMonthsText() const {
     }
     QStringList names;
     for (const auto& [year, month] : missingMonths_) {
-        names << monthLabel(year, month);
+        names << LanguageManager::instance().monthLabel(year, month);
     }
     return words("Months that could not be read, left out of the history: %1")
         .arg(names.join(QStringLiteral(", ")));
@@ -229,71 +224,18 @@ void UnusualRefillsState::open(int row) {
 }
 
 TypedTable UnusualRefillsState::exportTable() const {
-    using enum ColumnType;
-    CsvTable rows{{QStringLiteral("operator_id"), QStringLiteral("operator_name"),
-                   QStringLiteral("item_name"), QStringLiteral("unit"), QStringLiteral("visits"),
-                   QStringLiteral("per_visit"), QStringLiteral("usual_per_visit"),
-                   QStringLiteral("change_percent"), QStringLiteral("score"), QStringLiteral("direction"),
-                   QStringLiteral("compared_with")}};
-    if (findings_) {
-        for (const unusual_refills::UnusualRefill& refill : findings_->refills) {
-            rows.push_back({refill.pair.operatorId, refill.pair.operatorName, refill.pair.itemName,
-                            refill.pair.unit, refill.pair.visits, CsvExportService::round2(refill.perVisit),
-                            CsvExportService::round2(refill.usualPerVisit),
-                            CsvExportService::round2(refill.changePercent),
-                            CsvExportService::round2(refill.score),
-                            refill.direction == unusual_refills::Direction::over ? QStringLiteral("over")
-                                                                                 : QStringLiteral("under"),
-                            refill.comparedWith == unusual_refills::ComparedWith::ownHistory
-                                ? QStringLiteral("own_history")
-                                : QStringLiteral("other_operators")});
-        }
-    }
-    return {std::move(rows), {text, text, text, text, number, number, number, number, number, text, text}};
+    return unusualRefillsTable(findings_ ? findings_->refills
+                                         : std::vector<unusual_refills::UnusualRefill>{});
 }
 
 MonthReport UnusualRefillsState::report() const {
-    const QLocale locale(LanguageManager::instance().language());
-    MonthReport report;
-    report.title = title() + QStringLiteral(" — ") + monthLabel(selectedYear(), selectedMonth());
-    report.printedOn = QCoreApplication::translate("AnalysisView", "Printed on %1")
-                           .arg(locale.toString(QDate::currentDate(), QLocale::LongFormat));
-    report.noTableText = words("No unusual refills this month");
-    report.pageLabel = QStringLiteral("Page %1 / %2");
+    MonthReport report = reportHead(words("No unusual refills this month"));
     ReportSection section;
     section.itemName = countsText();
     section.details = missingMonthsText();
-    if (hasRefills()) {
-        auto cell = [](QString text, bool right = true, int weight = 400) {
-            GridCell c;
-            c.text = std::move(text);
-            c.alignRight = right;
-            c.fontWeight = weight;
-            return c;
-        };
-        GridRow header;
-        header.shade = GridStyle::RowShade::Header;
-        // The operator and the ingredient on the left, the figures on the right.
-        const QString headings[] = {words("Operator"), words("Ingredient"), words("Per visit"),
-                                    words("Usual"),    words("Change"),     words("Visits")};
-        for (std::size_t column = 0; column < std::size(headings); ++column) {
-            header.cells.push_back(cell(headings[column], column > 1, 600));
-        }
-        section.table.rows.push_back(std::move(header));
-        for (const unusual_refills::UnusualRefill& refill : findings_->refills) {
-            GridRow row;
-            // Compared with the other operators: said beside the ingredient, as on screen.
-            const QString ingredient = refill.comparedWith == unusual_refills::ComparedWith::ownHistory
-                                           ? refill.pair.itemName
-                                           : words("%1 · vs other operators").arg(refill.pair.itemName);
-            row.cells = {cell(refill.pair.operatorName, false),
-                         cell(ingredient, false),
-                         cell(formatQuantityString(refill.pair.unit, refill.perVisit)),
-                         cell(formatQuantityString(refill.pair.unit, refill.usualPerVisit)),
-                         cell(formatSignedPercent(refill.changePercent, locale)),
-                         cell(QString::number(refill.pair.visits))};
-            section.table.rows.push_back(std::move(row));
-        }
+    if (findings_) {
+        section.table =
+            unusualRefillsReportTable(findings_->refills, QLocale(LanguageManager::instance().language()));
     }
     report.sections.push_back(std::move(section));
     return report;

@@ -36,7 +36,7 @@ DashboardState::View DashboardState::contentView() const {
 
 namespace {
 QString labelOf(Period p) {
-    return LanguageManager::instance().monthName(p.month) + u' ' + QString::number(p.year);
+    return LanguageManager::instance().monthLabel(p.year, p.month);
 }
 }  // namespace
 
