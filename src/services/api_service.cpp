@@ -9,6 +9,7 @@
 #include "services/api_exception.h"
 
 #include <simdjson.h>
+#include <deque>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,6 +21,85 @@ const QString kApiKeyName = QString::fromLatin1(ApiService::kApiKeyEntry);
 bool isSuccess(int statusCode) {
     return statusCode >= 200 && statusCode <= 299;
 }
+
+// What waits for the reading thread, over every answer read as it arrives: enough that the thread always
+// has the next piece, little enough that a month arriving faster than it is read waits in the
+// connections (the server held back) rather than in memory. GUI thread only.
+class ReadingQueue {
+public:
+    static constexpr qsizetype kBytes = 2 * 1024 * 1024;
+
+    static ReadingQueue& instance() {
+        static ReadingQueue queue;
+        return queue;
+    }
+
+    bool full() const { return queued_ >= kBytes; }
+    void add(qsizetype size) { queued_ += size; }
+    // Called once a piece has been read: the answers that waited go on while there is room.
+    void read(qsizetype size) {
+        queued_ -= size;
+        while (!full() && !waiting_.empty()) {
+            const std::shared_ptr<Waiter> waiter = waiting_.front().lock();
+            waiting_.pop_front();
+            if (waiter) {
+                waiter->waiting = false;
+                if (waiter->resume) {
+                    waiter->resume();
+                }
+            }
+        }
+    }
+
+    // An answer that waits for room. Held by the queue only weakly: an answer that is over is not resumed.
+    struct Waiter {
+        std::function<void()> resume;
+        bool waiting = false;
+    };
+    void wait(const std::shared_ptr<Waiter>& waiter) {
+        if (!waiter->waiting) {
+            waiter->waiting = true;
+            waiting_.push_back(waiter);
+        }
+    }
+
+private:
+    qsizetype queued_ = 0;
+    std::deque<std::weak_ptr<Waiter>> waiting_;
+};
+
+// Hands a success body in UTF-8 to the reading thread as it arrives; any other answer stays whole, for
+// the usual handling.
+class ReadingThreadSink final : public BodySink {
+public:
+    explicit ReadingThreadSink(std::shared_ptr<OperatorMonthReading> reading)
+        : reading_(std::move(reading)) {}
+
+    bool wants(const HttpResponse& head) override {
+        took_ = isSuccess(head.statusCode) && isUtf8Body(head.header("Content-Type"));
+        return took_;
+    }
+    void take(QByteArray bytes) override {
+        const qsizetype size = bytes.size();
+        ReadingQueue::instance().add(size);
+        ReadingThread::post([reading = reading_, bytes = std::move(bytes)] { reading->append(bytes); },
+                            [size] { ReadingQueue::instance().read(size); });
+    }
+    bool ready() override {
+        if (!ReadingQueue::instance().full()) {
+            return true;
+        }
+        ReadingQueue::instance().wait(waiter_);
+        return false;
+    }
+    void setResume(std::function<void()> resume) override { waiter_->resume = std::move(resume); }
+    bool took() const { return took_; }
+
+private:
+    std::shared_ptr<OperatorMonthReading> reading_;
+    std::shared_ptr<ReadingQueue::Waiter> waiter_ = std::make_shared<ReadingQueue::Waiter>();
+    bool took_ = false;
+};
 
 // The bodies are read in place, from the spare capacity that HttpClient leaves after them; a body that
 // went through transcoding or is empty has no such guarantee and is copied by the reader.
@@ -172,6 +252,16 @@ QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineTyp
 
 QString ApiService::operatorMonthPath(int year, int month) {
     return QStringLiteral("/results/monthly-breakdown-by-operator?year=%1&month=%2").arg(year).arg(month);
+}
+
+QCoro::Task<> ApiService::streamOperatorMonth(int year, int month,
+                                              std::shared_ptr<OperatorMonthReading> reading) {
+    ReadingThreadSink sink(std::move(reading));
+    const QUrl url = endpointUrl(operatorMonthPath(year, month));
+    const HttpResponse response = co_await http_.get(url, headers(), &sink);
+    if (!sink.took()) {
+        sink.take(handleResponse(response));
+    }
 }
 
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {

@@ -8,13 +8,16 @@
 #include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
+#include "services/operator_month_reading.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class ConfigStore;
@@ -66,24 +69,39 @@ public:
     QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month);
     QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month);
     QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month);
-    // The month by operator reduced by `reduce` on the reading thread as soon as it is read: the
-    // records never reach the caller's thread and are freed where they were built.
-    template <typename Reduced>
-    QCoro::Task<Reduced> reduceMonthlyBreakdownByOperator(
-        int year, int month, Reduced (*reduce)(const MonthlyOperatorBreakdown&)) {
-        QByteArray json = handleResponse(co_await get(operatorMonthPath(year, month)));
-        // Named rather than a temporary of the co_await: GCC 12 destroys those twice.
-        QCoro::Task<Reduced> reading = ReadingThread::run(
-            [json = std::move(json), reduce]() mutable {
-                const MonthlyOperatorBreakdown read = MonthlyOperatorBreakdown::fromJson(std::move(json));
-                return reduce(read);
-            },
-            this);
-        co_return co_await std::move(reading);
+    // The month by operator reduced one ingredient at a time on the reading thread, as the answer comes
+    // in: `reduction` is given each ingredient's records there (add), without the operators' machines,
+    // which are then freed, so that a month of tens of megabytes is never held whole, neither as text
+    // nor as records. It starts again
+    // (restart) where the document repeats its list of ingredients, and gives its result once the month
+    // is read (take). Fails as getMonthlyBreakdownByOperator fails on the same answer.
+    template <typename Reduction>
+    auto reduceMonthlyBreakdownByOperator(int year, int month, Reduction reduction)
+        -> QCoro::Task<decltype(reduction.take())> {
+        // Not a coroutine: the callables are made before anything suspends.
+        auto reduced = std::make_shared<Reduction>(std::move(reduction));
+        auto reading = std::make_shared<OperatorMonthReading>(
+            OperatorMonthStream::Consumer{
+                [reduced] { reduced->restart(); },
+                [reduced](const ItemOperatorBreakdown& item) { reduced->add(item); }},
+            OperatorMonthStream::Machines::Dropped);
+        return finishOnReadingThread(streamOperatorMonth(year, month, reading), [reading, reduced] {
+            reading->finish();
+            return reduced->take();
+        });
     }
 
 private:
     static QString operatorMonthPath(int year, int month);
+    // Sends the month by operator's body to `reading` as it arrives; returns once the answer is whole.
+    QCoro::Task<> streamOperatorMonth(int year, int month, std::shared_ptr<OperatorMonthReading> reading);
+    template <typename Finish>
+    QCoro::Task<std::invoke_result_t<Finish>> finishOnReadingThread(QCoro::Task<> streaming, Finish finish) {
+        co_await std::move(streaming);
+        // After the last piece, which went before it.
+        QCoro::Task<std::invoke_result_t<Finish>> finishing = ReadingThread::run(std::move(finish), this);
+        co_return co_await std::move(finishing);
+    }
     void setBaseUrl(QString url);
     QUrl endpointUrl(const QString& pathAndQuery) const;
     QCoro::Task<HttpResponse> get(QString pathAndQuery);

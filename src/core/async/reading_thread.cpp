@@ -103,11 +103,20 @@ void ReadingThread::deliver(std::function<void()> work, std::function<void()> ba
                          });
 }
 
-void ReadingThread::enqueue(std::function<void()> job) {
+void ReadingThread::post(std::function<void()> job) {
     const Worker started = workerStarted();
     if (!started.context) {
         job();
         return;
     }
     toReadingThread.post(started.context, std::move(job));
+}
+
+void ReadingThread::post(std::function<void()> job, std::function<void()> then) {
+    if (!available()) {
+        job();
+        then();
+        return;
+    }
+    deliver(std::move(job), std::move(then));
 }

@@ -50,8 +50,15 @@ public:
     template <typename T>
     static void dispose(T&& value) {
         auto doomed = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
-        enqueue([doomed = std::move(doomed)]() mutable { doomed.reset(); });
+        post([doomed = std::move(doomed)]() mutable { doomed.reset(); });
     }
+
+    // Runs `job` on the reading thread after the work given before it, with nothing to come back (a
+    // document read as it arrives gets its pieces this way, then its end through run()). It must not
+    // throw. Without a reading thread it runs at once.
+    static void post(std::function<void()> job);
+    // The same, then runs `then` on the GUI thread (at once after `job` without a reading thread).
+    static void post(std::function<void()> job, std::function<void()> then);
 
     // The reading thread, once started; nullptr before its first work or without a QCoreApplication.
     static QThread* thread();
@@ -99,6 +106,4 @@ private:
     static bool available();
     // Runs `work` on the reading thread, then `back` on the GUI thread.
     static void deliver(std::function<void()> work, std::function<void()> back);
-    // Runs `job` on the reading thread, or at once when there is none.
-    static void enqueue(std::function<void()> job);
 };

@@ -19,11 +19,44 @@ bool isOneOf(const QByteArray& name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* candidate) { return name == candidate; });
 }
 
-QByteArray utf8(const QByteArray& body) {
-    if (!simdjson::validate_utf8(body.constData(), static_cast<size_t>(body.size()))) {
+void checkUtf8(std::string_view bytes) {
+    if (!simdjson::validate_utf8(bytes.data(), bytes.size())) {
         throw BodyDecodeError("Response body is not valid UTF-8");
     }
+}
+
+QByteArray utf8(const QByteArray& body) {
+    checkUtf8(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
     return body;
+}
+
+// The bytes of the character that `lead` starts; 1 for a byte that starts none, which the check rejects.
+std::size_t characterLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte >= 0xF0 && byte < 0xF8) {
+        return 4;
+    }
+    if (byte >= 0xE0 && byte < 0xF0) {
+        return 3;
+    }
+    if (byte >= 0xC0 && byte < 0xE0) {
+        return 2;
+    }
+    return 1;
+}
+
+// How many bytes at the end of `bytes` start a character that they do not finish.
+std::size_t cutCharacter(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (byte < 0x80) {
+            return 0;
+        }
+        if (byte >= 0xC0) {
+            return characterLength(static_cast<char>(byte)) > back ? back : 0;
+        }
+    }
+    return 0;
 }
 
 QByteArray latin1(const QByteArray& body) {
@@ -121,6 +154,40 @@ QByteArray other(const QByteArray& charset, const QByteArray& body) {
 }
 
 }  // namespace
+
+bool isUtf8Body(const std::optional<QByteArray>& contentType) {
+    if (!contentType) {
+        return false;
+    }
+    const ContentType type = ContentType::parse(*contentType);
+    if (!type.charset) {
+        return type.mediaType == "application/json";
+    }
+    return isOneOf(type.charset->trimmed().toLower(), {"utf-8", "utf8"});
+}
+
+void Utf8BodyCheck::append(std::string_view bytes) {
+    if (!cut_.empty()) {
+        const std::size_t length = characterLength(cut_.front());
+        const std::size_t more = std::min(length - cut_.size(), bytes.size());
+        cut_.append(bytes.substr(0, more));
+        bytes.remove_prefix(more);
+        if (cut_.size() < length) {
+            return;
+        }
+        checkUtf8(cut_);
+        cut_.clear();
+    }
+    const std::size_t cut = cutCharacter(bytes);
+    checkUtf8(bytes.substr(0, bytes.size() - cut));
+    cut_.assign(bytes.substr(bytes.size() - cut));
+}
+
+void Utf8BodyCheck::finish() const {
+    if (!cut_.empty()) {
+        checkUtf8(cut_);  // an unfinished character is never valid
+    }
+}
 
 QByteArray decodeBodyAsUtf8(const HttpResponse& response) {
     return decodeBodyAsUtf8(response.header("Content-Type"), response.body);

@@ -37,13 +37,48 @@ bool isTransportFailure(QNetworkReply::NetworkError code) {
 }
 
 // Takes the body out of the reply as it arrives, into one array sized from Content-Length when the
-// server gives it, with HttpResponse::kBodySpareCapacity bytes allocated past its end. Left in the reply
-// until the end, a body of hundreds of megabytes would sit in Qt's buffer and then again in ours.
+// server gives it, with HttpResponse::kBodySpareCapacity bytes allocated past its end, or piece by piece
+// into a sink that wants it. Left in the reply until the end, a body of hundreds of megabytes would sit
+// in Qt's buffer and then again in ours.
 class BodyReader {
 public:
-    void readAvailable(QNetworkReply& reply) {
-        if (!sized_) {
-            sized_ = true;
+    BodyReader(BodySink* sink, QNetworkReply& reply) : sink_(sink) {
+        if (sink_) {
+            // What a sink does not take yet waits in the connection, not here.
+            reply.setReadBufferSize(kSinkReadBuffer);
+            sink_->setResume([this, &reply] { readAvailable(reply); });
+        }
+    }
+    ~BodyReader() {
+        if (sink_) {
+            sink_->setResume({});
+        }
+    }
+    BodyReader(const BodyReader&) = delete;
+    BodyReader& operator=(const BodyReader&) = delete;
+
+    void readAvailable(QNetworkReply& reply, bool toTheEnd = false) {
+        if (!decided_) {
+            decided_ = true;
+            if (sink_) {
+                HttpResponse head;
+                head.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                head.headers = reply.rawHeaderPairs();
+                sinking_ = sink_->wants(head);
+            }
+        }
+        if (sinking_) {
+            while (reply.bytesAvailable() > 0 && (toTheEnd || sink_->ready())) {
+                QByteArray bytes = reply.read(reply.bytesAvailable());
+                if (bytes.isEmpty()) {
+                    break;
+                }
+                sink_->take(std::move(bytes));
+            }
+            return;
+        }
+        if (!reserved_) {
+            reserved_ = true;
             const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
             body_.reserve(qMax(length, reply.bytesAvailable()) + HttpResponse::kBodySpareCapacity);
         }
@@ -59,7 +94,10 @@ public:
         }
     }
     QByteArray take(QNetworkReply& reply) {
-        readAvailable(reply);
+        readAvailable(reply, true);
+        if (sinking_) {
+            return {};
+        }
         if (body_.capacity() - body_.size() < HttpResponse::kBodySpareCapacity) {
             body_.reserve(body_.size() + HttpResponse::kBodySpareCapacity);
         }
@@ -67,22 +105,27 @@ public:
     }
 
 private:
+    static constexpr qint64 kSinkReadBuffer = 2 * 1024 * 1024;
+
+    BodySink* sink_ = nullptr;
     QByteArray body_;
-    bool sized_ = false;
+    bool decided_ = false;
+    bool sinking_ = false;
+    bool reserved_ = false;
 };
 
 }  // namespace
 
-QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers) {
-    return send(QByteArrayLiteral("GET"), std::move(url), std::move(headers), {});
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, BodySink* sink) {
+    return send(QByteArrayLiteral("GET"), std::move(url), std::move(headers), {}, sink);
 }
 
 QCoro::Task<HttpResponse> HttpClient::post(QUrl url, HttpHeaders headers, QByteArray body) {
-    return send(QByteArrayLiteral("POST"), std::move(url), std::move(headers), std::move(body));
+    return send(QByteArrayLiteral("POST"), std::move(url), std::move(headers), std::move(body), nullptr);
 }
 
-QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers,
-                                           QByteArray body) {
+QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers, QByteArray body,
+                                           BodySink* sink) {
     QNetworkRequest request(url);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
@@ -101,7 +144,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         method == "GET" ? manager_.get(request) : manager_.sendCustomRequest(request, method, body));
-    BodyReader bodyReader;
+    BodyReader bodyReader(sink, *reply);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
                      [&bodyReader, &reply] { bodyReader.readAvailable(*reply); });
     co_await reply.get();

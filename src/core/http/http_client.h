@@ -7,6 +7,23 @@
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QUrl>
+#include <functional>
+
+// Takes an answer's body as it arrives instead of as one array at the end, for bodies too large to hold.
+class BodySink {
+public:
+    virtual ~BodySink() = default;
+    // Once the status and headers are known (`head` has no body): whether this answer's body goes to
+    // take(), in pieces, or into the response as usual.
+    virtual bool wants(const HttpResponse& head) = 0;
+    virtual void take(QByteArray bytes) = 0;
+    // Whether it takes more bytes now; a sink that reads slower than the network says no, and the bytes
+    // wait in the connection (the server is held back) rather than in memory. One that said no calls
+    // the last `resume` it was given once it takes more; the client gives none (an empty one) when the
+    // answer is over. The end of the answer is taken whatever it says.
+    virtual bool ready() { return true; }
+    virtual void setResume(std::function<void()> resume) { Q_UNUSED(resume) }
+};
 
 // GET and POST over HTTP, one attempt each, awaited on the calling (UI) thread. Any HTTP status comes
 // back as an HttpResponse, a redirect included: none is followed. A request that gets no HTTP answer
@@ -20,11 +37,13 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers);
+    // With a sink, a body that it wants goes to it and the response comes back without one.
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers, BodySink* sink = nullptr);
     QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body);
 
 private:
-    QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers, QByteArray body);
+    QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers, QByteArray body,
+                                   BodySink* sink);
 
     QNetworkAccessManager manager_;
 };

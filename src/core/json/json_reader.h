@@ -258,6 +258,16 @@ public:
         return readObject(*this, item);
     }
 
+    // For a document that holds one element of a larger document's array (the array under `key` in the
+    // top-level object, at `index`): runs read() with failures naming their path from the larger
+    // document's top.
+    template <typename Read>
+    auto asElementOf(std::string_view key, std::size_t index, Read&& read) {
+        const Scope scope(*this, key, true);
+        setIndex(index);
+        return read();
+    }
+
     static QString toQString(std::string_view utf8) {
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }

@@ -86,10 +86,15 @@ struct BreakdownRecordsJson {
 
     // One member of a machine object. A key that is not among the figures is skipped unread, so a
     // record that adds keys (the operator breakdown's machine type) tests for them first.
-    // The machine's days are checked and dropped: nothing shows machine-days.
+    // The machine's days are checked and dropped: nothing shows machine-days. With keepTexts false the
+    // texts are checked and not copied, for a machine that is dropped once checked.
     static void machineField(json::Reader& r, std::string_view key, const json::Value& field,
-                             MachineDetail& machine) {
-        if (json::keyIs(key, "serial_number")) {
+                             MachineDetail& machine, bool keepTexts = true) {
+        if (!keepTexts &&
+            (json::keyIs(key, "serial_number") || json::keyIs(key, "client_name") ||
+             json::keyIs(key, "location_name") || json::keyIs(key, "unit") || json::keyIs(key, "status"))) {
+            r.optionalStringView(field, key);
+        } else if (json::keyIs(key, "serial_number")) {
             machine.serial_number_ = r.stringOr(field, key, QString());
         } else if (json::keyIs(key, "client_name")) {
             machine.client_name_ = r.sharedStringOr(field, key, QString());

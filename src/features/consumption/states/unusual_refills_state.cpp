@@ -17,11 +17,6 @@ QString words(const char* text) {
     return QCoreApplication::translate("UnusualRefills", text);
 }
 
-// On the reading thread, where the month's records were built and are freed.
-MonthFiguresCache::Month reduceToFigures(const MonthlyOperatorBreakdown& month) {
-    return std::make_shared<const MonthFigures>(reduceOperatorMonth(month));
-}
-
 }  // namespace
 
 // What the lanes share while the months come in. Only the GUI thread touches it.
@@ -137,8 +132,10 @@ QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, 
         const bool isMonth = index + 1 == kMonthsRead;
         const auto [year, month] = readings->months[index];
         try {
+            QCoro::Task<MonthFigures> reading =
+                services->api().reduceMonthlyBreakdownByOperator(year, month, MonthFiguresBuilder());
             MonthFiguresCache::Month figures =
-                co_await services->api().reduceMonthlyBreakdownByOperator(year, month, &reduceToFigures);
+                std::make_shared<const MonthFigures>(co_await std::move(reading));
             services->monthFigures().put(year, month, figures);
             readings->figures[index] = std::move(figures);
         } catch (const ApiException& error) {

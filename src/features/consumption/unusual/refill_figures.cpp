@@ -3,8 +3,6 @@
 #include "features/consumption/models/operator_breakdown.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 namespace {
 
@@ -26,8 +24,9 @@ MonthFigures::MonthFigures(std::vector<PairFigures> pairs) : pairs_(std::move(pa
 const PairFigures* MonthFigures::find(const QString& operatorId, const QString& itemName,
                                       const QString& unit) const {
     const auto key = std::tie(itemName, unit, operatorId);
-    const auto found = std::lower_bound(pairs_.begin(), pairs_.end(), key,
-                                        [](const PairFigures& pair, const auto& k) { return keyOf(pair) < k; });
+    const auto found =
+        std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                         [](const PairFigures& pair, const auto& k) { return keyOf(pair) < k; });
     return found != pairs_.end() && keyOf(*found) == key ? &*found : nullptr;
 }
 
@@ -42,32 +41,40 @@ CommonQuantity commonQuantity(const std::optional<QString>& unit, double quantit
     return {text, quantity};
 }
 
-MonthFigures reduceOperatorMonth(const MonthlyOperatorBreakdown& month) {
-    // Keyed as MonthFigures sorts, so the map's order is the result's.
-    std::map<std::tuple<QString, QString, QString>, PairFigures> pairs;
-    for (const ItemOperatorBreakdown& item : month.items()) {
-        for (const WeekOperatorBreakdown& week : item.weeks()) {
-            for (const OperatorComparison& op : week.operators()) {
-                const std::optional<QString>& unit =
-                    op.unit() ? op.unit() : (week.unit() ? week.unit() : item.unit());
-                const CommonQuantity quantity = commonQuantity(unit, op.quantity());
-                PairFigures& pair = pairs[{item.item_name(), quantity.unit, op.operator_id()}];
-                if (pair.visits == 0 && pair.quantity == 0.0) {
-                    pair.operatorId = op.operator_id();
-                    pair.itemName = item.item_name();
-                    pair.unit = quantity.unit;
-                }
-                // The name of the operator's latest week: a renamed operator shows as now.
-                pair.operatorName = op.operator_name();
-                pair.quantity += quantity.quantity;
-                pair.visits += op.visit_count();
+void MonthFiguresBuilder::add(const ItemOperatorBreakdown& item) {
+    for (const WeekOperatorBreakdown& week : item.weeks()) {
+        for (const OperatorComparison& op : week.operators()) {
+            const std::optional<QString>& unit =
+                op.unit() ? op.unit() : (week.unit() ? week.unit() : item.unit());
+            const CommonQuantity quantity = commonQuantity(unit, op.quantity());
+            PairFigures& pair = pairs_[{item.item_name(), quantity.unit, op.operator_id()}];
+            if (pair.visits == 0 && pair.quantity == 0.0) {
+                pair.operatorId = op.operator_id();
+                pair.itemName = item.item_name();
+                pair.unit = quantity.unit;
             }
+            // The name of the operator's latest week: a renamed operator shows as now.
+            pair.operatorName = op.operator_name();
+            pair.quantity += quantity.quantity;
+            pair.visits += op.visit_count();
         }
     }
+}
+
+MonthFigures MonthFiguresBuilder::take() {
     std::vector<PairFigures> list;
-    list.reserve(pairs.size());
-    for (auto& [key, pair] : pairs) {
+    list.reserve(pairs_.size());
+    for (auto& [key, pair] : pairs_) {
         list.push_back(std::move(pair));
     }
+    pairs_.clear();
     return MonthFigures(std::move(list));
+}
+
+MonthFigures reduceOperatorMonth(const MonthlyOperatorBreakdown& month) {
+    MonthFiguresBuilder builder;
+    for (const ItemOperatorBreakdown& item : month.items()) {
+        builder.add(item);
+    }
+    return builder.take();
 }

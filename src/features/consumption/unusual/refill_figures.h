@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
+class ItemOperatorBreakdown;
 class MonthlyOperatorBreakdown;
 
 // One operator's refills of one ingredient over a month, in one unit: what the unusual-refill rule
@@ -47,4 +50,17 @@ CommonQuantity commonQuantity(const std::optional<QString>& unit, double quantit
 
 // Every operator of every week of every ingredient, summed per operator, ingredient and unit. An
 // operator without a unit of its own takes its week's, then its ingredient's.
+class MonthFiguresBuilder {
+public:
+    // Ingredients may come one at a time, as a month is read.
+    void add(const ItemOperatorBreakdown& item);
+    // Forgets what was added.
+    void restart() { pairs_.clear(); }
+    MonthFigures take();
+
+private:
+    // Keyed as MonthFigures sorts, so the map's order is the result's.
+    std::map<std::tuple<QString, QString, QString>, PairFigures> pairs_;
+};
+
 MonthFigures reduceOperatorMonth(const MonthlyOperatorBreakdown& month);

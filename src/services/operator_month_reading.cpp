@@ -1,0 +1,32 @@
+#include "services/operator_month_reading.h"
+
+#include <string_view>
+
+OperatorMonthReading::OperatorMonthReading(OperatorMonthStream::Consumer consumer,
+                                           OperatorMonthStream::Machines machines)
+    : stream_(std::move(consumer), machines) {}
+
+void OperatorMonthReading::append(const QByteArray& bytes) noexcept {
+    if (failure_ || bytes.isEmpty()) {
+        return;
+    }
+    empty_ = false;
+    try {
+        const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        utf8_.append(text);
+        stream_.append(text);
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+void OperatorMonthReading::finish() {
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+    utf8_.finish();
+    if (empty_) {
+        stream_.append("{}");  // an empty success body reads as an empty object, as a whole one does
+    }
+    stream_.finish();
+}

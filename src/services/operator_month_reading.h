@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/http/body_decoding.h"
+#include "features/consumption/models/operator_month_stream.h"
+
+#include <QByteArray>
+#include <exception>
+
+// A month by operator read on the reading thread as the back office's answer comes in: each piece of
+// the body is checked as UTF-8, as a whole body would be, and read at once. Lives on the reading thread
+// from its first piece on; its pieces and its end reach it there, in order.
+class OperatorMonthReading {
+public:
+    OperatorMonthReading(OperatorMonthStream::Consumer consumer, OperatorMonthStream::Machines machines);
+
+    // The next piece of the body. A failure is kept for finish(): a piece that comes through a posted
+    // job has nobody to throw to.
+    void append(const QByteArray& bytes) noexcept;
+    // Once the body is whole: throws its failure (the text's, else the document's), if it has one.
+    void finish();
+
+private:
+    Utf8BodyCheck utf8_;
+    OperatorMonthStream stream_;
+    std::exception_ptr failure_;
+    bool empty_ = true;
+};
