@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -177,7 +178,7 @@ void DocumentSplitter::scan(const char* data, std::size_t size) {
                 } else if (level_ == 2 && inArray_ && c == '{') {
                     elementStarts(data, i);
                 }
-                ++level_;
+                deepest_ = std::max(deepest_, ++level_);
                 break;
             case '}':
             case ']':
@@ -225,7 +226,7 @@ std::size_t DocumentSplitter::skipBlocks(const char* data, std::size_t at, std::
             const int bit = std::countr_zero(nesting);
             nesting &= nesting - 1;
             if ((masks.opens >> bit) & 1) {
-                ++level_;
+                deepest_ = std::max(deepest_, ++level_);
             } else if (--level_ == 2) {
                 inString_ = false;
                 elementEnds(data, at + static_cast<std::size_t>(bit));

@@ -31,6 +31,9 @@ public:
     void append(std::string_view bytes);
     // The document without the elements handed over.
     const QByteArray& rest() const { return rest_; }
+    // The deepest nesting met so far, the top-level value's own brackets counting as one: a parser that
+    // limits nesting would have met it in the whole document.
+    int deepest() const { return deepest_; }
 
 private:
     void scan(const char* data, std::size_t size);
@@ -45,7 +48,8 @@ private:
     QByteArray rest_;
     QByteArray element_;
 
-    int level_ = 0;            // containers open around the scan, the top-level value's included
+    int level_ = 0;  // containers open around the scan, the top-level value's included
+    int deepest_ = 0;
     bool started_ = false;     // the top-level value has begun
     bool topObject_ = false;   // it is an object, and still open
     bool expectKey_ = false;   // in the top-level object where a key may start

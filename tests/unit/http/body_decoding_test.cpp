@@ -75,4 +75,60 @@ TEST(BodyDecoding, Utf8BodyIsHandedOverWithoutCopy) {
     EXPECT_EQ(decoded.constData(), body.constData());
 }
 
+// A body checked as it arrives, cut anywhere, is accepted or refused as the whole body is.
+TEST(Utf8BodyCheck, AgreesWithTheWholeBodyWhereverItIsCut) {
+    const QByteArray bodies[] = {
+        kAccents,
+        QByteArray("caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x8D\xB0 ok"),  // two, three and four bytes
+        QByteArray("\xC3\x28"),                                      // a lead without its continuation
+        QByteArray("a\x80"),                                         // a lone continuation
+        QByteArray("\xC0\xAF"),                                      // an overlong form
+        QByteArray("\xED\xA0\x80"),                                  // a surrogate
+        QByteArray("\xF5\x80\x80\x80"),                              // beyond Unicode
+        QByteArray("ends inside \xE2\x98"),                          // a character cut by the end
+        QByteArray("\xF8"),
+    };
+    for (const QByteArray& body : bodies) {
+        bool wholeAccepted = true;
+        try {
+            decodeBodyAsUtf8(QByteArray("application/json"), body);
+        } catch (const BodyDecodeError&) {
+            wholeAccepted = false;
+        }
+        for (qsizetype first = 0; first <= body.size(); ++first) {
+            for (qsizetype second = first; second <= body.size(); ++second) {
+                Utf8BodyCheck check;
+                bool accepted = true;
+                try {
+                    check.append(std::string_view(body.constData(), static_cast<std::size_t>(first)));
+                    check.append(
+                        std::string_view(body.constData() + first, static_cast<std::size_t>(second - first)));
+                    check.append(std::string_view(body.constData() + second,
+                                                  static_cast<std::size_t>(body.size() - second)));
+                    check.finish();
+                } catch (const BodyDecodeError&) {
+                    accepted = false;
+                }
+                EXPECT_EQ(accepted, wholeAccepted)
+                    << body.toHex().toStdString() << " cut at " << first << " and " << second;
+            }
+        }
+    }
+}
+
+// Only the bodies that the decoding would take as they are can be taken piece by piece.
+TEST(Utf8BodyCheck, BodiesReadAsUtf8AreTheJsonAndTheUtf8Ones) {
+    const std::pair<std::optional<QByteArray>, bool> types[] = {
+        {QByteArray("application/json"), true},
+        {QByteArray("application/json; charset=UTF-8"), true},
+        {QByteArray("text/plain; charset=utf8"), true},
+        {QByteArray("text/plain"), false},
+        {QByteArray("application/json; charset=iso-8859-1"), false},
+        {std::nullopt, false},
+    };
+    for (const auto& [type, utf8] : types) {
+        EXPECT_EQ(isUtf8Body(type), utf8) << type.value_or("(none)").toStdString();
+    }
+}
+
 }  // namespace

@@ -56,6 +56,76 @@ TEST_F(HttpClientTest, ALargeAnswerArrivesWhole) {
     EXPECT_EQ(server.requests().at(0).header("Accept-Encoding"), std::vector<std::string>{"identity"});
 }
 
+// A sink that records what it is given, and says it is full until told otherwise.
+class RecordingSink : public BodySink {
+public:
+    bool wants(const HttpResponse& head) override {
+        heads.push_back(head.statusCode);
+        return head.statusCode == 200;
+    }
+    void take(QByteArray bytes) override {
+        body += bytes;
+        ++pieces;
+    }
+    bool ready() override { return !full; }
+    void setResume(std::function<void()> next) override { resume = std::move(next); }
+
+    std::vector<int> heads;
+    QByteArray body;
+    int pieces = 0;
+    bool full = false;
+    std::function<void()> resume;
+};
+
+TEST_F(HttpClientTest, ASinkTakesTheBodiesItWantsAsTheyArrive) {
+    std::string big;
+    while (big.size() < 8'000'000) {
+        big += R"({"item_name": "Café en grains", "quantity": 1234.5},)";
+    }
+    server.answer("/big", {200, "application/json", big});
+    server.answer("/missing", {404, "application/json", R"({"error":"none"})"});
+
+    RecordingSink sink;
+    const HttpResponse taken = runTask(client.get(url("/big"), {}, &sink));
+    EXPECT_EQ(taken.statusCode, 200);
+    EXPECT_TRUE(taken.body.isEmpty());
+    EXPECT_EQ(sink.body.toStdString(), big);
+    EXPECT_GT(sink.pieces, 1);
+    EXPECT_FALSE(sink.resume) << "the client let go of its resume when the answer was over";
+
+    RecordingSink other;
+    const HttpResponse whole = runTask(client.get(url("/missing"), {}, &other));
+    EXPECT_EQ(other.heads, std::vector<int>{404});
+    EXPECT_EQ(whole.body, QByteArray(R"({"error":"none"})"));
+    EXPECT_TRUE(other.body.isEmpty());
+}
+
+// A sink that is full holds the body back in the connection; its resume takes the rest.
+TEST_F(HttpClientTest, AFullSinkIsResumedAndGetsTheWholeBody) {
+    std::string big;
+    while (big.size() < 16'000'000) {
+        big += R"({"machine_type": "Espresso Pro", "visit_count": 3},)";
+    }
+    server.answer("/big", {200, "application/json", big});
+    RecordingSink sink;
+    sink.full = true;
+    std::optional<HttpResponse> response;
+    auto fetch = [](HttpClient& client, QUrl url, RecordingSink& sink,
+                    std::optional<HttpResponse>& out) -> QCoro::Task<> {
+        out = co_await client.get(url, {}, &sink);
+    }(client, url("/big"), sink, response);
+    // Held back: some bytes may have arrived before the sink was asked, but not the whole body.
+    QTest::qWait(300);
+    EXPECT_FALSE(response.has_value());
+    EXPECT_LT(sink.body.size(), static_cast<qsizetype>(big.size()));
+    sink.full = false;
+    ASSERT_TRUE(sink.resume);
+    sink.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, 30000)) << "the answer never finished";
+    EXPECT_EQ(sink.body.size(), static_cast<qsizetype>(big.size()));
+    EXPECT_EQ(sink.body.toStdString(), big);
+}
+
 TEST_F(HttpClientTest, PostSendsTheBody) {
     server.answer("/pairing", {201, "application/json", R"({"code":"AB12"})"});
 

@@ -149,4 +149,16 @@ TEST(OperatorMonthStream, KeepsTheWholeReadsOrderOfFailuresAndItsLastList) {
     }
 }
 
+// Nesting that each ingredient alone stays within but the whole document may not.
+TEST(OperatorMonthStream, NestingCountsFromTheDocumentsTop) {
+    for (std::size_t depth = 1018; depth <= 1026; ++depth) {
+        const std::string json = R"({"year": 1, "month": 2, "items": [{"item_name": "a", "x": )" +
+                                 std::string(depth, '[') + std::string(depth, ']') + "}]}";
+        const std::string whole = wholeRead(json);
+        EXPECT_EQ(streamedRead(json, {}).rfind("failed: (top level): malformed JSON (", 0) == 0,
+                  whole.rfind("failed: (top level): malformed JSON (", 0) == 0)
+            << depth << ": " << whole;
+    }
+}
+
 }  // namespace

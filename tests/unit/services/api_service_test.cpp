@@ -1,9 +1,11 @@
 #include "services/api_service.h"
 
+#include "../models/json_fixture.h"
 #include "core/config/config_store.h"
 #include "core/http/body_decode_error.h"
 #include "core/http/http_client.h"
 #include "core/json/json_read_error.h"
+#include "features/consumption/unusual/refill_figures.h"
 #include "services/api_exception.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_secure_store.h"
@@ -426,6 +428,96 @@ TEST_F(ApiServiceTest, ReferenceListsFromNullAndEmptyArrays) {
         server.answer("/api/enums/items", {200, "application/json", body});
         EXPECT_TRUE(runTask(api->getCategories()).empty());
         EXPECT_TRUE(runTask(api->getItems()).empty());
+    }
+}
+
+// --- the month by operator, read as it arrives ---------------------------------------------------------
+
+// What a reading of the month by operator came to: its figures, or its failure.
+template <typename Read>
+std::string outcomeOf(Read read) {
+    try {
+        std::string out;
+        const MonthFigures figures = read();
+        for (const PairFigures& pair : figures.pairs()) {
+            out += (pair.operatorId + " " + pair.operatorName + " " + pair.itemName + " " + pair.unit)
+                       .toStdString() +
+                   " " + std::to_string(pair.quantity) + " " + std::to_string(pair.visits) + "\n";
+        }
+        return out;
+    } catch (const ApiException& error) {
+        return std::string("ApiException ") + error.what();
+    } catch (const BodyDecodeError& error) {
+        return std::string("BodyDecodeError ") + error.what();
+    } catch (const JsonReadError& error) {
+        return std::string("JsonReadError ") + error.what();
+    }
+}
+
+// A month of `items` ingredients, tens of kilobytes each, that arrives in many pieces.
+std::string largeOperatorMonth(int items) {
+    std::string json = R"({"year": 2025, "month": 3, "items": [)";
+    for (int item = 0; item < items; ++item) {
+        json += (item ? ", " : "") + std::string(R"({"item_name": "Crème n°)") + std::to_string(item) +
+                R"(", "unit": "kg", "weeks": [)";
+        for (int week = 0; week < 5; ++week) {
+            json += (week ? ", " : "") + std::string(R"({"week": )") + std::to_string(10 + week) +
+                    R"(, "operators": [)";
+            for (int op = 0; op < 40; ++op) {
+                json +=
+                    (op ? ", " : "") + std::string(R"({"operator_id": )") + std::to_string(op) +
+                    R"(, "operator_name": "Opérateur )" + std::to_string(op) + R"(", "quantity": )" +
+                    std::to_string(item + week + op) + R"(.25, "visit_count": )" + std::to_string(op % 7) +
+                    R"(, "machines": [{"serial_number": "SN-1", "client_name": "Hôtel", "days": [{"date": "2025-03-03", "totals": [{"quantity": 1}]}]}]})";
+            }
+            json += "]}";
+        }
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+// Reduced as it arrives, the month gives what the whole read reduced gives, figures or failure, for
+// every kind of answer: in one piece or many, in UTF-8 or another charset, failing or not.
+TEST_F(ApiServiceTest, OperatorMonthReducedAsItArrivesAsWhenReadWhole) {
+    auto api = start();
+    const std::string path = "/api/results/monthly-breakdown-by-operator";
+    // Latin-1 "è": a body in that charset, or not UTF-8 where UTF-8 is announced.
+    const std::string week =
+        "{\"year\": 2025, \"month\": 3, \"items\": [{\"item_name\": \"Cr\xE8me\", \"weeks\": [{\"week\": 1, "
+        "\"operators\": [{\"operator_id\": \"a\", \"quantity\": 1.5, \"unit\": \"kg\", \"visit_count\": "
+        "2}]}]}]}";
+    const QString wide = QString::fromUtf8(
+        R"({"year": 1, "month": 2, "items": [{"item_name": "☕", "weeks": [{"week": 1, )"
+        R"("operators": [{"operator_id": 3, "quantity": 2, "unit": "g", "visit_count": 1}]}]}]})");
+    const std::string utf16(reinterpret_cast<const char*>(wide.utf16()),
+                            static_cast<std::size_t>(wide.size()) * 2);
+    const std::pair<const char*, TestHttpServer::Answer> answers[] = {
+        {"fixture", {200, "application/json", readFixture("models/operator_breakdown.json")}},
+        {"many_pieces", {200, "application/json; charset=utf-8", largeOperatorMonth(60)}},
+        {"latin1", {200, "text/plain", week}},
+        {"utf16", {200, "application/json; charset=utf-16le", utf16}},
+        {"empty", {200, "application/json", ""}},
+        {"no_content", {204, std::nullopt, ""}},
+        {"not_found", {404, "application/json", R"({"error": "Aucune donnée"})"}},
+        {"server_error", {500, "text/plain", "Internal Server Error"}},
+        {"not_utf8", {200, "application/json", week}},
+        {"not_utf8_and_malformed", {200, "application/json", week + "}"}},
+        {"malformed",
+         {200, "application/json", R"({"year": 1, "month": 2, "items": [{"item_name": "a",}]})"}},
+        {"misfit",
+         {200, "application/json",
+          R"({"year": 1, "month": 2, "items": [{"item_name": "a"}, {"item_name": 2}]})"}},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        server.answer(path, answer);
+        const std::string whole = outcomeOf(
+            [&] { return reduceOperatorMonth(runTask(api->getMonthlyBreakdownByOperator(2025, 3))); });
+        const std::string streamed = outcomeOf(
+            [&] { return runTask(api->reduceMonthlyBreakdownByOperator(2025, 3, MonthFiguresBuilder())); });
+        EXPECT_EQ(streamed, whole);
+        EXPECT_FALSE(whole.empty());
     }
 }
 

@@ -64,6 +64,11 @@ struct OperatorMonthStream::State {
         if (malformed) {
             throw *malformed;
         }
+        // Each piece is within the parser's nesting limit, the whole may not be.
+        if (splitter.deepest() > static_cast<int>(simdjson::DEFAULT_MAX_DEPTH)) {
+            throw JsonReadError(
+                {}, std::string("malformed JSON (") + simdjson::error_message(simdjson::DEPTH_ERROR) + ")");
+        }
         json::Document document(splitter.rest());
         json::Reader& r = document.reader();
         int occurrence = 0;
