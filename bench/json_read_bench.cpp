@@ -1,7 +1,8 @@
 // Reading a large operator breakdown: the strict typed read into records, against simdjson's bare DOM
 // parse of the same bytes (what any reading costs at least) and Qt's QJsonDocument (what a Qt client
 // usually does). Prints both ratios after the run. Beside it, the strict read of a small document (where
-// reusing the reader's buffers matters most) and of a very large one.
+// reusing the reader's buffers matters most), of a very large one, and of the very large one as it
+// arrives, one ingredient at a time.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "features/consumption/models/operator_breakdown.h"
+#include "features/consumption/models/operator_month_stream.h"
 #include "operator_document_generator.h"
 
 namespace {
@@ -95,6 +97,31 @@ void BM_StrictHugeOperatorRead(benchmark::State& state) {
     strictRead(state, hugeDocument());
 }
 
+// The 48 MB document read as it arrives over the network, in 64 KB pieces, one ingredient at a time,
+// with or without the operators' machines: no whole text, no whole month of records.
+void streamedRead(benchmark::State& state, OperatorMonthStream::Machines machines) {
+    const std::string& text = hugeDocument();
+    constexpr std::size_t kPiece = 64 * 1024;
+    for (auto _ : state) {
+        std::size_t items = 0;
+        OperatorMonthStream stream({{}, [&items](const ItemOperatorBreakdown&) { ++items; }}, machines);
+        for (std::size_t from = 0; from < text.size(); from += kPiece) {
+            stream.append(std::string_view(text).substr(from, kPiece));
+        }
+        stream.finish();
+        benchmark::DoNotOptimize(items);
+    }
+    record(state, text);
+}
+
+void BM_StreamedHugeOperatorRead(benchmark::State& state) {
+    streamedRead(state, OperatorMonthStream::Machines::Kept);
+}
+
+void BM_StreamedHugeOperatorFigures(benchmark::State& state) {
+    streamedRead(state, OperatorMonthStream::Machines::Dropped);
+}
+
 void BM_SimdjsonDomParse(benchmark::State& state) {
     const simdjson::padded_string padded(document());
     simdjson::dom::parser parser;
@@ -123,6 +150,8 @@ BENCHMARK(BM_StrictOperatorReadAndFree)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(BM_StrictOperatorReadInPlace)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StrictSmallOperatorRead)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_StrictHugeOperatorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StreamedHugeOperatorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StreamedHugeOperatorFigures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

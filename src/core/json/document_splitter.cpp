@@ -50,22 +50,26 @@ struct BlockMasks {
 };
 
 #if defined(__SSE2__)
-BlockMasks classify(const char* block) {
-    __m128i lanes[4];
-    for (int lane = 0; lane < 4; ++lane) {
-        lanes[lane] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * lane));
-    }
-    const auto mask = [&lanes](char c) {
-        const __m128i wanted = _mm_set1_epi8(c);
-        std::uint64_t bits = 0;
-        for (int lane = 0; lane < 4; ++lane) {
-            const auto found =
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lanes[lane], wanted)));
-            bits |= static_cast<std::uint64_t>(found) << (16 * lane);
-        }
-        return bits;
+// The 64 bits of one comparison over the block's four lanes.
+std::uint64_t maskOf(const __m128i (&lanes)[4], __m128i wanted) {
+    const auto lane = [&](int index) {
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lanes[index], wanted))));
     };
-    return {mask('"'), mask('\\'), mask('{') | mask('['), mask('}') | mask(']')};
+    return lane(0) | lane(1) << 16 | lane(2) << 32 | lane(3) << 48;
+}
+
+BlockMasks classify(const char* block) {
+    const __m128i lanes[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 32)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 48))};
+    // '[' and ']' are '{' and '}' without the 0x20 bit: one comparison each for both kinds.
+    const __m128i bit = _mm_set1_epi8(0x20);
+    const __m128i folded[4] = {_mm_or_si128(lanes[0], bit), _mm_or_si128(lanes[1], bit),
+                               _mm_or_si128(lanes[2], bit), _mm_or_si128(lanes[3], bit)};
+    return {maskOf(lanes, _mm_set1_epi8('"')), maskOf(lanes, _mm_set1_epi8('\\')),
+            maskOf(folded, _mm_set1_epi8('{')), maskOf(folded, _mm_set1_epi8('}'))};
 }
 #else
 BlockMasks classify(const char* block) {
