@@ -265,8 +265,13 @@ QCoro::Task<> ApiService::streamOperatorMonth(int year, int month,
 }
 
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
-    QByteArray json = handleResponse(co_await get(operatorMonthPath(year, month)));
-    QCoro::Task<MonthlyOperatorBreakdown> reading =
-        readOnReadingThread<MonthlyOperatorBreakdown>(std::move(json), this);
-    co_return co_await std::move(reading);
+    // The ingredients as they are read, whole.
+    struct Collected {
+        std::vector<ItemOperatorBreakdown> items;
+
+        void restart() { items.clear(); }
+        void add(ItemOperatorBreakdown&& item) { items.push_back(std::move(item)); }
+        MonthlyOperatorBreakdown take() { return MonthlyOperatorBreakdown(std::move(items)); }
+    };
+    return readOperatorMonth(year, month, Collected{}, OperatorMonthStream::Machines::Kept);
 }

@@ -68,31 +68,37 @@ public:
     QCoro::Task<std::vector<ItemWithCategory>> getItems();
     QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month);
     QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month);
+    // Read one ingredient at a time on the reading thread, as the answer comes in: the month's whole text
+    // and its parse are never in memory, only its records.
     QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month);
     // The month by operator reduced one ingredient at a time on the reading thread, as the answer comes
-    // in: `reduction` is given each ingredient's records there (add), without the operators' machines,
-    // which are then freed, so that a month of tens of megabytes is never held whole, neither as text
-    // nor as records. It starts again
-    // (restart) where the document repeats its list of ingredients, and gives its result once the month
-    // is read (take). Fails as getMonthlyBreakdownByOperator fails on the same answer.
+    // in: `reduction` is given each ingredient's records there, without the operators' machines (add),
+    // and they are freed once it has them, so that not even the month's records are ever held whole. It
+    // starts again where the document repeats its list of ingredients (restart) and gives its result
+    // once the month is read (take). Fails as getMonthlyBreakdownByOperator fails on the same answer.
     template <typename Reduction>
     auto reduceMonthlyBreakdownByOperator(int year, int month, Reduction reduction)
+        -> QCoro::Task<decltype(reduction.take())> {
+        return readOperatorMonth(year, month, std::move(reduction), OperatorMonthStream::Machines::Dropped);
+    }
+
+private:
+    static QString operatorMonthPath(int year, int month);
+    template <typename Reduction>
+    auto readOperatorMonth(int year, int month, Reduction reduction, OperatorMonthStream::Machines machines)
         -> QCoro::Task<decltype(reduction.take())> {
         // Not a coroutine: the callables are made before anything suspends.
         auto reduced = std::make_shared<Reduction>(std::move(reduction));
         auto reading = std::make_shared<OperatorMonthReading>(
             OperatorMonthStream::Consumer{
                 [reduced] { reduced->restart(); },
-                [reduced](const ItemOperatorBreakdown& item) { reduced->add(item); }},
-            OperatorMonthStream::Machines::Dropped);
+                [reduced](ItemOperatorBreakdown&& item) { reduced->add(std::move(item)); }},
+            machines);
         return finishOnReadingThread(streamOperatorMonth(year, month, reading), [reading, reduced] {
             reading->finish();
             return reduced->take();
         });
     }
-
-private:
-    static QString operatorMonthPath(int year, int month);
     // Sends the month by operator's body to `reading` as it arrives; returns once the answer is whole.
     QCoro::Task<> streamOperatorMonth(int year, int month, std::shared_ptr<OperatorMonthReading> reading);
     template <typename Finish>

@@ -243,6 +243,10 @@ ReadingBuffers heldReadingBuffers() {
             state.largeParser ? state.largeParser->capacity() : 0};
 }
 
+void largeDocumentRead() {
+    scheduleLargeBuffersRelease();
+}
+
 void setLargeBuffersIdleRelease(int milliseconds) {
     largeBuffersIdleReleaseMs = milliseconds;
 }

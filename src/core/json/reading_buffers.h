@@ -28,6 +28,11 @@ struct ReadingBuffers {
 
 ReadingBuffers heldReadingBuffers();
 
+// For a document above kKeptReadingCapacity read in pieces, none of them large: the thread gives back
+// what its heap keeps of it (the records of a month no longer shown) as after a large document read
+// whole, once no large document has been read for the idle delay.
+void largeDocumentRead();
+
 // How long a thread with an event loop keeps the large buffers after its last large document; for
 // tests, which cannot wait the default.
 void setLargeBuffersIdleRelease(int milliseconds);

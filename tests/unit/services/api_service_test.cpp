@@ -477,9 +477,10 @@ std::string largeOperatorMonth(int items) {
     return json + "]}";
 }
 
-// Reduced as it arrives, the month gives what the whole read reduced gives, figures or failure, for
-// every kind of answer: in one piece or many, in UTF-8 or another charset, failing or not.
-TEST_F(ApiServiceTest, OperatorMonthReducedAsItArrivesAsWhenReadWhole) {
+// Read as it arrives, into records or straight into figures, the month gives what its whole text read
+// at once gives, figures or failure, for every kind of answer: in one piece or many, in UTF-8 or another
+// charset, failing or not.
+TEST_F(ApiServiceTest, OperatorMonthReadAsItArrivesAsWhenReadWhole) {
     auto api = start();
     const std::string path = "/api/results/monthly-breakdown-by-operator";
     // Latin-1 "è": a body in that charset, or not UTF-8 where UTF-8 is announced.
@@ -511,13 +512,18 @@ TEST_F(ApiServiceTest, OperatorMonthReducedAsItArrivesAsWhenReadWhole) {
     };
     for (const auto& [name, answer] : answers) {
         SCOPED_TRACE(name);
-        server.answer(path, answer);
-        const std::string whole = outcomeOf(
-            [&] { return reduceOperatorMonth(runTask(api->getMonthlyBreakdownByOperator(2025, 3))); });
-        const std::string streamed = outcomeOf(
-            [&] { return runTask(api->reduceMonthlyBreakdownByOperator(2025, 3, MonthFiguresBuilder())); });
-        EXPECT_EQ(streamed, whole);
+        const HttpResponse response = fetch(path, answer);
+        const std::string whole = outcomeOf([&] {
+            return reduceOperatorMonth(
+                MonthlyOperatorBreakdown::fromJson(ApiService::handleResponse(response)));
+        });
         EXPECT_FALSE(whole.empty());
+        const std::string records = outcomeOf(
+            [&] { return reduceOperatorMonth(runTask(api->getMonthlyBreakdownByOperator(2025, 3))); });
+        EXPECT_EQ(records, whole) << "the records";
+        const std::string figures = outcomeOf(
+            [&] { return runTask(api->reduceMonthlyBreakdownByOperator(2025, 3, MonthFiguresBuilder())); });
+        EXPECT_EQ(figures, whole) << "the figures";
     }
 }
 

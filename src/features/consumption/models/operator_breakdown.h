@@ -113,6 +113,8 @@ private:
 class MonthlyOperatorBreakdown {
 public:
     MonthlyOperatorBreakdown() = default;  // an empty month
+    // A month read one ingredient at a time.
+    explicit MonthlyOperatorBreakdown(std::vector<ItemOperatorBreakdown> items) : items_(std::move(items)) {}
     // The body of the operator breakdown endpoint; the top-level value must be an object.
     static MonthlyOperatorBreakdown fromJson(json::Text utf8Json);
 

@@ -1,6 +1,7 @@
 #include "features/consumption/models/operator_month_stream.h"
 
 #include "core/json/document_splitter.h"
+#include "core/json/reading_buffers.h"
 #include "features/consumption/models/operator_breakdown_json.h"
 
 #include <optional>
@@ -44,13 +45,13 @@ struct OperatorMonthStream::State {
             }
             try {
                 json::Reader& r = document.reader();
-                const ItemOperatorBreakdown read = r.asElementOf(kItemsKey, index, [&] {
+                ItemOperatorBreakdown read = r.asElementOf(kItemsKey, index, [&] {
                     const json::Object object = r.object(document.root(), {});
                     return machines == Machines::Kept ? OperatorBreakdownJson::item<true>(r, object)
                                                       : OperatorBreakdownJson::item<false>(r, object);
                 });
                 if (consumer.item) {
-                    consumer.item(read);
+                    consumer.item(std::move(read));
                 }
             } catch (const JsonReadError& error) {
                 misfit = Misfit{occurrences, index, error};
@@ -92,6 +93,7 @@ struct OperatorMonthStream::State {
     Machines machines;
     json::DocumentSplitter splitter;
     int occurrences = 0;
+    std::size_t bytes = 0;
     std::optional<JsonReadError> malformed;
     std::optional<Misfit> misfit;
 };
@@ -102,9 +104,13 @@ OperatorMonthStream::OperatorMonthStream(Consumer consumer, Machines machines)
 OperatorMonthStream::~OperatorMonthStream() = default;
 
 void OperatorMonthStream::append(std::string_view utf8) {
+    state_->bytes += utf8.size();
     state_->splitter.append(utf8);
 }
 
 void OperatorMonthStream::finish() {
+    if (state_->bytes > json::kKeptReadingCapacity) {
+        json::largeDocumentRead();
+    }
     state_->finish();
 }

@@ -20,7 +20,7 @@ public:
         // Each time the month's "items" key starts: the last one is the one that counts, so what was
         // handed over before it does not.
         std::function<void()> restart;
-        std::function<void(const ItemOperatorBreakdown&)> item;
+        std::function<void(ItemOperatorBreakdown&&)> item;
     };
 
     // Whether the ingredients handed over carry their operators' machines, or only the operators'
