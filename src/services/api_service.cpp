@@ -7,9 +7,9 @@
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_store.h"
 #include "services/api_exception.h"
+#include "services/reading_thread_sink.h"
 
 #include <simdjson.h>
-#include <deque>
 #include <stdexcept>
 #include <string_view>
 
@@ -17,89 +17,6 @@ namespace {
 
 const QString kDefaultBaseUrl = QStringLiteral("http://localhost:7005/api");
 const QString kApiKeyName = QString::fromLatin1(ApiService::kApiKeyEntry);
-
-bool isSuccess(int statusCode) {
-    return statusCode >= 200 && statusCode <= 299;
-}
-
-// What waits for the reading thread, over every answer read as it arrives: enough that the thread always
-// has the next piece, little enough that a month arriving faster than it is read waits in the
-// connections (the server held back) rather than in memory. GUI thread only.
-class ReadingQueue {
-public:
-    static constexpr qsizetype kBytes = 2 * 1024 * 1024;
-
-    static ReadingQueue& instance() {
-        static ReadingQueue queue;
-        return queue;
-    }
-
-    bool full() const { return queued_ >= kBytes; }
-    void add(qsizetype size) { queued_ += size; }
-    // Called once a piece has been read: the answers that waited go on while there is room.
-    void read(qsizetype size) {
-        queued_ -= size;
-        while (!full() && !waiting_.empty()) {
-            const std::shared_ptr<Waiter> waiter = waiting_.front().lock();
-            waiting_.pop_front();
-            if (waiter) {
-                waiter->waiting = false;
-                if (waiter->resume) {
-                    waiter->resume();
-                }
-            }
-        }
-    }
-
-    // An answer that waits for room. Held by the queue only weakly: an answer that is over is not resumed.
-    struct Waiter {
-        std::function<void()> resume;
-        bool waiting = false;
-    };
-    void wait(const std::shared_ptr<Waiter>& waiter) {
-        if (!waiter->waiting) {
-            waiter->waiting = true;
-            waiting_.push_back(waiter);
-        }
-    }
-
-private:
-    qsizetype queued_ = 0;
-    std::deque<std::weak_ptr<Waiter>> waiting_;
-};
-
-// Hands a success body in UTF-8 to the reading thread as it arrives; any other answer stays whole, for
-// the usual handling.
-class ReadingThreadSink final : public BodySink {
-public:
-    explicit ReadingThreadSink(std::shared_ptr<OperatorMonthReading> reading)
-        : reading_(std::move(reading)) {}
-
-    bool wants(const HttpResponse& head) override {
-        took_ = isSuccess(head.statusCode) && isUtf8Body(head.header("Content-Type"));
-        return took_;
-    }
-    void take(QByteArray bytes) override {
-        const qsizetype size = bytes.size();
-        ReadingQueue::instance().add(size);
-        ReadingThread::post([reading = reading_, bytes = std::move(bytes)] { reading->append(bytes); },
-                            [size] { ReadingQueue::instance().read(size); });
-    }
-    bool ready() override {
-        if (!ReadingQueue::instance().full()) {
-            return true;
-        }
-        ReadingQueue::instance().wait(waiter_);
-        return false;
-    }
-    void setResume(std::function<void()> resume) override { waiter_->resume = std::move(resume); }
-    bool took() const { return took_; }
-
-private:
-    std::shared_ptr<OperatorMonthReading> reading_;
-    std::shared_ptr<ReadingQueue::Waiter> waiter_ = std::make_shared<ReadingQueue::Waiter>();
-    bool took_ = false;
-};
 
 // The bodies are read in place, from the spare capacity that HttpClient leaves after them; a body that
 // went through transcoding or is empty has no such guarantee and is copied by the reader.
@@ -188,7 +105,7 @@ HttpHeaders ApiService::headers() const {
 }
 
 QByteArray ApiService::handleResponse(const HttpResponse& response) {
-    if (!isSuccess(response.statusCode)) {
+    if (!response.isSuccess()) {
         const BodyText body = BodyText::of(response);
         const std::optional<QString> message = body.utf8 ? envelopeMessage(*body.utf8) : std::nullopt;
         throw ApiException(response.statusCode, message.value_or(body.text));
@@ -198,7 +115,7 @@ QByteArray ApiService::handleResponse(const HttpResponse& response) {
 }
 
 QByteArray ApiService::handleListResponse(const HttpResponse& response) {
-    if (!isSuccess(response.statusCode)) {
+    if (!response.isSuccess()) {
         throw ApiException(response.statusCode, BodyText::of(response).text);
     }
     return decodeBodyAsUtf8(response);

@@ -17,6 +17,7 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;  // with kBodySpareCapacity allocated after it, as HttpClient reads it
 
+    bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
     // The first value of the header `name`, compared without regard to case as HTTP requires.
     std::optional<QByteArray> header(QByteArrayView name) const;
 };
