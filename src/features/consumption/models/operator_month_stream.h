@@ -7,8 +7,8 @@
 class ItemOperatorBreakdown;
 
 // A month by operator read as its text arrives, one ingredient at a time: each ingredient is read
-// strictly into its record as soon as its text is complete, handed over and freed, so that a month of
-// tens of megabytes is never in memory whole, neither as text nor as records.
+// strictly into its record as soon as its text is complete and handed over, so that the text of a month
+// of tens of megabytes is never in memory whole, nor its parse: only the records the consumer keeps.
 //
 // A text fails as MonthlyOperatorBreakdown::fromJson fails on it, with the same JsonReadError, thrown by
 // finish(): a malformed text before anything of the wrong type, then the first value that does not fit
