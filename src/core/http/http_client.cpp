@@ -59,10 +59,14 @@ public:
 
     void readAvailable(QNetworkReply& reply, bool toTheEnd = false) {
         if (!decided_) {
+            const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (sink_ && !status.isValid() && !toTheEnd) {
+                return;  // a sink's resume before the answer's head: nothing to decide on yet
+            }
             decided_ = true;
             if (sink_) {
                 HttpResponse head;
-                head.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                head.statusCode = status.toInt();
                 head.headers = reply.rawHeaderPairs();
                 sinking_ = sink_->wants(head);
             }

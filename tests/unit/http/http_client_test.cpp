@@ -100,7 +100,8 @@ TEST_F(HttpClientTest, ASinkTakesTheBodiesItWantsAsTheyArrive) {
     EXPECT_TRUE(other.body.isEmpty());
 }
 
-// A sink that is full holds the body back in the connection; its resume takes the rest.
+// A sink that is full holds the body back in the connection; its resume takes the rest, and one that
+// comes before the answer's status is known changes nothing.
 TEST_F(HttpClientTest, AFullSinkIsResumedAndGetsTheWholeBody) {
     std::string big;
     while (big.size() < 16'000'000) {
@@ -114,12 +115,14 @@ TEST_F(HttpClientTest, AFullSinkIsResumedAndGetsTheWholeBody) {
                     std::optional<HttpResponse>& out) -> QCoro::Task<> {
         out = co_await client.get(url, {}, &sink);
     }(client, url("/big"), sink, response);
+    // A resume before the answer's head has come decides nothing: the body still goes to the sink.
+    ASSERT_TRUE(sink.resume);
+    sink.resume();
     // Held back: some bytes may have arrived before the sink was asked, but not the whole body.
     QTest::qWait(300);
     EXPECT_FALSE(response.has_value());
     EXPECT_LT(sink.body.size(), static_cast<qsizetype>(big.size()));
     sink.full = false;
-    ASSERT_TRUE(sink.resume);
     sink.resume();
     ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, 30000)) << "the answer never finished";
     EXPECT_EQ(sink.body.size(), static_cast<qsizetype>(big.size()));
