@@ -1,6 +1,7 @@
+#include "features/consumption/unusual/unusual_refills.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/unusual/refill_figures.h"
-#include "features/consumption/unusual/unusual_refills.h"
+#include "support/month_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,12 @@ using History = std::array<std::optional<MonthFigures>, unusual_refills::kHistor
 
 // One operator's month of coffee: `perVisit` grams on each of `visits` visits.
 PairFigures coffee(const char* operatorId, double perVisit, std::int64_t visits = 10) {
-    return {operatorId, QStringLiteral("Op ") + QString::fromLatin1(operatorId), QStringLiteral("Café"),
-            QStringLiteral("g"), perVisit * static_cast<double>(visits), visits};
+    return {operatorId,
+            QStringLiteral("Op ") + QString::fromLatin1(operatorId),
+            QStringLiteral("Café"),
+            QStringLiteral("g"),
+            perVisit * static_cast<double>(visits),
+            visits};
 }
 
 // Ana's last six months at these figures per visit, oldest first; none: the month is absent.
@@ -57,24 +62,48 @@ TEST(UnusualRefillsRule, FlagsWhatIsOutOfLineWithItsReference) {
         {"half again over her own history", {coffee("ana", 27.0)}, steady18, Direction::over},
         {"a steady high filler among lower ones is not flagged",
          {coffee("ana", 22.6), coffee("bob", 18.0), coffee("cy", 18.2), coffee("dee", 17.9)},
-         {22.5, 22.4, 22.6, 22.5, 22.7, 22.5}, std::nullopt, ComparedWith::ownHistory, 4},
+         {22.5, 22.4, 22.6, 22.5, 22.7, 22.5},
+         std::nullopt,
+         ComparedWith::ownHistory,
+         4},
         {"within the usual scatter", {coffee("ana", 18.9)}, steady18, std::nullopt},
-        {"too few visits: left out however odd", {coffee("ana", 12.0, 4)}, steady18, std::nullopt,
-         ComparedWith::ownHistory, 0, 1},
-        {"no visit at all is left out, not divided", {{"ana", "Op ana", "Café", "g", 50.0, 0}}, steady18,
-         std::nullopt, ComparedWith::ownHistory, 0, 1},
+        {"too few visits: left out however odd",
+         {coffee("ana", 12.0, 4)},
+         steady18,
+         std::nullopt,
+         ComparedWith::ownHistory,
+         0,
+         1},
+        {"no visit at all is left out, not divided",
+         {{"ana", "Op ana", "Café", "g", 50.0, 0}},
+         steady18,
+         std::nullopt,
+         ComparedWith::ownHistory,
+         0,
+         1},
         {"two history months: compared with the other operators",
          {coffee("ana", 12.0), coffee("bob", 18.0), coffee("cy", 18.3), coffee("dee", 17.8)},
-         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 18.0, 18.1}, Direction::under,
-         ComparedWith::otherOperators, 4},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 18.0, 18.1},
+         Direction::under,
+         ComparedWith::otherOperators,
+         4},
         {"two history months and too few others to compare with",
-         {coffee("ana", 12.0), coffee("bob", 18.0)}, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 18.0, 18.1},
-         std::nullopt, ComparedWith::otherOperators, 2},
+         {coffee("ana", 12.0), coffee("bob", 18.0)},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 18.0, 18.1},
+         std::nullopt,
+         ComparedWith::otherOperators,
+         2},
         {"absent history months: the rest still make a history",
-         {coffee("ana", 12.0)}, {std::nullopt, 18.0, std::nullopt, 18.2, 17.9, 18.0}, Direction::under},
+         {coffee("ana", 12.0)},
+         {std::nullopt, 18.0, std::nullopt, 18.2, 17.9, 18.0},
+         Direction::under},
         {"identical history: the spread's floor keeps a 10 % change usual",
-         {coffee("ana", 22.0)}, {20.0, 20.0, 20.0, 20.0, 20.0, 20.0}, std::nullopt},
-        {"identical history: a 20 % change is unusual", {coffee("ana", 24.0)}, {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
+         {coffee("ana", 22.0)},
+         {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
+         std::nullopt},
+        {"identical history: a 20 % change is unusual",
+         {coffee("ana", 24.0)},
+         {20.0, 20.0, 20.0, 20.0, 20.0, 20.0},
          Direction::over},
     };
     for (const RuleCase& c : cases) {
@@ -82,8 +111,9 @@ TEST(UnusualRefillsRule, FlagsWhatIsOutOfLineWithItsReference) {
         const unusual_refills::Findings findings = findIn(MonthFigures(c.month), anasHistory(c.history));
         EXPECT_EQ(findings.pairsLookedAt, c.lookedAt);
         EXPECT_EQ(findings.pairsTooFewVisits, c.tooFewVisits);
-        const auto ana = std::find_if(findings.refills.begin(), findings.refills.end(),
-                                      [](const auto& r) { return r.pair.operatorId == QStringLiteral("ana"); });
+        const auto ana = std::find_if(findings.refills.begin(), findings.refills.end(), [](const auto& r) {
+            return r.pair.operatorId == QStringLiteral("ana");
+        });
         ASSERT_EQ(ana != findings.refills.end(), c.flagged.has_value());
         if (c.flagged) {
             EXPECT_EQ(ana->direction, *c.flagged);
@@ -95,8 +125,8 @@ TEST(UnusualRefillsRule, FlagsWhatIsOutOfLineWithItsReference) {
 
 TEST(UnusualRefillsRule, FiguresOfAFlaggedPair) {
     // Identical months: the usual figure is 20 and the spread its 5 % floor, 1.
-    const auto findings =
-        findIn(MonthFigures({coffee("ana", 24.0, 8)}), anasHistory({20.0, 20.0, std::nullopt, 20.0, 20.0, 20.0}));
+    const auto findings = findIn(MonthFigures({coffee("ana", 24.0, 8)}),
+                                 anasHistory({20.0, 20.0, std::nullopt, 20.0, 20.0, 20.0}));
     ASSERT_EQ(findings.refills.size(), 1u);
     const unusual_refills::UnusualRefill& refill = findings.refills.front();
     EXPECT_DOUBLE_EQ(refill.perVisit, 24.0);
@@ -131,7 +161,8 @@ TEST(UnusualRefillsRule, AnEmptyMonthFindsNothing) {
 }
 
 TEST(RefillFigures, OperatorsAreSummedPerIngredientWithGramsAndKilogramsAsOneUnit) {
-    const MonthFigures figures = reduceOperatorMonth(MonthlyOperatorBreakdown::fromJson(R"({"year": 2025, "month": 3,
+    const MonthFigures figures =
+        reduceOperatorMonth(MonthlyOperatorBreakdown::fromJson(R"({"year": 2025, "month": 3,
         "items": [
           {"item_name": "Café", "unit": "g", "weeks": [
             {"week": 10, "operators": [
@@ -153,8 +184,8 @@ TEST(RefillFigures, OperatorsAreSummedPerIngredientWithGramsAndKilogramsAsOneUni
     };
     const Expected expected[] = {
         {"a", "Café", "g", "Ana R.", 1800.0, 5},  // kg and g summed in g; the latest name
-        {"b", "Café", "g", "Bob", 500.0, 2},       // no unit of its own: the ingredient's
-        {"a", "Lait", "L", "Ana", 4.0, 2},         // litres are only compared with litres
+        {"b", "Café", "g", "Bob", 500.0, 2},      // no unit of its own: the ingredient's
+        {"a", "Lait", "L", "Ana", 4.0, 2},        // litres are only compared with litres
         {"a", "Lait", "g", "Ana", 2000.0, 1},
     };
     ASSERT_EQ(figures.pairs().size(), std::size(expected));

@@ -117,7 +117,7 @@ TEST(Utf8BodyCheck, AgreesWithTheWholeBodyWhereverItIsCut) {
 }
 
 // Only the bodies that the decoding would take as they are can be taken piece by piece.
-TEST(Utf8BodyCheck, BodiesReadAsUtf8AreTheJsonAndTheUtf8Ones) {
+TEST(BodyDecoding, JsonAndUtf8BodiesAreTheOnesReadAsUtf8) {
     const std::pair<std::optional<QByteArray>, bool> types[] = {
         {QByteArray("application/json"), true},
         {QByteArray("application/json; charset=UTF-8"), true},

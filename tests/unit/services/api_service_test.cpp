@@ -9,6 +9,7 @@
 #include "services/api_exception.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_secure_store.h"
+#include "support/month_figures.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 

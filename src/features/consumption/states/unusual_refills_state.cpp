@@ -1,6 +1,5 @@
 #include "features/consumption/states/unusual_refills_state.h"
 
-#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/unusual/unusual_refills_export.h"
 #include "l10n/language_manager.h"

@@ -70,11 +70,3 @@ MonthFigures MonthFiguresBuilder::take() {
     pairs_.clear();
     return MonthFigures(std::move(list));
 }
-
-MonthFigures reduceOperatorMonth(const MonthlyOperatorBreakdown& month) {
-    MonthFiguresBuilder builder;
-    for (const ItemOperatorBreakdown& item : month.items()) {
-        builder.add(item);
-    }
-    return builder.take();
-}

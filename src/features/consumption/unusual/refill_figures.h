@@ -8,7 +8,6 @@
 #include <vector>
 
 class ItemOperatorBreakdown;
-class MonthlyOperatorBreakdown;
 
 // One operator's refills of one ingredient over a month, in one unit: what the unusual-refill rule
 // reads of a month.
@@ -62,5 +61,3 @@ private:
     // Keyed as MonthFigures sorts, so the map's order is the result's.
     std::map<std::tuple<QString, QString, QString>, PairFigures> pairs_;
 };
-
-MonthFigures reduceOperatorMonth(const MonthlyOperatorBreakdown& month);
