@@ -188,6 +188,10 @@ def main():
         print(f"{name:<40} {len(delays):>6} {worst * 1000:>9.0f} {percentile(delays, 0.99) * 1000:>8.0f}"
               + ("" if settled else "  (did not settle)"))
     print(f"{'worst of all steps':<40} {'':>6} {worst_all * 1000:>9.0f}")
+    if "FREEZE_STEPS" in os.environ:
+        with open(os.environ["FREEZE_STEPS"], "w") as out:
+            json.dump({"steps": [{"name": name, "start": start, "end": end} for name, start, end, _ in driver.steps],
+                       "pings": pairs}, out)
 
 
 # Where to click, in window coordinates, for the window at 1280×800 (see freeze_bench.sh).

@@ -4,6 +4,7 @@
 #include "app/app_engine.h"
 #include "app/app_startup.h"
 #include "app/export_command.h"
+#include "core/platform/scene_graph_choice.h"
 #include "core/services/service_registry.h"
 #include "host/application_icon.h"
 #include "host/command_line.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(PELLMORE_APP_ID));
     QGuiApplication::setWindowIcon(applicationIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    scene_graph_choice::apply();
     quitOnTerminationSignals();
 
     registerPlatformServices(ServiceRegistry::instance());
