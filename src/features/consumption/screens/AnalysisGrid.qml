@@ -53,9 +53,39 @@ TableView {
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
             event.accepted = true;
-            if (table.grid.data(table.grid.index(table.keyRow, table.keyColumn), GridModel.ClickableRole))
-                table.cellClicked(table.keyRow, table.keyColumn);
+            table.choose(table.keyRow, table.keyColumn);
         }
+    }
+
+    function clickable(row: int, column: int): bool {
+        return row >= 0 && column >= 0 && table.grid.data(table.grid.index(row, column), GridModel.ClickableRole) === true;
+    }
+    function choose(row: int, column: int) {
+        if (table.clickable(row, column))
+            table.cellClicked(row, column);
+    }
+    // The cell under a point of the table's own.
+    function cellUnder(position: point): point {
+        const cell = table.cellAtPos(table.mapToItem(table.contentItem, position), false);
+        return Qt.point(cell.x, cell.y);
+    }
+    function clickableUnder(position: point): bool {
+        const cell = table.cellUnder(position);
+        return table.clickable(cell.y, cell.x);
+    }
+    // One handler for the clicks and one for the pointer's shape, rather than an area in each of the
+    // hundreds of cells: a cell is created whenever it scrolls into view.
+    TapHandler {
+        onTapped: eventPoint => {
+            const cell = table.cellUnder(eventPoint.position);
+            table.choose(cell.y, cell.x);
+        }
+    }
+    HoverHandler {
+        id: hover
+
+        cursorShape: hover.hovered && table.clickableUnder(hover.point.position) ? Qt.PointingHandCursor
+                                                                                 : Qt.ArrowCursor
     }
     Accessible.role: Accessible.Table
     // What a screen reader says as the focus reaches the grid or its cell moves.
@@ -132,8 +162,8 @@ TableView {
     Component.onCompleted: table.measureColumns()
 
     // A large company's grid is hundreds of rows, built as they scroll into view, so a cell is kept
-    // light: a plain text, and a marker only where there is one (it loads in half the time of a
-    // styled label in a row).
+    // light: a plain text, a marker only where there is one (it loads in half the time of a styled
+    // label in a row), and no pointer area of its own.
     delegate: Rectangle {
         id: cell
 
@@ -143,7 +173,6 @@ TableView {
         required property int colorRole
         required property int shade
         required property bool highlighted
-        required property bool clickable
         required property int markerCount
         required property color markerColor
         required property string accessibleText
@@ -154,6 +183,10 @@ TableView {
         color: shade === GridStyle.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
              : shade === GridStyle.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
              : highlighted ? Qt.alpha(AppTheme.primary, 0.08) : "transparent"
+        // The key cell's outline, drawn by the cell itself: a ring of its own in every cell would
+        // cost more than the cell.
+        border.width: table.activeFocus && cell.row === table.keyRow && cell.column === table.keyColumn ? 2 : 0
+        border.color: AppTheme.focusRing
 
         Text {
             id: cellText
@@ -184,14 +217,6 @@ TableView {
         Accessible.role: Accessible.Cell
         Accessible.name: cell.accessibleText
 
-        FocusRing {
-            shown: table.activeFocus && cell.row === table.keyRow && cell.column === table.keyColumn
-            x: 1
-            y: 1
-            width: cell.width - 2
-            height: cell.height - 2
-            radius: 2
-        }
         // Lines between rows only: none under the last.
         Rectangle {
             anchors.bottom: parent.bottom
@@ -199,12 +224,6 @@ TableView {
             height: 1
             visible: cell.row < table.rows - 1
             color: AppTheme.outlineVariant
-        }
-        MouseArea {
-            anchors.fill: parent
-            enabled: cell.clickable
-            cursorShape: cell.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: table.cellClicked(cell.row, cell.column)
         }
     }
 }
