@@ -129,12 +129,87 @@ QString GridModel::accessibleText(int row, int column) const {
     return parts.join(QStringLiteral(", "));
 }
 
+namespace {
+
+bool sameRow(const GridRow& a, const GridRow& b) {
+    return a.cells == b.cells && a.shade == b.shade && a.highlighted == b.highlighted;
+}
+
+// Whether what a column's width depends on differs: a text or a marker.
+bool sameMeasures(const GridTable& a, const GridTable& b) {
+    if (a.rows.size() != b.rows.size()) {
+        return false;
+    }
+    for (std::size_t row = 0; row < a.rows.size(); ++row) {
+        const std::vector<GridCell>& cellsA = a.rows[row].cells;
+        const std::vector<GridCell>& cellsB = b.rows[row].cells;
+        if (cellsA.size() != cellsB.size()) {
+            return false;
+        }
+        for (std::size_t column = 0; column < cellsA.size(); ++column) {
+            if (cellsA[column].text != cellsB[column].text ||
+                cellsA[column].marker != cellsB[column].marker) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void GridModel::setTable(GridTable table) {
     const int width = table_.minimumWidth;
     const int rows = rowCount();
-    beginResetModel();
-    table_ = std::move(table);
-    endResetModel();
+    const int newRows = static_cast<int>(table.rows.size());
+    const int columns = columnCount();
+    if (rows == 0 || newRows == 0 || table.columnCount() != columns) {
+        beginResetModel();
+        table_ = std::move(table);
+        endResetModel();
+    } else {
+        // The same columns: the rows kept are rewritten in place and the others added or taken at the
+        // end, so that a view keeps its cells (a reset makes it create every one again).
+        const bool measuresKept = sameMeasures(table_, table);
+        const int common = std::min(rows, newRows);
+        // Every cell's spoken text names its column's heading and its row's label: a changed
+        // heading changes them all, a changed row its own.
+        int first = common;
+        int last = -1;
+        for (int row = 0; row < common; ++row) {
+            if (!sameRow(table_.rows[static_cast<std::size_t>(row)],
+                         table.rows[static_cast<std::size_t>(row)])) {
+                first = std::min(first, row);
+                last = row;
+            }
+        }
+        if (first == 0) {
+            last = common - 1;
+        }
+        // Each step leaves the rows it does not name as they were: rows taken, rows rewritten, rows
+        // added.
+        if (newRows < rows) {
+            beginRemoveRows({}, newRows, rows - 1);
+            table_.rows.resize(static_cast<std::size_t>(newRows));
+            endRemoveRows();
+        }
+        std::vector<GridRow> added(std::make_move_iterator(table.rows.begin() + common),
+                                   std::make_move_iterator(table.rows.end()));
+        table.rows.resize(static_cast<std::size_t>(common));
+        table_ = std::move(table);
+        if (first <= last) {
+            emit dataChanged(index(first, 0), index(last, columns - 1));
+        }
+        if (!added.empty()) {
+            beginInsertRows({}, rows, newRows - 1);
+            table_.rows.insert(table_.rows.end(), std::make_move_iterator(added.begin()),
+                               std::make_move_iterator(added.end()));
+            endInsertRows();
+        }
+        if (!measuresKept) {
+            emit measuresChanged();
+        }
+    }
     if (width != table_.minimumWidth) {
         emit minimumWidthChanged();
     }

@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE QList<qreal> widestCells(const QFont& font) const;
     Q_INVOKABLE QString accessibleText(int row, int column) const;
 
+    // A table with other columns, or an empty one on either side, resets the model; otherwise the
+    // rows are rewritten in place, added or removed at the end.
     void setTable(GridTable table);
     const GridTable& table() const { return table_; }
     int minimumWidth() const { return table_.minimumWidth; }
@@ -54,6 +56,8 @@ public:
 
 signals:
     void minimumWidthChanged();
+    // Cells' texts or markers changed without a reset: the columns may need other widths.
+    void measuresChanged();
     void rowsChanged();
 
 private:

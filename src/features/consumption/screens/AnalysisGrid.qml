@@ -136,13 +136,15 @@ TableView {
     }
     // Each column's widest text with its marker, measured in the boldest weight a cell takes, with
     // its margins.
-    function measureColumns() {
+    function measureColumns(): bool {
         const widest = table.grid.widestCells(cellMetrics.font);
         const label = (widest[0] ?? 0) + 16;
         const figures = [];
         for (let column = 1; column < widest.length; ++column)
             figures.push(Math.max(table.grid.figureColumnWidth, Math.ceil(widest[column] + 16)));
         const labelWidth = Math.ceil(label);
+        const same = labelWidth === table.labelWidth && figures.length === table.figureWidths.length
+                     && figures.every((width, column) => width === table.figureWidths[column]);
         table.measuring = true;
         table.figureWidths = figures;
         table.fittedWidth = figures.reduce((sum, width) => sum + width, labelWidth);
@@ -151,12 +153,21 @@ TableView {
         // A new grid keeps the key cell where it still exists.
         table.moveKeyCell(0, 0);
         ++table.gridRevision;
+        return !same;
     }
     Connections {
         target: table.grid
 
         function onModelReset() {
             table.measureColumns();
+        }
+        // Rewritten in place: the cells stay, and only new widths move them.
+        function onMeasuresChanged() {
+            if (table.measureColumns())
+                table.forceLayout();
+        }
+        function onDataChanged() {
+            ++table.gridRevision;
         }
     }
     Component.onCompleted: table.measureColumns()
