@@ -86,8 +86,9 @@ TEST(GridModelUpdates, AGridWithTheSameColumnsIsRewrittenInPlaceAndTheViewToldEx
              return t;
          },
          true, 0, 0, -1, -1, false},
-        {"from empty", GridTable{}, [&] { return table(abc); }, true, 0, 0, -1, -1, false},
-        {"to empty", table(abc), [] { return GridTable{}; }, true, 0, 0, -1, -1, false},
+        // An empty grid keeps its columns for the next: the view keeps the cells.
+        {"to empty", table(abc), [] { return GridTable{}; }, false, 0, 4, -1, -1, true},
+        {"from the first empty", GridTable{}, [&] { return table(abc); }, false, 4, 0, -1, -1, true},
     };
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +136,41 @@ TEST(GridModelUpdates, AGridWithTheSameColumnsIsRewrittenInPlaceAndTheViewToldEx
             }
         }
     }
+}
+
+TEST(GridModelUpdates, AnEmptyGridTakesTheNextOnesColumnsWithoutAReset) {
+    GridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setTable(table({QStringLiteral("A")}));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy columnsInserted(&model, &QAbstractItemModel::columnsInserted);
+    QSignalSpy columnsRemoved(&model, &QAbstractItemModel::columnsRemoved);
+    const auto widened = [](GridTable t, int extra) {
+        for (GridRow& row : t.rows) {
+            for (int column = 0; column < extra; ++column) {
+                row.cells.push_back(figureCell(QStringLiteral("+%1").arg(column)));
+            }
+        }
+        return t;
+    };
+
+    model.setTable({});
+    EXPECT_EQ(model.columnCount(), 3);
+    model.setTable(widened(table({QStringLiteral("B"), QStringLiteral("C")}), 2));
+    EXPECT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.data(model.index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("+1"));
+    model.setTable({});
+    GridTable narrow = table({QStringLiteral("D")});
+    for (GridRow& row : narrow.rows) {
+        row.cells.pop_back();
+    }
+    model.setTable(narrow);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("D 1"));
+
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(columnsInserted.size(), 1);
+    EXPECT_EQ(columnsRemoved.size(), 1);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ int GridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.columnCount();
+    return parent.isValid() ? 0 : columns_;
 }
 
 QHash<int, QByteArray> GridModel::roleNames() const {
@@ -162,15 +162,19 @@ void GridModel::setTable(GridTable table) {
     const int width = table_.minimumWidth;
     const int rows = rowCount();
     const int newRows = static_cast<int>(table.rows.size());
-    const int columns = columnCount();
-    if (rows == 0 || newRows == 0 || table.columnCount() != columns) {
+    const int newColumns = table.columnCount();
+    bool measuresKept = sameMeasures(table_, table);
+    if (rows > 0 && newRows > 0 && newColumns != columns_) {
         beginResetModel();
         table_ = std::move(table);
+        columns_ = newColumns;
         endResetModel();
+        // A view measures a reset grid by itself.
+        measuresKept = true;
     } else {
-        // The same columns: the rows kept are rewritten in place and the others added or taken at the
-        // end, so that a view keeps its cells (a reset makes it create every one again).
-        const bool measuresKept = sameMeasures(table_, table);
+        // Rows rewritten in place, added or taken at the end, so that a view keeps its cells: a reset
+        // makes it create every one again. An empty grid keeps its columns, so that the next grid
+        // finds the cells the last one left.
         const int common = std::min(rows, newRows);
         // Every cell's spoken text names its column's heading and its row's label: a changed
         // heading changes them all, a changed row its own.
@@ -193,12 +197,21 @@ void GridModel::setTable(GridTable table) {
             table_.rows.resize(static_cast<std::size_t>(newRows));
             endRemoveRows();
         }
+        if (rows == 0 && newRows > 0 && newColumns > columns_) {
+            beginInsertColumns({}, columns_, newColumns - 1);
+            columns_ = newColumns;
+            endInsertColumns();
+        } else if (rows == 0 && newRows > 0 && newColumns < columns_) {
+            beginRemoveColumns({}, newColumns, columns_ - 1);
+            columns_ = newColumns;
+            endRemoveColumns();
+        }
         std::vector<GridRow> added(std::make_move_iterator(table.rows.begin() + common),
                                    std::make_move_iterator(table.rows.end()));
         table.rows.resize(static_cast<std::size_t>(common));
         table_ = std::move(table);
         if (first <= last) {
-            emit dataChanged(index(first, 0), index(last, columns - 1));
+            emit dataChanged(index(first, 0), index(last, columns_ - 1));
         }
         if (!added.empty()) {
             beginInsertRows({}, rows, newRows - 1);
@@ -206,14 +219,15 @@ void GridModel::setTable(GridTable table) {
                                std::make_move_iterator(added.end()));
             endInsertRows();
         }
-        if (!measuresKept) {
-            emit measuresChanged();
-        }
     }
     if (width != table_.minimumWidth) {
         emit minimumWidthChanged();
     }
     if (rows != rowCount()) {
         emit rowsChanged();
+    }
+    // Last: the view measures with the grid's height and width already new.
+    if (!measuresKept) {
+        emit measuresChanged();
     }
 }

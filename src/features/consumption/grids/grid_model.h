@@ -47,8 +47,8 @@ public:
     Q_INVOKABLE QList<qreal> widestCells(const QFont& font) const;
     Q_INVOKABLE QString accessibleText(int row, int column) const;
 
-    // A table with other columns, or an empty one on either side, resets the model; otherwise the
-    // rows are rewritten in place, added or removed at the end.
+    // A table with other columns than the shown one resets the model; otherwise the rows are rewritten
+    // in place, added or removed at the end. An empty table keeps the columns of the last one.
     void setTable(GridTable table);
     const GridTable& table() const { return table_; }
     int minimumWidth() const { return table_.minimumWidth; }
@@ -62,4 +62,5 @@ signals:
 
 private:
     GridTable table_;
+    int columns_ = 0;
 };

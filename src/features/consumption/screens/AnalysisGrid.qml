@@ -204,10 +204,10 @@ TableView {
 
             objectName: "cellText"
             anchors.verticalCenter: parent.verticalCenter
+            // The columns are measured to hold their widest text and marker: nothing to cut.
             x: cell.alignRight ? cell.width - 8 - width : 8
-            width: Math.min(implicitWidth, cell.width - 16 - (marker.active ? marker.width + 4 : 0))
             text: cell.display
-            clip: true
+            textFormat: Text.PlainText
             font.weight: cell.fontWeight
             font.pixelSize: 13
             color: cell.colorRole === GridStyle.Primary ? AppTheme.primary
