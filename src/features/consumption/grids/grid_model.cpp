@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -67,15 +69,55 @@ QList<qreal> GridModel::widestCells(const QFont& font) const {
     // A marker's dots and the gap between it and the text, as StatusMarker draws them.
     constexpr qreal kDotWidth = 7;
     constexpr qreal kMarkerGap = 4;
+    // Shaping every text of a large grid (thousands) takes longer than a frame. The sum of its
+    // characters' advances is within a few per cent of a text's shaped width in Latin scripts (only
+    // kerning differs), so only the texts that sum to within a tenth of the widest are shaped; texts
+    // with other characters are always shaped.
+    constexpr char16_t kSummedUpTo = 0x0250;
+    constexpr qreal kCandidate = 0.9;
     const QFontMetricsF metrics(font);
+    std::array<qreal, kSummedUpTo> advances;
+    advances.fill(-1);
+    const auto summed = [&](const QString& text) -> std::optional<qreal> {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= kSummedUpTo) {
+                return std::nullopt;
+            }
+            qreal& advance = advances[c.unicode()];
+            if (advance < 0) {
+                advance = metrics.horizontalAdvance(c);
+            }
+            sum += advance;
+        }
+        return sum;
+    };
     QList<qreal> widest(columnCount(), 0.0);
-    for (const GridRow& row : table_.rows) {
-        for (std::size_t column = 0; column < row.cells.size() && column < std::size_t(widest.size());
-             ++column) {
-            const GridCell& cell = row.cells[column];
-            const qreal marker = cell.marker.count > 0 ? cell.marker.count * kDotWidth + kMarkerGap : 0;
-            qreal& width = widest[static_cast<qsizetype>(column)];
-            width = std::max(width, metrics.horizontalAdvance(cell.text) + marker);
+    std::vector<std::pair<qreal, const GridCell*>> estimates;
+    for (qsizetype column = 0; column < widest.size(); ++column) {
+        const auto markerWidth = [](const GridCell& cell) {
+            return cell.marker.count > 0 ? cell.marker.count * kDotWidth + kMarkerGap : 0;
+        };
+        estimates.clear();
+        qreal widestEstimate = 0;
+        for (const GridRow& row : table_.rows) {
+            if (static_cast<std::size_t>(column) >= row.cells.size()) {
+                continue;
+            }
+            const GridCell& cell = row.cells[static_cast<std::size_t>(column)];
+            if (const std::optional<qreal> sum = summed(cell.text)) {
+                estimates.emplace_back(*sum + markerWidth(cell), &cell);
+                widestEstimate = std::max(widestEstimate, estimates.back().first);
+            } else {
+                widest[column] =
+                    std::max(widest[column], metrics.horizontalAdvance(cell.text) + markerWidth(cell));
+            }
+        }
+        for (const auto& [estimate, cell] : estimates) {
+            if (estimate >= kCandidate * widestEstimate) {
+                widest[column] =
+                    std::max(widest[column], metrics.horizontalAdvance(cell->text) + markerWidth(*cell));
+            }
         }
     }
     return widest;
