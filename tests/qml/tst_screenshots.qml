@@ -261,7 +261,7 @@ TestCase {
         for (let row = 1; row < grid.rows - 1 && !state.hasDrillDown; ++row) {
             for (let column = 1; column < grid.columns - 2 && !state.hasDrillDown; ++column) {
                 const cell = grid.itemAtCell(Qt.point(column, row));
-                if (cell && cell.clickable)
+                if (cell && grid.clickable(row, column))
                     mouseClick(cell);
             }
         }

@@ -83,6 +83,24 @@ TestCase {
         return holder;
     }
 
+    function test_a_bar_under_the_pointer_or_the_key_shows_its_month_in_the_charts_tooltip() {
+        const holder = openWithLait();
+        const chart = TestUtils.findByName(holder.view, "trendChart");
+        mouseMove(bar(holder.view, 10));
+        tryVerify(() => chart.barTip.opened, 2000, "the tooltip opens");
+        compare(chart.barTip.text, bar(holder.view, 10).tooltip);
+        compare(chart.barTip.parent, bar(holder.view, 10));
+        // Away from the chart, the key bar's while the chart has the focus.
+        mouseMove(holder, 1, 1);
+        tryVerify(() => !chart.barTip.visible, 2000, "the tooltip closes");
+        chart.forceActiveFocus();
+        tryVerify(() => chart.barTip.opened, 2000, "the key bar's tooltip opens");
+        compare(chart.barTip.text, bar(holder.view, 11).tooltip);
+        keyClick(Qt.Key_Left);
+        compare(chart.barTip.text, bar(holder.view, 10).tooltip);
+        compare(chart.barTip.parent, bar(holder.view, 10));
+    }
+
     function test_the_change_line_and_the_chart_follow_the_language() {
         const holder = openWithLait();
         const line = TestUtils.findByName(holder.view, "monthChange");

@@ -48,7 +48,100 @@ Item {
         height: 1
         color: AppTheme.outlineVariant
     }
+    // A bar: its fill, its placeholder or warning, and its month's initial. The pointer, the tooltip
+    // and the focus ring are the chart's, one each, placed on the bar they concern: the twelve bars
+    // are created again whenever a selection follows an empty chart.
+    component Bar: Item {
+        id: bar
+
+        required property int index
+        required property string initial
+        required property string tooltip
+        required property real heightRatio
+        required property int barState
+        required property bool selected
+
+        objectName: "trendBar" + bar.index
+        readonly property bool isKey: bar.index === chart.keyIndex
+        Accessible.role: Accessible.Button
+        Accessible.name: bar.tooltip !== "" ? bar.tooltip : bar.initial
+        onIsKeyChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
+        Component.onCompleted: if (bar.isKey) chart.keyBarText = bar.Accessible.name
+        onTooltipChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
+        width: chart.barWidth
+        height: chart.plotHeight + 2 + 16
+
+        Rectangle {
+            objectName: "trendBarFill"
+            visible: bar.barState === TrendChartModel.Value
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 18
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 28)
+            // A month at zero still shows a sliver, unlike a gap.
+            height: Math.max(2, bar.heightRatio * chart.plotHeight)
+            radius: 2
+            color: bar.selected ? AppTheme.primary : AppTheme.primaryContainer
+            // The hovered bar is outlined: a change of colour would read as the selection.
+            border.width: chart.hoveredIndex === bar.index ? 1 : 0
+            border.color: AppTheme.onSurface
+        }
+        Rectangle {
+            objectName: "trendBarLoading"
+            visible: bar.barState === TrendChartModel.Loading
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 18
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 28)
+            height: chart.plotHeight / 4
+            radius: 2
+            color: AppTheme.surfaceContainerHighest
+        }
+        Text {
+            objectName: "trendBarWarning"
+            visible: bar.barState === TrendChartModel.Warning
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.family: Icons.family
+            font.pixelSize: 16
+            text: Icons.warning
+            color: AppTheme.error
+        }
+        Text {
+            objectName: "trendBarInitial"
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: bar.initial
+            textFormat: Text.PlainText
+            font.pixelSize: Typography.labelSmall
+            font.bold: bar.selected
+            color: bar.selected ? AppTheme.onSurface : AppTheme.secondaryText
+        }
+    }
+
+    readonly property real barWidth: (chart.width - chart.barSpacing * 11) / 12
+    // The bar under the pointer, -1 for none.
+    readonly property int hoveredIndex: {
+        if (!barArea.containsMouse)
+            return -1;
+        const index = Math.floor(barArea.mouseX / (chart.barWidth + chart.barSpacing));
+        const inBar = barArea.mouseX - index * (chart.barWidth + chart.barSpacing) < chart.barWidth;
+        return inBar && index >= 0 && index < bars.count ? index : -1;
+    }
+    // The bar whose tooltip shows: the hovered one, else the key bar while the chart has the focus.
+    readonly property int tipIndex: chart.hoveredIndex >= 0 ? chart.hoveredIndex : chart.activeFocus ? chart.keyIndex : -1
+    readonly property Item tipBar: chart.tipIndex >= 0 && chart.tipIndex < bars.count ? bars.itemAt(chart.tipIndex) : null
+    readonly property ToolTip barTip: barTip
+    readonly property Item keyBar: chart.keyIndex < bars.count ? bars.itemAt(chart.keyIndex) : null
+
+    function barData(index: int, role: int): var {
+        return chart.trend.chart.data(chart.trend.chart.index(index, 0), role);
+    }
+
     Row {
+        id: barRow
+
         objectName: "trendBars"
         y: scaleLabel.height + 4
         width: parent.width
@@ -58,89 +151,29 @@ Item {
             id: bars
 
             model: chart.trend.chart
-
-            Item {
-                id: bar
-
-                required property int index
-                required property string initial
-                required property string tooltip
-                required property real heightRatio
-                required property int barState
-                required property bool selected
-
-                objectName: "trendBar" + bar.index
-                readonly property bool isKey: bar.index === chart.keyIndex
-                Accessible.role: Accessible.Button
-                Accessible.name: bar.tooltip !== "" ? bar.tooltip : bar.initial
-                onIsKeyChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
-                Component.onCompleted: if (bar.isKey) chart.keyBarText = bar.Accessible.name
-                width: (chart.width - chart.barSpacing * 11) / 12
-                height: chart.plotHeight + 2 + 16
-
-                Rectangle {
-                    objectName: "trendBarFill"
-                    visible: bar.barState === TrendChartModel.Value
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 18
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(parent.width, 28)
-                    // A month at zero still shows a sliver, unlike a gap.
-                    height: Math.max(2, bar.heightRatio * chart.plotHeight)
-                    radius: 2
-                    color: bar.selected ? AppTheme.primary : AppTheme.primaryContainer
-                    // The hovered bar is outlined: a change of colour would read as the selection.
-                    border.width: barArea.containsMouse ? 1 : 0
-                    border.color: AppTheme.onSurface
-                }
-                Rectangle {
-                    objectName: "trendBarLoading"
-                    visible: bar.barState === TrendChartModel.Loading
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 18
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(parent.width, 28)
-                    height: chart.plotHeight / 4
-                    radius: 2
-                    color: AppTheme.surfaceContainerHighest
-                }
-                Label {
-                    objectName: "trendBarWarning"
-                    visible: bar.barState === TrendChartModel.Warning
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 20
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    font.family: Icons.family
-                    font.pixelSize: 16
-                    text: Icons.warning
-                    color: AppTheme.error
-                }
-                Label {
-                    objectName: "trendBarInitial"
-                    anchors.bottom: parent.bottom
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: bar.initial
-                    font.pixelSize: Typography.labelSmall
-                    font.bold: bar.selected
-                    color: bar.selected ? AppTheme.onSurface : AppTheme.secondaryText
-                }
-                MouseArea {
-                    id: barArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: bar.selected ? Qt.ArrowCursor : Qt.PointingHandCursor
-                    onClicked: chart.trend.chooseMonth(bar.index)
-                }
-                ToolTip.visible: barArea.containsMouse || (chart.activeFocus && bar.isKey)
-                ToolTip.text: bar.tooltip
-                onTooltipChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
-
-                FocusRing {
-                    shown: chart.activeFocus && bar.isKey
-                    radius: 4
-                }
-            }
+            delegate: Bar {}
         }
+    }
+    MouseArea {
+        id: barArea
+
+        anchors.fill: barRow
+        hoverEnabled: true
+        cursorShape: chart.hoveredIndex < 0 || chart.barData(chart.hoveredIndex, TrendChartModel.SelectedRole)
+                     ? Qt.ArrowCursor : Qt.PointingHandCursor
+        onClicked: if (chart.hoveredIndex >= 0) chart.trend.chooseMonth(chart.hoveredIndex)
+    }
+    ToolTip {
+        id: barTip
+
+        objectName: "trendTooltip"
+        parent: chart.tipBar ?? chart
+        visible: chart.tipBar !== null
+        text: chart.tipBar ? chart.barData(chart.tipIndex, TrendChartModel.TooltipRole) : ""
+    }
+    FocusRing {
+        parent: chart.keyBar ?? chart
+        shown: chart.activeFocus && chart.keyBar !== null
+        radius: 4
     }
 }

@@ -22,6 +22,7 @@ public:
         StateRole,
         SelectedRole,
     };
+    Q_ENUM(Role)
 
     // TrendBar::State for QML.
     enum class BarState {
