@@ -73,6 +73,8 @@ TableView {
         const cell = table.cellUnder(position);
         return table.clickable(cell.y, cell.x);
     }
+    // A click chooses a figure; it does not take the keyboard focus, whose ring would then show.
+    pointerNavigationEnabled: false
     // One handler for the clicks and one for the pointer's shape, rather than an area in each of the
     // hundreds of cells: a cell is created whenever it scrolls into view.
     TapHandler {
@@ -112,6 +114,7 @@ TableView {
     // table lays a reset model out at its next polish, after them, and forcing it here would load
     // every cell at once inside the model's reset.
     property bool measuring: false
+    property bool rowsMoved: false
     onLayoutWidthChanged: if (!measuring) forceLayout()
 
     // The share that, given to every column needing no more, fills `room` with the wider columns at
@@ -161,10 +164,19 @@ TableView {
         function onModelReset() {
             table.measureColumns();
         }
+        // Rows added or taken: the table lays itself out at its next polish, with the new widths,
+        // after the change that made them rather than inside it.
+        function onRowsInserted() {
+            table.rowsMoved = true;
+        }
+        function onRowsRemoved() {
+            table.rowsMoved = true;
+        }
         // Rewritten in place: the cells stay, and only new widths move them.
         function onMeasuresChanged() {
-            if (table.measureColumns())
+            if (table.measureColumns() && !table.rowsMoved)
                 table.forceLayout();
+            table.rowsMoved = false;
         }
         function onDataChanged() {
             ++table.gridRevision;
