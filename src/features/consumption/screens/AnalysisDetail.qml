@@ -120,10 +120,15 @@ Item {
                 AnalysisGrid {
                     id: weekGrid
 
+                    // What the table shows of the grid; an empty grid (a month being read) keeps the
+                    // last one's: a table that changes size throws away the cells it keeps for
+                    // reuse, and the next grid would create them all again.
+                    property real shownHeight: 0
+
                     objectName: "weekGrid"
                     y: gridSpace.shownTop
                     width: parent.width
-                    height: gridSpace.shownBottom - gridSpace.shownTop
+                    height: shownHeight
                     // The list scrolls it vertically; sideways it scrolls itself.
                     flickableDirection: Flickable.HorizontalFlick
                     grid: heading.analysis.grid
@@ -133,6 +138,13 @@ Item {
                     target: weekGrid
                     property: "contentY"
                     value: gridSpace.shownTop
+                }
+                Binding {
+                    target: weekGrid
+                    property: "shownHeight"
+                    value: gridSpace.shownBottom - gridSpace.shownTop
+                    when: weekGrid.grid.rows > 0
+                    restoreMode: Binding.RestoreNone
                 }
             }
             Column {
