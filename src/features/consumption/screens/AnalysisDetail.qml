@@ -121,12 +121,13 @@ Item {
                     id: weekGrid
 
                     // What the table shows of the grid; an empty grid (a month being read) keeps the
-                    // last one's: a table that changes size throws away the cells it keeps for
-                    // reuse, and the next grid would create them all again.
+                    // last one's place: a table that moves or changes size throws away the cells it
+                    // keeps for reuse, and the next grid would create them all again.
+                    property real shownTop: 0
                     property real shownHeight: 0
 
                     objectName: "weekGrid"
-                    y: gridSpace.shownTop
+                    y: shownTop
                     width: parent.width
                     height: shownHeight
                     // The list scrolls it vertically; sideways it scrolls itself.
@@ -138,6 +139,13 @@ Item {
                     target: weekGrid
                     property: "contentY"
                     value: gridSpace.shownTop
+                }
+                Binding {
+                    target: weekGrid
+                    property: "shownTop"
+                    value: gridSpace.shownTop
+                    when: weekGrid.grid.rows > 0
+                    restoreMode: Binding.RestoreNone
                 }
                 Binding {
                     target: weekGrid
