@@ -147,10 +147,15 @@ Item {
                     when: weekGrid.grid.rows > 0
                     restoreMode: Binding.RestoreNone
                 }
+                // Rounded up to four rows, the extra hidden under the list's edge: the table keeps
+                // its size while the panel above it settles (the trend's lines come after the
+                // figures) and while the grid scrolls.
                 Binding {
                     target: weekGrid
                     property: "shownHeight"
-                    value: gridSpace.shownBottom - gridSpace.shownTop
+                    value: Math.min(gridSpace.height - gridSpace.shownTop,
+                                    Math.ceil((gridSpace.shownBottom - gridSpace.shownTop) / (4 * weekGrid.rowHeight))
+                                    * 4 * weekGrid.rowHeight)
                     when: weekGrid.grid.rows > 0
                     restoreMode: Binding.RestoreNone
                 }
