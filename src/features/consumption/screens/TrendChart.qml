@@ -132,6 +132,7 @@ Item {
     // The bar whose tooltip shows: the hovered one, else the key bar while the chart has the focus.
     readonly property int tipIndex: chart.hoveredIndex >= 0 ? chart.hoveredIndex : chart.activeFocus ? chart.keyIndex : -1
     readonly property Item tipBar: chart.tipIndex >= 0 && chart.tipIndex < bars.count ? bars.itemAt(chart.tipIndex) : null
+    // The chart's one tooltip, for whoever checks what it tells.
     readonly property ToolTip barTip: barTip
     readonly property Item keyBar: chart.keyIndex < bars.count ? bars.itemAt(chart.keyIndex) : null
 
