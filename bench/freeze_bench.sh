@@ -8,8 +8,9 @@
 # Runs on a virtual display with a throw-away keyring, and, when it may, in a network namespace of its
 # own so that the back office's fixed loopback ports cannot clash with another one running here.
 # FREEZE_SHOTS=DIR keeps a screenshot after each main step.
-# FREEZE_PERF=FILE records the GUI thread's stacks with perf into FILE (monotonic clock) and writes each
-# step's span beside it (FILE.steps), so that a step's samples can be told apart (bench/freeze_profile.py).
+# FREEZE_PERF=FILE records every thread's stacks with perf into FILE (monotonic clock) and writes each
+# step's span and every ping beside it (FILE.steps), so that a step's samples can be told apart
+# (bench/freeze_profile.py).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 scale="${1:-large}"
@@ -66,7 +67,7 @@ sleep 6
 perf_pid=""
 if [ -n "${FREEZE_PERF:-}" ]; then
     # Every thread: the GUI thread waits on the render thread, and the profile shows it (its id is the process's).
-    perf record -q -k CLOCK_MONOTONIC -F 997 -e cpu-clock -e sched:sched_switch --call-graph dwarf,16384 -p "$app_pid" -o "$FREEZE_PERF" 2>/dev/null &
+    perf record -q -k CLOCK_MONOTONIC -F 997 -e cpu-clock --call-graph dwarf,16384 -p "$app_pid" -o "$FREEZE_PERF" 2>/dev/null &
     perf_pid=$!
     export FREEZE_STEPS="$FREEZE_PERF.steps"
     sleep 1

@@ -16,7 +16,7 @@ namespace {
 // The pieces handed to the reading thread and not read yet, over every answer. GUI thread only.
 class ReadingQueue {
 public:
-    static constexpr qsizetype kBytes = 8 * 1024 * 1024;
+    static constexpr qsizetype kBytes = 4 * 1024 * 1024;
 
     static ReadingQueue& instance() {
         static ReadingQueue queue;

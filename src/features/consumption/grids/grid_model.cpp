@@ -92,12 +92,12 @@ QList<qreal> GridModel::widestCells(const QFont& font) const {
         }
         return sum;
     };
+    const auto markerWidth = [](const GridCell& cell) {
+        return cell.marker.count > 0 ? cell.marker.count * kDotWidth + kMarkerGap : 0;
+    };
     QList<qreal> widest(columnCount(), 0.0);
     std::vector<std::pair<qreal, const GridCell*>> estimates;
     for (qsizetype column = 0; column < widest.size(); ++column) {
-        const auto markerWidth = [](const GridCell& cell) {
-            return cell.marker.count > 0 ? cell.marker.count * kDotWidth + kMarkerGap : 0;
-        };
         estimates.clear();
         qreal widestEstimate = 0;
         for (const GridRow& row : table_.rows) {
@@ -205,15 +205,15 @@ void GridModel::setTable(GridTable table) {
     const int rows = rowCount();
     const int newRows = static_cast<int>(table.rows.size());
     const int newColumns = table.columnCount();
-    bool measuresKept = sameMeasures(table_, table);
+    // A view measures a reset grid by itself.
+    bool measuresKept = true;
     if (rows > 0 && newRows > 0 && newColumns != columns_) {
         beginResetModel();
         table_ = std::move(table);
         columns_ = newColumns;
         endResetModel();
-        // A view measures a reset grid by itself.
-        measuresKept = true;
     } else {
+        measuresKept = sameMeasures(table_, table);
         // Rows rewritten in place, added or taken at the end, so that a view keeps its cells: a reset
         // makes it create every one again. An empty grid keeps its columns, so that the next grid
         // finds the cells the last one left.

@@ -138,7 +138,7 @@ Item {
                 Binding {
                     target: weekGrid
                     property: "contentY"
-                    value: gridSpace.shownTop
+                    value: weekGrid.shownTop
                 }
                 Binding {
                     target: weekGrid
