@@ -125,6 +125,18 @@ Item {
                     // keeps for reuse, and the next grid would create them all again.
                     property real shownTop: 0
                     property real shownHeight: 0
+                    property real wantedHeight: 0
+
+                    // Less room is taken at once; more, a few rows at a time.
+                    function growTowardWanted() {
+                        weekGrid.shownHeight = Math.min(weekGrid.wantedHeight, weekGrid.shownHeight + 4 * weekGrid.rowHeight);
+                    }
+                    onWantedHeightChanged: {
+                        if (weekGrid.wantedHeight <= weekGrid.shownHeight)
+                            weekGrid.shownHeight = weekGrid.wantedHeight;
+                        else
+                            weekGrid.growTowardWanted();
+                    }
 
                     objectName: "weekGrid"
                     y: shownTop
@@ -152,12 +164,19 @@ Item {
                 // figures) and while the grid scrolls.
                 Binding {
                     target: weekGrid
-                    property: "shownHeight"
+                    property: "wantedHeight"
                     value: Math.min(gridSpace.height - gridSpace.shownTop,
                                     Math.ceil((gridSpace.shownBottom - gridSpace.shownTop) / (4 * weekGrid.rowHeight))
                                     * 4 * weekGrid.rowHeight)
                     when: weekGrid.grid.rows > 0
                     restoreMode: Binding.RestoreNone
+                }
+                // The table grows to its place four rows a frame: a table filled whole at once (the
+                // first grid of a view, or after a month that moved it) creates its hundred cells
+                // in one frame, and the window stops answering meanwhile.
+                FrameAnimation {
+                    running: weekGrid.shownHeight < weekGrid.wantedHeight
+                    onTriggered: weekGrid.growTowardWanted()
                 }
             }
             Column {
