@@ -77,6 +77,12 @@ TestCase {
         tryVerify(() => state(holder) !== MonthViewState.Loading, 5000);
     }
 
+    // A tile, once the panel's list has laid out the month's sections.
+    function tile(holder, name) {
+        tryVerify(() => TestUtils.findByName(holder.view, "tile_" + name) !== null, 2000, "tile " + name);
+        return TestUtils.findByName(holder.view, "tile_" + name);
+    }
+
     function monthRequests() {
         return testHooks.backOfficeRequests().filter(r => r.indexOf(testCase.path) >= 0);
     }
@@ -147,15 +153,18 @@ TestCase {
         const holder = open();
         loaded(holder);
         compare(TestUtils.findByName(holder.view, "selectPrompt").text, "Select an ingredient to view details");
-        mouseClick(TestUtils.findByName(holder.view, "tile_Lait"));
+        const lait = tile(holder, "Lait");
+        mouseClick(lait);
         compare(holder.view.analysis.selectedItem, "Lait");
+        verify(tile(holder, "Lait") === lait, "a selection changes the tiles in place");
         tryVerify(() => TestUtils.findByName(holder.view, "summaryQuantity") !== null);
         compare(TestUtils.findByName(holder.view, "summaryQuantity").text, "1.5 kg");
         compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visits · avg/vis 0.1 kg");
-        verify(TestUtils.findByName(holder.view, "tile_Lait").selected);
+        verify(tile(holder, "Lait").selected);
         // A tile's quantity ends where its section's total does.
+        waitForRendering(holder);
         const total = TestUtils.findByName(holder.view, "sectionTotal");
-        const quantity = TestUtils.findByName(TestUtils.findByName(holder.view, "tile_Lait"), "tileQuantity");
+        const quantity = TestUtils.findByName(tile(holder, "Lait"), "tileQuantity");
         compare(quantity.mapToItem(holder.view, quantity.width, 0).x, total.mapToItem(holder.view, total.width, 0).x);
         // The selection's chart asks for the eleven months before; wait for them to be counted.
         tryVerify(() => monthRequests().length === 12, 3000);
@@ -181,7 +190,7 @@ TestCase {
         loaded(holder);
         compare(TestUtils.findByName(holder.view, "viewTitle").text, "Consommation");
         compare(TestUtils.findByName(holder.view, "selectPrompt").text, "Sélectionner un ingrédient pour voir le détail");
-        mouseClick(TestUtils.findByName(holder.view, "tile_Lait"));
+        mouseClick(tile(holder, "Lait"));
         tryVerify(() => TestUtils.findByName(holder.view, "summaryDetails") !== null);
         compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visites · moy/vis 0.1 kg");
         compare(holder.view.analysis.grid.data(holder.view.analysis.grid.index(0, 1)), "S10");

@@ -68,6 +68,12 @@ TestCase {
         testHooks.stopBackOffice();
     }
 
+    // A tile, once the panel's list has laid out the month's sections.
+    function tile(root, name) {
+        tryVerify(() => TestUtils.findByName(root, "tile_" + name) !== null, 2000, "tile " + name);
+        return TestUtils.findByName(root, "tile_" + name);
+    }
+
     function bar(root, index) {
         return TestUtils.findByName(root, "trendBar" + index);
     }
@@ -77,7 +83,7 @@ TestCase {
         const holder = createTemporaryObject(viewComponent, testCase);
         waitForRendering(holder);
         tryVerify(() => holder.view.analysis.contentState === MonthViewState.Data, 5000);
-        mouseClick(TestUtils.findByName(holder.view, "tile_Lait"));
+        mouseClick(tile(holder.view, "Lait"));
         tryVerify(() => bar(holder.view, 11) !== null && bar(holder.view, 0).barState !== TrendChartModel.Loading
                   && holder.view.analysis.trend.hasChange, 5000);
         return holder;
@@ -148,7 +154,7 @@ TestCase {
         screen.dashboard.selectView(DashboardState.Consumption);
         const view = screen.currentView;
         tryVerify(() => view.analysis.contentState === MonthViewState.Data, 5000);
-        mouseClick(TestUtils.findByName(view, "tile_Lait"));
+        mouseClick(tile(view, "Lait"));
         tryVerify(() => bar(view, 9) !== null && bar(view, 9).barState === TrendChartModel.Value, 5000);
 
         // Two bars before the last: two months before the dashboard's month.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -241,6 +243,102 @@ TEST(IngredientPanelModel, TheFilterIgnoresCaseAndAccentsAndKeepsSectionTotals) 
         << "new sections, the same filter";
     model.setSections({});
     EXPECT_FALSE(model.noMatch()) << "an empty month is not a failed search";
+}
+
+// What the list hears of a change: the rows taken and added, and the first and last rows told they changed.
+struct PanelSignals {
+    explicit PanelSignals(IngredientPanelModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &listener, [this] { ++resets; });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsRemoved, &listener,
+            [this](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsInserted, &listener,
+            [this](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &listener,
+                         [this](const QModelIndex& first, const QModelIndex& last) {
+                             changed.emplace_back(first.row(), last.row());
+                         });
+    }
+    QObject listener;
+    int resets = 0;
+    std::vector<std::pair<int, int>> removed, inserted, changed;
+};
+
+TEST(IngredientPanelModel, MonthsFiltersAndSelectionsRewriteTheSectionsInPlace) {
+    const auto reference = items(R"([
+        {"item_id": "1", "name": "Café", "category_id": "coffee"},
+        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
+        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+    const auto three = buildLeftPanel({entry("Café"), entry("Lait"), entry("Crème"), entry("Sucre")},
+                                      reference, categories(kCategories));
+    const auto two = buildLeftPanel({entry("Lait"), entry("Sucre")}, reference, categories(kCategories));
+    using Rows = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        std::function<void(IngredientPanelModel&)> change;
+        Rows removed, inserted, changed;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"a first month: its sections added",
+         [&](IngredientPanelModel& m) { m.setSections(three); },
+         {},
+         {{0, 2}},
+         {},
+         {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
+        {"a selection: its section only",
+         [](IngredientPanelModel& m) { m.setSelectedItem(QStringLiteral("Lait")); },
+         {},
+         {},
+         {{1, 1}},
+         {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
+        {"another selection: the sections of the tiles before and now",
+         [](IngredientPanelModel& m) { m.setSelectedItem(QStringLiteral("Sucre")); },
+         {},
+         {},
+         {{1, 1}, {2, 2}},
+         {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
+        {"a month with fewer sections: the last taken, the others rewritten",
+         [&](IngredientPanelModel& m) { m.setSections(two); },
+         {{2, 2}},
+         {},
+         {{0, 1}},
+         {"Produits laitiers 1 1 g: Lait", "Autres 1 1 g: Sucre"}},
+        {"a filter leaving one",
+         [](IngredientPanelModel& m) { m.setFilterText(QStringLiteral("su")); },
+         {{1, 1}},
+         {},
+         {{0, 0}},
+         {"Autres 1 1 g: Sucre"}},
+        {"the filter cleared on a month with more: added at the end",
+         [&](IngredientPanelModel& m) {
+             m.setFilterText({});
+             m.setSections(three);
+         },
+         {},
+         {{1, 1}, {2, 2}},
+         {{0, 0}, {0, 1}},
+         {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
+        {"an empty month: every section taken",
+         [](IngredientPanelModel& m) { m.setSections({}); },
+         {{0, 2}},
+         {},
+         {},
+         {}},
+    };
+    IngredientPanelModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelSignals heard(model);
+        c.change(model);
+        EXPECT_EQ(heard.resets, 0);
+        EXPECT_EQ(heard.removed, c.removed);
+        EXPECT_EQ(heard.inserted, c.inserted);
+        EXPECT_EQ(heard.changed, c.changed);
+        EXPECT_EQ(shown(model), c.shown);
+    }
 }
 
 }  // namespace

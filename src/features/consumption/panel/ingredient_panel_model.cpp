@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QVariantMap>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 IngredientPanelModel::IngredientPanelModel(QObject* parent) : QAbstractListModel(parent) {
     // The tiles' texts are in the active language.
@@ -108,20 +111,38 @@ void IngredientPanelModel::setFilterText(const QString& text) {
 void IngredientPanelModel::applyFilter() {
     const int before = rowCount();
     const bool noMatchBefore = noMatch();
-    beginResetModel();
-    shown_.clear();
+    std::vector<ShownSection> shown;
     for (std::size_t section = 0; section < sections_.size(); ++section) {
-        ShownSection shown{section, {}};
+        ShownSection kept{section, {}};
         for (std::size_t item = 0; item < foldedNames_[section].size(); ++item) {
             if (foldedNames_[section][item].contains(foldedFilter_)) {
-                shown.items.push_back(item);
+                kept.items.push_back(item);
             }
         }
-        if (!shown.items.empty()) {
-            shown_.push_back(std::move(shown));
+        if (!kept.items.empty()) {
+            shown.push_back(std::move(kept));
         }
     }
-    endResetModel();
+    // Rewritten in place, rows taken or added at the end: the list keeps the sections it created,
+    // and their tiles, rather than creating them all again for each month or keystroke.
+    const std::size_t common = std::min(shown_.size(), shown.size());
+    if (shown.size() < shown_.size()) {
+        beginRemoveRows({}, static_cast<int>(common), static_cast<int>(shown_.size()) - 1);
+        shown_.resize(common);
+        endRemoveRows();
+    }
+    for (std::size_t row = 0; row < common; ++row) {
+        shown_[row] = std::move(shown[row]);
+    }
+    if (common > 0) {
+        emit dataChanged(index(0), index(static_cast<int>(common) - 1));
+    }
+    if (shown.size() > common) {
+        beginInsertRows({}, static_cast<int>(common), static_cast<int>(shown.size()) - 1);
+        std::move(shown.begin() + static_cast<std::ptrdiff_t>(common), shown.end(),
+                  std::back_inserter(shown_));
+        endInsertRows();
+    }
     if (rowCount() != before || noMatch() != noMatchBefore) {
         emit countChanged();
     }
@@ -142,8 +163,18 @@ void IngredientPanelModel::setSelectedItem(const std::optional<QString>& name) {
     if (selectedItem_ == name) {
         return;
     }
-    selectedItem_ = name;
-    refreshTiles();
+    const std::optional<QString> before = std::exchange(selectedItem_, name);
+    // Only the sections holding the tile selected before or now.
+    for (std::size_t row = 0; row < shown_.size(); ++row) {
+        const CategorySection& section = sections_[shown_[row].section];
+        for (const std::size_t item : shown_[row].items) {
+            const QString& itemName = section.items[item].item_name;
+            if (itemName == before || itemName == name) {
+                emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)), {TilesRole});
+                break;
+            }
+        }
+    }
 }
 
 void IngredientPanelModel::refreshTiles() {

@@ -23,8 +23,9 @@ MonthView {
         }
     }
 
-    // The keyboard focus is never left nowhere: a selection rebuilds the tiles, a load hides the
-    // panel and disables the export buttons, and whatever had the focus in the view goes with them.
+    // The keyboard focus is never left nowhere: a month or a filter with fewer sections takes tiles
+    // away, a load hides the panel and disables the export buttons, and whatever had the focus in
+    // the view goes with them.
     // It then goes to the panel's selected tile, or while the month loads to Refresh and back to the
     // panel after.
     property bool focusInside: false

@@ -51,8 +51,10 @@ Column {
     padding: 8
     spacing: 6
 
+    // The column places its children at its left edge, whatever its padding: the band starts there
+    // and ends where the tiles do, so that its total ends where their quantities do.
     RowLayout {
-        width: section.width - 2 * section.padding
+        width: section.width - section.padding
         spacing: 8
 
         Label {
@@ -103,18 +105,20 @@ Column {
         }
     }
 
+    // Counted rather than given the list: a new list of as many tiles (another selection, another
+    // month) then changes the tiles in place instead of creating them all again.
     Repeater {
         id: tileRepeater
 
-        model: section.tiles
+        model: section.tiles.length
 
         IngredientTile {
             id: tileItem
 
-            required property var modelData
             required property int index
+            readonly property var modelData: section.tiles[index]
 
-            // The column's padding does not reach the repeated tiles: placed by hand, beside the band.
+            // Inset from the band's start by the column's padding, placed by hand (see the band).
             x: section.padding
             width: section.width - 2 * section.padding
             padding: section.tilePadding
