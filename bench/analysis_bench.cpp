@@ -1,11 +1,12 @@
-// The analysis views on the large demo company: from a month change to the grid being ready, beside
-// the bare HTTP fetch of the same document in the same run (overview, machine type, operator); the panel and
-// grid rebuilt for the largest ingredient list; a click on a figure to its drill-down. Prints medians; run by
-// hand (RelWithDebInfo or Release).
+// The analysis views on a demo company (large unless told): from a month change to the grid being ready,
+// beside the bare HTTP fetch of the same document in the same run (overview, machine type, operator); the
+// panel and grid rebuilt for the largest ingredient list; a click on a figure to its drill-down. Prints
+// medians; run by hand (RelWithDebInfo or Release).
 
 #include "bench_support.h"
 #include "civil_date.h"
 #include "clock.h"
+#include "company.h"
 #include "core/http/http_client.h"
 #include "demo_server.h"
 #include "features/consumption/grids/week_day_grid.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -106,6 +108,16 @@ int measureWeekGridView(const char* name, const QString& path, AnalysisServices&
             }
         }
     }
+    // Every ingredient selected in turn: the grid and the trend rebuilt on the window's thread.
+    std::vector<double> selectMs;
+    for (const CategorySection& section : view.panel()->sections()) {
+        for (const IngredientEntry& entry : section.items) {
+            QElapsedTimer timer;
+            timer.start();
+            view.select(entry.item_name);
+            selectMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
     QElapsedTimer timer;
     timer.start();
     const PdfReport report = renderPdf(view.report());
@@ -115,6 +127,8 @@ int measureWeekGridView(const char* name, const QString& path, AnalysisServices&
     std::printf("%s document: %lld bytes\n", name, static_cast<long long>(bytes));
     std::printf("bare HTTP fetch:             %8.2f ms\n", fetch);
     std::printf("month change to grid ready:  %8.2f ms  ratio %.2f (goal <= 1.5)\n", change, change / fetch);
+    std::printf("ingredient selected:         %8.2f ms median, %.2f ms at most (%zu ingredients)\n",
+                median(selectMs), *std::max_element(selectMs.begin(), selectMs.end()), selectMs.size());
     std::printf("figure click to drill-down:  %8.3f ms (goal < 16)\n",
                 clickMs.empty() ? 0.0 : median(clickMs));
     std::printf("PDF report of the month:     %8.1f ms  (%d pages, %lld bytes)\n", pdfMs, report.pageCount,
@@ -131,12 +145,17 @@ int main(int argc, char** argv) {
     }
     QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
+    const std::optional<demo::Scale> scale = demo::parseScale(argc > 2 ? argv[2] : "large");
+    if (!scale) {
+        std::fprintf(stderr, "usage: analysis_bench [RUNS] [small|large|huge]\n");
+        return 2;
+    }
 
     demo::ServerConfig serverConfig;
     serverConfig.bind = "127.0.0.1";
     serverConfig.apiPort = 0;
     serverConfig.pairingPort = 0;
-    serverConfig.scale = demo::Scale::large;
+    serverConfig.scale = *scale;
     demo::ManualClock clock(std::chrono::system_clock::time_point(
                                 std::chrono::seconds(demo::daysFromCivil(2026, 3, 10) * 86400 + 12 * 3600)),
                             {2026, 3, 10});
