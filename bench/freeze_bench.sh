@@ -39,7 +39,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/tools/demo-server/pellmore-demo-server" --scale "$scale" --auto-approve 1 --in-memory \
+# The back office stands for another machine: here it gives way to the window on the processors.
+nice -n 10 "$build/tools/demo-server/pellmore-demo-server" --scale "$scale" --auto-approve 1 --in-memory \
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do

@@ -1,11 +1,14 @@
 #include "core/platform/scene_graph_choice.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 
+#include <algorithm>
 #include <array>
 
 namespace scene_graph_choice {
@@ -53,6 +56,14 @@ QString openGlRenderer() {
     return renderer;
 }
 
+std::optional<int> softwareFrameInterval(const QProcessEnvironment& environment, double refreshRate) {
+    if (environment.contains(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"))) {
+        return std::nullopt;
+    }
+    const double rate = refreshRate >= 1.0 ? refreshRate : 60.0;
+    return std::max(1, static_cast<int>(1000.0 / rate));
+}
+
 void apply() {
     // Only where Qt would draw with OpenGL: elsewhere its own graphics API knows its adapters.
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL) {
@@ -60,6 +71,12 @@ void apply() {
     }
     if (preferSoftware(QProcessEnvironment::systemEnvironment(), openGlRenderer)) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        // Read by Qt once, at a window's first request for a frame: none has been made yet.
+        if (const std::optional<int> interval = softwareFrameInterval(
+                QProcessEnvironment::systemEnvironment(), screen ? screen->refreshRate() : 0.0)) {
+            qputenv("QT_QPA_UPDATE_IDLE_TIME", QByteArray::number(*interval));
+        }
     }
 }
 

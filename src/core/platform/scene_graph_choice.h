@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // How the window's scene is drawn, chosen before the first window exists. Where OpenGL is only a
 // rasterizer running on the processor (a virtual machine, a remote desktop, a machine without a graphics
@@ -21,6 +22,12 @@ bool preferSoftware(const QProcessEnvironment& environment, const std::function<
 
 // The OpenGL renderer's name from a throw-away context; empty when none can be made.
 QString openGlRenderer();
+
+// The milliseconds between two frames of an animation drawn by the software adaptation: without a
+// display's vertical sync to wait for, Qt asks for the next frame 5 ms after the last, and a spinner
+// alone takes a processor. One refresh of the display (60 Hz when it does not say); none when the
+// environment sets the delay (QT_QPA_UPDATE_IDLE_TIME).
+std::optional<int> softwareFrameInterval(const QProcessEnvironment& environment, double refreshRate);
 
 // Decides for every window to come; call after the application object and before the first window.
 void apply();

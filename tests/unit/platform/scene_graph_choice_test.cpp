@@ -65,4 +65,32 @@ TEST(SceneGraphChoice, TheEnvironmentsChoiceWinsWithoutAProbe) {
     }
 }
 
+TEST(SceneGraphChoice, SoftwareFramesComeOneRefreshApartUnlessTheEnvironmentSetsTheDelay) {
+    struct Case {
+        double refreshRate;
+        const char* delay;  // QT_QPA_UPDATE_IDLE_TIME; nullptr: unset
+        std::optional<int> interval;
+    };
+    const Case cases[] = {
+        {60.0, nullptr, 16},
+        {59.94, nullptr, 16},
+        {144.0, nullptr, 6},
+        // A screen that does not say, or says nonsense.
+        {0.0, nullptr, 16},
+        {-1.0, nullptr, 16},
+        // Faster than a millisecond still waits one.
+        {5000.0, nullptr, 1},
+        {60.0, "0", std::nullopt},
+        {60.0, "5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment environment;
+        if (c.delay) {
+            environment.insert(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"), QString::fromLatin1(c.delay));
+        }
+        EXPECT_EQ(scene_graph_choice::softwareFrameInterval(environment, c.refreshRate), c.interval)
+            << c.refreshRate << " " << (c.delay ? c.delay : "unset");
+    }
+}
+
 }  // namespace

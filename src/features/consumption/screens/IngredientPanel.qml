@@ -135,6 +135,9 @@ Card {
         clip: true
         model: panel.model
         reuseItems: true
+        // Only the sections in sight: the list's usual margin created every section of a month at
+        // once as it arrived, each with all its tiles, and the window stopped answering meanwhile.
+        cacheBuffer: 0
         ScrollBar.vertical: ScrollBar {}
 
         // Keeps a tile that took the focus in sight.
