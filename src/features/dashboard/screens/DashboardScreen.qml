@@ -54,9 +54,29 @@ Page {
             onShownViewChanged: show()
             Component.onCompleted: show()
 
+            // The view left is hidden at once and destroyed a frame later: freeing a view of
+            // hundreds of items in the same moment as creating the next one kept the window from
+            // answering for their sum.
+            property Item retired: null
+            Timer {
+                id: retiring
+
+                interval: 16
+                onTriggered: content.dropRetired()
+            }
+            function dropRetired() {
+                if (content.retired)
+                    content.retired.destroy();
+                content.retired = null;
+            }
+
             function show() {
-                if (content.item)
-                    content.item.destroy();
+                content.dropRetired();
+                if (content.item) {
+                    content.item.visible = false;
+                    content.retired = content.item;
+                    retiring.restart();
+                }
                 const properties = {
                     inputs: viewInputs,
                     width: Qt.binding(() => content.width),
