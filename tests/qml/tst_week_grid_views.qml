@@ -150,10 +150,11 @@ TestCase {
         return holder;
     }
 
+    // A cell once the table has grown to it: it fills its place a few rows a frame.
     function gridCell(holder, row, column) {
-        waitForRendering(holder);
+        tryVerify(() => TestUtils.findByName(holder.view, "weekGrid") !== null, 2000, "the grid is shown");
         const grid = TestUtils.findByName(holder.view, "weekGrid");
-        verify(grid !== null, "the grid is shown");
+        tryVerify(() => grid.itemAtCell(Qt.point(column, row)) !== null, 2000, "cell " + row + ", " + column);
         return grid.itemAtCell(Qt.point(column, row));
     }
 
@@ -261,7 +262,8 @@ TestCase {
         const bar = table.ScrollBar.horizontal;
         compare(bar.policy === ScrollBar.AlwaysOn, data.overflows, "the bar stays in sight exactly when it scrolls");
         if (data.overflows)
-            verify(bar.y >= table.grid.rows * table.rowHeight, "the bar sits under the totals, not over them");
+            tryVerify(() => bar.y >= table.grid.rows * table.rowHeight, 2000,
+                      "the bar sits under the totals, not over them, once the table has grown to its place");
 
         verifyNoCellCut(table, "at the start");
         table.contentX = table.contentWidth - table.width;

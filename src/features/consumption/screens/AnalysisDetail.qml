@@ -127,15 +127,25 @@ Item {
                     property real shownHeight: 0
                     property real wantedHeight: 0
 
-                    // Less room is taken at once; more, a few rows at a time.
+                    // Less room is taken at once; more, a few rows a frame.
                     function growTowardWanted() {
                         weekGrid.shownHeight = Math.min(weekGrid.wantedHeight, weekGrid.shownHeight + 4 * weekGrid.rowHeight);
                     }
+                    // An emptied grid (a month being read, no ingredient) leaves the table no
+                    // cells to reuse, and the next one grows in from nothing, a few rows a frame.
+                    Connections {
+                        target: weekGrid.grid
+
+                        function onRowsChanged() {
+                            if (weekGrid.grid.rows === 0) {
+                                weekGrid.wantedHeight = 0;
+                                weekGrid.shownHeight = 0;
+                            }
+                        }
+                    }
                     onWantedHeightChanged: {
-                        if (weekGrid.wantedHeight <= weekGrid.shownHeight)
+                        if (weekGrid.wantedHeight < weekGrid.shownHeight)
                             weekGrid.shownHeight = weekGrid.wantedHeight;
-                        else
-                            weekGrid.growTowardWanted();
                     }
 
                     objectName: "weekGrid"
