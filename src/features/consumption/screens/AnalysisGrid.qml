@@ -185,8 +185,7 @@ TableView {
     Component.onCompleted: table.measureColumns()
 
     // A large company's grid is hundreds of rows, built as they scroll into view, so a cell is kept
-    // light: a plain text, a marker only where there is one (it loads in half the time of a styled
-    // label in a row), and no pointer area of its own.
+    // light: a plain text, a marker of two plain dots, and no pointer area of its own.
     delegate: Rectangle {
         id: cell
 
@@ -226,16 +225,15 @@ TableView {
                  : cell.colorRole === GridStyle.Elevated ? AppTheme.elevatedText
                  : cell.colorRole === GridStyle.Critical ? AppTheme.criticalText : AppTheme.onSurface
         }
-        Loader {
+        StatusMarker {
             id: marker
 
-            active: cell.markerCount > 0
+            objectName: "cellMarker"
+            visible: cell.markerCount > 0
             anchors.verticalCenter: parent.verticalCenter
             x: cell.alignRight ? cellText.x - 4 - width : cellText.x + cellText.width + 4
-            sourceComponent: StatusMarker {
-                count: cell.markerCount
-                color: cell.markerColor
-            }
+            count: cell.markerCount
+            color: cell.markerColor
         }
         Accessible.role: Accessible.Cell
         Accessible.name: cell.accessibleText

@@ -1,7 +1,7 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 
-// The status marker: one dot for "elevated", two for "critical", nothing for normal.
+// The status marker: one dot for "elevated", two for "critical", nothing for normal. Two fixed dots
+// rather than a repeater: a grid draws one in each of its label cells.
 Row {
     id: marker
 
@@ -10,14 +10,18 @@ Row {
 
     spacing: 1
 
-    Repeater {
-        model: marker.count
-
-        Rectangle {
-            width: 6
-            height: 6
-            radius: 3
-            color: marker.color
-        }
+    Rectangle {
+        visible: marker.count >= 1
+        width: 6
+        height: 6
+        radius: 3
+        color: marker.color
+    }
+    Rectangle {
+        visible: marker.count >= 2
+        width: 6
+        height: 6
+        radius: 3
+        color: marker.color
     }
 }
