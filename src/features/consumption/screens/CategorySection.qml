@@ -21,6 +21,8 @@ Column {
     // inset by the tiles' padding.
     readonly property int figureColumnWidth: 80
     readonly property int tilePadding: 10
+    readonly property var noTile: ({ itemName: "", quantity: "", details: "", statusDots: 0,
+                                      statusColor: "transparent", selected: false, accessibleName: "" })
 
     signal select(string itemName)
     // The arrow keys went past the first or the last tile of the section.
@@ -116,7 +118,8 @@ Column {
             id: tileItem
 
             required property int index
-            readonly property var modelData: section.tiles[index]
+            // A shorter list may reach the tiles before the count does: the last ones read nothing.
+            readonly property var modelData: section.tiles[index] ?? section.noTile
 
             // Inset from the band's start by the column's padding, placed by hand (see the band).
             x: section.padding

@@ -25,7 +25,9 @@ ItemDelegate {
     objectName: "tile_" + itemName
     padding: 10
     hoverEnabled: true
-    focusPolicy: tile.tabStop ? Qt.StrongFocus : Qt.ClickFocus
+    // The tile that has the focus stays a Tab stop until the focus leaves it, though another one is
+    // selected now: an item cannot stop taking the focus from Tab while it holds it.
+    focusPolicy: tile.tabStop || tile.activeFocus ? Qt.StrongFocus : Qt.ClickFocus
 
     Keys.onReturnPressed: tile.clicked()
     Keys.onEnterPressed: tile.clicked()
