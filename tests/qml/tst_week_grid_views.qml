@@ -35,6 +35,8 @@ TestCase {
         }),
         // The row of the figures that the tests choose, and what choosing them shows.
         row: 1,
+        // A row whose weeks are all normal.
+        quietRow: 2,
         summary: "6 visits · avg/vis 0.3 kg · 2 types",
         route: Routes.byMachineType,
         screen: "byMachineTypeScreen",
@@ -67,6 +69,7 @@ TestCase {
             ]
         }),
         row: 2,
+        quietRow: 1,
         summary: "6 visits · avg/vis 0.3 kg · 2 op.",
         route: Routes.byOperator,
         screen: "byOperatorScreen",
@@ -179,6 +182,11 @@ TestCase {
         compare(TestUtils.findByName(holder.view, "summaryDetails").text, data.summary);
         const heading = TestUtils.findByName(holder.view, "drillDownHeading");
         verify(!heading.visible);
+        // A row's label carries its worst week's status: critical here, nothing on the quiet row.
+        const marker = TestUtils.findByName(gridCell(holder, row, 0), "cellMarker");
+        verify(marker.visible, "the critical row's marker shows");
+        compare(marker.count, 2);
+        verify(!TestUtils.findByName(gridCell(holder, data.quietRow, 0), "cellMarker").visible, "a quiet row has none");
 
         mouseClick(gridCell(holder, row, 1));
         tryVerify(() => heading.visible);
@@ -324,6 +332,6 @@ TestCase {
         verify(menu === null || !menu.visible, "no sidebar to bring back");
         const target = "/api" + data.path + "?year=" + now.getFullYear() + "&month=" + (now.getMonth() + 1);
         tryVerify(() => testHooks.backOfficeRequests().indexOf(target) >= 0, 5000, "the current month is asked for");
-        tryVerify(() => TestUtils.findByName(screen, "noDataText").visible, 5000);
+        tryVerify(() => TestUtils.findByName(screen, "noDataText")?.visible ?? false, 5000);
     }
 }

@@ -138,16 +138,22 @@ MonthView {
                     color: AppTheme.secondaryText
                 }
             }
-            Item {
+            // Created at the first selection and kept after: a view opens sooner without it, and
+            // its grid keeps its cells from one month to the next. Loaded by name, with the view's
+            // state as it is created: the view derives from this file.
+            Loader {
                 id: detailArea
 
                 objectName: "detailArea"
                 anchors.fill: parent
                 visible: view.analysis.hasSelection
+            }
+            Connections {
+                target: view.analysis
 
-                AnalysisDetail {
-                    anchors.fill: parent
-                    analysis: view.analysis
+                function onSelectedItemChanged() {
+                    if (view.analysis.hasSelection && detailArea.status === Loader.Null)
+                        detailArea.setSource(Qt.resolvedUrl("AnalysisDetail.qml"), { analysis: view.analysis });
                 }
             }
         }

@@ -95,22 +95,40 @@ ContentView {
         visible: view.contentState === MonthViewState.Loading
         running: visible
     }
-    ConnectionErrorWidget {
+    // Created only in their state: most views never show them, and each costs as much to create as
+    // a header button. Their bindings are given as they load: a view derives from this one, and a
+    // component of this file may not reach into it as it is created in the derived view.
+    Loader {
+        id: connectionError
+
         anchors.fill: parent
-        visible: view.contentState === MonthViewState.ConnectionError
-        errorType: view.viewState.load.connectionErrorType
-        onRetry: view.viewState.requestLoadData()
+        active: view.contentState === MonthViewState.ConnectionError
+        sourceComponent: ConnectionErrorWidget {}
+        onLoaded: {
+            const widget = connectionError.item as ConnectionErrorWidget;
+            widget.errorType = Qt.binding(() => view.viewState.load.connectionErrorType);
+            widget.retry.connect(view.viewState.requestLoadData);
+        }
     }
-    LoadErrorCard {
+    Loader {
+        id: loadError
+
         anchors.fill: parent
-        visible: view.contentState === MonthViewState.Error
-        text: view.viewState.load.errorText
-        onRetry: view.viewState.requestLoadData()
+        active: view.contentState === MonthViewState.Error
+        sourceComponent: LoadErrorCard {}
+        onLoaded: {
+            const card = loadError.item as LoadErrorCard;
+            card.text = Qt.binding(() => view.viewState.load.errorText);
+            card.retry.connect(view.viewState.requestLoadData);
+        }
     }
-    NoDataCard {
+    Loader {
+        id: noData
+
         anchors.fill: parent
-        visible: view.contentState === MonthViewState.NoData
-        framed: view.noDataInCard
+        active: view.contentState === MonthViewState.NoData
+        sourceComponent: NoDataCard {}
+        onLoaded: (noData.item as NoDataCard).framed = Qt.binding(() => view.noDataInCard)
     }
     // The header's buttons from the keyboard, wherever the focus is in the window.
     Shortcut {
