@@ -132,6 +132,12 @@ Item {
     // The bar whose tooltip shows: the hovered one, else the key bar while the chart has the focus.
     readonly property int tipIndex: chart.hoveredIndex >= 0 ? chart.hoveredIndex : chart.activeFocus ? chart.keyIndex : -1
     readonly property Item tipBar: chart.tipIndex >= 0 && chart.tipIndex < bars.count ? bars.itemAt(chart.tipIndex) : null
+    // The bar the tooltip last showed for: hidden, it fades out there with its text, rather than
+    // empty over the middle of the chart.
+    property int shownTipIndex: -1
+    onTipIndexChanged: if (chart.tipIndex >= 0) chart.shownTipIndex = chart.tipIndex
+    readonly property Item shownTipBar: chart.shownTipIndex >= 0 && chart.shownTipIndex < bars.count
+                                        ? bars.itemAt(chart.shownTipIndex) : null
     // The chart's one tooltip, for whoever checks what it tells.
     readonly property ToolTip barTip: barTip
     readonly property Item keyBar: chart.keyIndex < bars.count ? bars.itemAt(chart.keyIndex) : null
@@ -168,9 +174,9 @@ Item {
         id: barTip
 
         objectName: "trendTooltip"
-        parent: chart.tipBar ?? chart
+        parent: chart.shownTipBar ?? chart
         visible: chart.tipBar !== null
-        text: chart.tipBar ? chart.barData(chart.tipIndex, TrendChartModel.TooltipRole) : ""
+        text: chart.shownTipBar ? chart.barData(chart.shownTipIndex, TrendChartModel.TooltipRole) : ""
     }
     FocusRing {
         parent: chart.keyBar ?? chart
