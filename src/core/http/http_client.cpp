@@ -43,9 +43,12 @@ bool isTransportFailure(QNetworkReply::NetworkError code) {
 class BodyReader {
 public:
     BodyReader(BodySink* sink, QNetworkReply& reply) : sink_(sink) {
+        // What is not read yet waits in the connection, not in Qt's buffer: what a sink does not take
+        // yet, and, for a whole body, what came while the window was busy. A read on the window's
+        // thread then copies at most that much at once; a month of 126 MB was copied in reads as
+        // large as what had piled up, into pages touched for the first time.
+        reply.setReadBufferSize(sink_ ? kSinkReadBuffer : kBodyReadBuffer);
         if (sink_) {
-            // What a sink does not take yet waits in the connection, not here.
-            reply.setReadBufferSize(kSinkReadBuffer);
             sink_->setResume([this, &reply] { readAvailable(reply); });
         }
     }
@@ -110,6 +113,8 @@ public:
 
 private:
     static constexpr qint64 kSinkReadBuffer = 2 * 1024 * 1024;
+    // Larger for a whole body, which is only copied: a smaller one slowed the download itself.
+    static constexpr qint64 kBodyReadBuffer = 8 * 1024 * 1024;
 
     BodySink* sink_ = nullptr;
     QByteArray body_;
