@@ -47,29 +47,38 @@ ItemDelegate {
         border.color: AppTheme.primary
     }
 
-    contentItem: Column {
-        spacing: 2
+    // Placed by hand rather than by a column and a row layout, which size themselves only at the next
+    // frame: the panel's list, seeing tiles shorter than they are, created sections past its end. No
+    // ids in here: Qt could then not skip the style's own content.
+    contentItem: Item {
+        implicitHeight: children[0].implicitHeight + 2 + children[1].implicitHeight
 
-        RowLayout {
+        Item {
             width: parent.width
-            spacing: 0
+            implicitHeight: Math.max(children[0].implicitHeight, children[1].implicitHeight)
 
-            StatusMarker {
-                count: tile.statusDots
-                color: tile.statusColor
-                Layout.rightMargin: tile.statusDots > 0 ? 6 : 0
-            }
             Label {
                 objectName: "tileName"
-                Layout.fillWidth: true
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - tile.quantityWidth
+                // The marker sits in the padding before the name.
+                leftPadding: tile.statusDots > 0 ? children[0].width + 6 : 0
                 text: tile.itemName
                 elide: Text.ElideRight
                 font.weight: tile.selected ? Font.Bold : Font.Medium
                 color: AppTheme.onSurface
+
+                StatusMarker {
+                    anchors.verticalCenter: parent.verticalCenter
+                    count: tile.statusDots
+                    color: tile.statusColor
+                }
             }
             Label {
                 objectName: "tileQuantity"
-                Layout.preferredWidth: tile.quantityWidth
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: tile.quantityWidth
                 horizontalAlignment: Text.AlignRight
                 text: tile.quantity
                 color: AppTheme.onSurface
@@ -77,6 +86,7 @@ ItemDelegate {
         }
         Label {
             objectName: "tileDetails"
+            y: parent.children[0].implicitHeight + 2
             width: parent.width
             elide: Text.ElideRight
             text: tile.details
