@@ -120,29 +120,23 @@ Item {
                 AnalysisGrid {
                     id: weekGrid
 
-                    // What the table shows of the grid; an empty grid (a month being read) keeps the
-                    // last one's place: a table that moves or changes size throws away the cells it
-                    // keeps for reuse, and the next grid would create them all again.
+                    // What the table shows of the grid, and the room it grows to. An empty grid (a
+                    // month being read) keeps the last one's top: a table that moves throws away the
+                    // cells it keeps for reuse. Its height goes: an emptied table has no cells left
+                    // to reuse, and the next grid grows in from nothing, a few rows a frame.
                     property real shownTop: 0
                     property real shownHeight: 0
                     property real wantedHeight: 0
 
-                    // Less room is taken at once; more, a few rows a frame.
-                    function growTowardWanted() {
-                        weekGrid.shownHeight = Math.min(weekGrid.wantedHeight, weekGrid.shownHeight + 4 * weekGrid.rowHeight);
-                    }
-                    // An emptied grid (a month being read, no ingredient) leaves the table no
-                    // cells to reuse, and the next one grows in from nothing, a few rows a frame.
                     Connections {
                         target: weekGrid.grid
 
                         function onRowsChanged() {
-                            if (weekGrid.grid.rows === 0) {
+                            if (weekGrid.grid.rows === 0)
                                 weekGrid.wantedHeight = 0;
-                                weekGrid.shownHeight = 0;
-                            }
                         }
                     }
+                    // Less room is taken at once; more, four rows a frame (below).
                     onWantedHeightChanged: {
                         if (weekGrid.wantedHeight < weekGrid.shownHeight)
                             weekGrid.shownHeight = weekGrid.wantedHeight;
@@ -182,11 +176,12 @@ Item {
                     restoreMode: Binding.RestoreNone
                 }
                 // The table grows to its place four rows a frame: a table filled whole at once (the
-                // first grid of a view, or after a month that moved it) creates its hundred cells
-                // in one frame, and the window stops answering meanwhile.
+                // first grid of a view, or the first after a month) creates its hundred cells in one
+                // frame, and the window stops answering meanwhile.
                 FrameAnimation {
                     running: weekGrid.shownHeight < weekGrid.wantedHeight
-                    onTriggered: weekGrid.growTowardWanted()
+                    onTriggered: weekGrid.shownHeight = Math.min(weekGrid.wantedHeight,
+                                                                 weekGrid.shownHeight + 4 * weekGrid.rowHeight)
                 }
             }
             Column {

@@ -131,16 +131,20 @@ Item {
     }
     // The bar whose tooltip shows: the hovered one, else the key bar while the chart has the focus.
     readonly property int tipIndex: chart.hoveredIndex >= 0 ? chart.hoveredIndex : chart.activeFocus ? chart.keyIndex : -1
-    readonly property Item tipBar: chart.tipIndex >= 0 && chart.tipIndex < bars.count ? bars.itemAt(chart.tipIndex) : null
+    readonly property Item tipBar: chart.barAt(chart.tipIndex)
     // The bar the tooltip last showed for: hidden, it fades out there with its text, rather than
     // empty over the middle of the chart.
     property int shownTipIndex: -1
     onTipIndexChanged: if (chart.tipIndex >= 0) chart.shownTipIndex = chart.tipIndex
-    readonly property Item shownTipBar: chart.shownTipIndex >= 0 && chart.shownTipIndex < bars.count
-                                        ? bars.itemAt(chart.shownTipIndex) : null
+    readonly property Item shownTipBar: chart.barAt(chart.shownTipIndex)
     // The chart's one tooltip, for whoever checks what it tells.
     readonly property ToolTip barTip: barTip
-    readonly property Item keyBar: chart.keyIndex < bars.count ? bars.itemAt(chart.keyIndex) : null
+    readonly property Item keyBar: chart.barAt(chart.keyIndex)
+
+    // The bar at an index, or null where there is none (yet).
+    function barAt(index: int): Item {
+        return index >= 0 && index < bars.count ? bars.itemAt(index) : null;
+    }
 
     function barData(index: int, role: int): var {
         return chart.trend.chart.data(chart.trend.chart.index(index, 0), role);
