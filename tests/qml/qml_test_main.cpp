@@ -10,6 +10,7 @@
 #include "documents.h"
 #include "features/auth/states/auth_controller.h"
 #include "features/consumption/unusual/month_figures_cache.h"
+#include "frame_waiter.h"
 #include "l10n/language_manager.h"
 #include "month_data.h"
 #include "pairing_test_hooks.h"
@@ -216,12 +217,15 @@ public slots:
         LanguageManager::instance().attach(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("testHooks"), &hooks_);
         engine->rootContext()->setContextProperty(QStringLiteral("pairingHooks"), &pairingHooks_);
+        // In place of TestCase's waitForRendering(): see FrameWaiter.
+        engine->rootContext()->setContextProperty(QStringLiteral("frameWaiter"), &frameWaiter_);
         hooks_.resetSession(QVariant());
     }
 
 private:
     TestHooks hooks_;
     PairingTestHooks pairingHooks_;
+    FrameWaiter frameWaiter_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pellmore_qml, Setup)

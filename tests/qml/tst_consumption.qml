@@ -65,7 +65,7 @@ TestCase {
 
     function open() {
         const holder = createTemporaryObject(viewComponent, testCase);
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         return holder;
     }
 
@@ -162,7 +162,7 @@ TestCase {
         compare(TestUtils.findByName(holder.view, "summaryDetails").text, "12 visits · avg/vis 0.1 kg");
         verify(tile(holder, "Lait").selected);
         // A tile's quantity ends where its section's total does.
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         const total = TestUtils.findByName(holder.view, "sectionTotal");
         const quantity = TestUtils.findByName(tile(holder, "Lait"), "tileQuantity");
         compare(quantity.mapToItem(holder.view, quantity.width, 0).x, total.mapToItem(holder.view, total.width, 0).x);

@@ -33,7 +33,7 @@ TestCase {
     // A new screen, laid out and drawn, so that clicks land where its controls are.
     function createScreen() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        waitForRendering(screen);
+        frameWaiter.waitForFrame(screen);
         return screen;
     }
 

@@ -63,7 +63,7 @@ TestCase {
     function test_main_path_by_keyboard_only() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
         screen.dashboard.selectMonth(2026, 2);  // the month the demo back office serves
-        waitForRendering(screen);
+        frameWaiter.waitForFrame(screen);
 
         // The sidebar comes first: its entry leads to By Operator.
         tabTo(item => item.objectName === "operatorEntry", "the By Operator entry");
@@ -141,7 +141,7 @@ TestCase {
         const screen = createTemporaryObject(dashboardComponent, testCase);
         screen.dashboard.selectMonth(2026, 2);
         screen.dashboard.selectView(DashboardState.Consumption);
-        waitForRendering(screen);
+        frameWaiter.waitForFrame(screen);
         const view = screen.currentView;
         tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
 
@@ -175,7 +175,7 @@ TestCase {
         const screen = createTemporaryObject(dashboardComponent, testCase);
         screen.dashboard.selectMonth(2026, 2);
         screen.dashboard.selectView(DashboardState.ByOperator);
-        waitForRendering(screen);
+        frameWaiter.waitForFrame(screen);
         const view = screen.currentView;
         tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
         tabTo(isTile, "an ingredient tile");
@@ -190,7 +190,7 @@ TestCase {
         testHooks.setDark(false);
     }
     function savePicture(name) {
-        waitForRendering(testCase);
+        frameWaiter.waitForFrame(testCase);
         wait(150);
         const path = testHooks.screenshotDir() + "/" + name + ".png";
         testHooks.removeFile(path);

@@ -243,7 +243,7 @@ TestCase {
         tryVerify(() => state.contentState !== MonthViewState.Loading, 30000);
         compare(state.contentState, MonthViewState.Data);
         verify(state.hasRefills);
-        waitForRendering(page);
+        frameWaiter.waitForFrame(page);
         save("unusual-refills-" + data.tag);
         page.destroy();
     }
@@ -255,7 +255,7 @@ TestCase {
         tryVerify(() => state.contentState !== MonthViewState.Loading, 30000);
         compare(state.contentState, MonthViewState.Data);
         selectFirstIngredient(page);
-        waitForRendering(page);
+        frameWaiter.waitForFrame(page);
         verify(state.hasGrid, state.selectedItem + " has a grid");
         const grid = TestUtils.findByName(page.view, "weekGrid");
         for (let row = 1; row < grid.rows - 1 && !state.hasDrillDown; ++row) {
@@ -312,7 +312,7 @@ TestCase {
     }
 
     function save(name) {
-        waitForRendering(testCase);
+        frameWaiter.waitForFrame(testCase);
         wait(150);  // let transitions and the busy indicator settle
         const path = testHooks.screenshotDir() + "/" + name + ".png";
         const image = grabImage(testCase);

@@ -81,7 +81,7 @@ TestCase {
     // A view of March 2025 with Lait selected and its chart filled in.
     function openWithLait() {
         const holder = createTemporaryObject(viewComponent, testCase);
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         tryVerify(() => holder.view.analysis.contentState === MonthViewState.Data, 5000);
         mouseClick(tile(holder.view, "Lait"));
         tryVerify(() => bar(holder.view, 11) !== null && bar(holder.view, 0).barState !== TrendChartModel.Loading
@@ -150,7 +150,7 @@ TestCase {
 
     function test_clicking_a_bar_moves_the_dashboard_to_its_month() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        waitForRendering(screen);
+        frameWaiter.waitForFrame(screen);
         screen.dashboard.selectView(DashboardState.Consumption);
         const view = screen.currentView;
         tryVerify(() => view.analysis.contentState === MonthViewState.Data, 5000);

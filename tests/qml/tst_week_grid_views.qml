@@ -149,7 +149,7 @@ TestCase {
         testHooks.answerBackOffice(data.path, status, body);
         const holder = createTemporaryObject(data.component, testCase);
         tryVerify(() => holder.view.analysis.contentState !== MonthViewState.Loading, 5000);
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         return holder;
     }
 
@@ -163,7 +163,7 @@ TestCase {
 
     // The panel's tiles are laid out again when the selection changes: click once they are.
     function clickTile(holder, name) {
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         mouseClick(TestUtils.findByName(holder.view, "tile_" + name));
         tryCompare(holder.view.analysis, "selectedItem", name);
     }
@@ -264,7 +264,7 @@ TestCase {
         const holder = open(testCase.machineType, 200, JSON.stringify(month));
         clickTile(holder, "Café");
         tryVerify(() => holder.view.analysis.hasGrid);
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         const table = TestUtils.findByName(holder.view, "weekGrid");
         compare(table.overflows, data.overflows);
         const bar = table.ScrollBar.horizontal;
@@ -275,7 +275,7 @@ TestCase {
 
         verifyNoCellCut(table, "at the start");
         table.contentX = table.contentWidth - table.width;
-        waitForRendering(holder);
+        frameWaiter.waitForFrame(holder);
         verifyNoCellCut(table, "at the end");
     }
 
