@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 std::vector<std::string> TestHttpServer::Request::header(const std::string& name) const {
@@ -58,9 +60,26 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
             answer->gate->wait();
         }
         response.status = answer->status;
-        response.body = answer->body;
-        if (answer->contentType) {
-            response.set_header("Content-Type", answer->contentType.value());
+        if (answer->chunked) {
+            auto body = std::make_shared<std::string>(std::move(answer->body));
+            response.set_chunked_content_provider(answer->contentType.value_or("text/plain"),
+                                                  [body](std::size_t offset, httplib::DataSink& sink) {
+                                                      constexpr std::size_t kChunk = 64 * 1024;
+                                                      const std::size_t length =
+                                                          std::min(kChunk, body->size() - offset);
+                                                      if (length > 0) {
+                                                          sink.write(body->data() + offset, length);
+                                                      }
+                                                      if (offset + length == body->size()) {
+                                                          sink.done();
+                                                      }
+                                                      return true;
+                                                  });
+        } else {
+            response.body = answer->body;
+            if (answer->contentType) {
+                response.set_header("Content-Type", answer->contentType.value());
+            }
         }
         for (const auto& [name, value] : answer->headers) {
             response.set_header(name, value);

@@ -47,6 +47,8 @@ public:
         std::chrono::milliseconds delay{0};
         // When set, the answer waits for its release (after the delay).
         std::shared_ptr<AnswerGate> gate{};
+        // Sent in chunks, without Content-Length, as a server that streams what it writes.
+        bool chunked = false;
     };
 
     struct Request {

@@ -3,8 +3,10 @@
 #include "core/http/transport_error.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -44,9 +46,7 @@ class BodyReader {
 public:
     BodyReader(BodySink* sink, QNetworkReply& reply) : sink_(sink) {
         // What is not read yet waits in the connection, not in Qt's buffer: what a sink does not take
-        // yet, and, for a whole body, what came while the window was busy. A read on the window's
-        // thread then copies at most that much at once; a month of 126 MB was copied in reads as
-        // large as what had piled up, into pages touched for the first time.
+        // yet, and, for a whole body, what came while the window was busy.
         reply.setReadBufferSize(sink_ ? kSinkReadBuffer : kBodyReadBuffer);
         if (sink_) {
             sink_->setResume([this, &reply] { readAvailable(reply); });
@@ -60,48 +60,31 @@ public:
     BodyReader(const BodyReader&) = delete;
     BodyReader& operator=(const BodyReader&) = delete;
 
-    void readAvailable(QNetworkReply& reply, bool toTheEnd = false) {
-        if (!decided_) {
-            const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (sink_ && !status.isValid() && !toTheEnd) {
-                return;  // a sink's resume before the answer's head: nothing to decide on yet
-            }
-            decided_ = true;
-            if (sink_) {
-                HttpResponse head;
-                head.statusCode = status.toInt();
-                head.headers = reply.rawHeaderPairs();
-                sinking_ = sink_->wants(head);
-            }
-        }
-        if (sinking_) {
-            while (reply.bytesAvailable() > 0 && (toTheEnd || sink_->ready())) {
-                QByteArray bytes = reply.read(reply.bytesAvailable());
-                if (bytes.isEmpty()) {
-                    break;
-                }
-                sink_->take(std::move(bytes));
-            }
+    // More of the body has come, or a sink takes more.
+    void readAvailable(QNetworkReply& reply) {
+        if (!decide(reply, false)) {
             return;
         }
-        if (!reserved_) {
-            reserved_ = true;
-            const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            body_.reserve(qMax(length, reply.bytesAvailable()) + HttpResponse::kBodySpareCapacity);
+        if (sinking_) {
+            feedSink(reply, false);
+            return;
         }
-        qint64 available = 0;
-        while ((available = reply.bytesAvailable()) > 0) {
-            const qsizetype start = body_.size();
-            body_.resize(start + available);
-            const qint64 read = reply.read(body_.data() + start, available);
-            body_.resize(start + qMax<qint64>(read, 0));
-            if (read <= 0) {
-                break;
-            }
+        if (!sliceQueued_ && copySlice(reply)) {
+            queueSlice(reply);
         }
     }
-    QByteArray take(QNetworkReply& reply) {
-        readAvailable(reply, true);
+
+    // Once the reply has finished: one more slice of what it still holds; false when nothing is left.
+    bool readRemaining(QNetworkReply& reply) {
+        decide(reply, true);
+        if (sinking_) {
+            feedSink(reply, true);
+            return false;
+        }
+        return copySlice(reply);
+    }
+
+    QByteArray take() {
         if (sinking_) {
             return {};
         }
@@ -112,15 +95,84 @@ public:
     }
 
 private:
+    // Whether the body's destination is known: a sink's resume may come before the answer's head.
+    bool decide(QNetworkReply& reply, bool finished) {
+        if (decided_) {
+            return true;
+        }
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (sink_ && !status.isValid() && !finished) {
+            return false;
+        }
+        decided_ = true;
+        if (sink_) {
+            HttpResponse head;
+            head.statusCode = status.toInt();
+            head.headers = reply.rawHeaderPairs();
+            sinking_ = sink_->wants(head);
+        }
+        return true;
+    }
+
+    void feedSink(QNetworkReply& reply, bool toTheEnd) {
+        while (reply.bytesAvailable() > 0 && (toTheEnd || sink_->ready())) {
+            QByteArray bytes = reply.read(reply.bytesAvailable());
+            if (bytes.isEmpty()) {
+                break;
+            }
+            sink_->take(std::move(bytes));
+        }
+    }
+
+    // Copies at most one slice; returns whether the reply holds more. A copy on the window's thread
+    // writes pages touched for the first time, which costs far more than the copy itself: eight
+    // megabytes at once kept the window from answering for some 50 ms.
+    bool copySlice(QNetworkReply& reply) {
+        const qint64 available = reply.bytesAvailable();
+        if (available <= 0) {
+            return false;
+        }
+        const qsizetype start = body_.size();
+        const qint64 slice = qMin(available, kBodySlice);
+        if (!reserved_) {
+            reserved_ = true;
+            const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            body_.reserve(qMax(length, available) + HttpResponse::kBodySpareCapacity);
+        } else if (body_.capacity() < start + slice) {
+            // Without a length, grown by doubling, not by a copy of everything read so far per slice.
+            body_.reserve(qMax<qsizetype>(start + slice, 2 * body_.capacity()));
+        }
+        body_.resize(start + slice);
+        const qint64 read = reply.read(body_.data() + start, slice);
+        body_.resize(start + qMax<qint64>(read, 0));
+        return read > 0 && reply.bytesAvailable() > 0;
+    }
+
+    // The rest waits for the next turn of the event loop, so the window answers between slices. The
+    // call is dropped with this reader (`turns_` is its receiver) if the request ends first.
+    void queueSlice(QNetworkReply& reply) {
+        sliceQueued_ = true;
+        QMetaObject::invokeMethod(
+            &turns_,
+            [this, &reply] {
+                sliceQueued_ = false;
+                readAvailable(reply);
+            },
+            Qt::QueuedConnection);
+    }
+
     static constexpr qint64 kSinkReadBuffer = 2 * 1024 * 1024;
     // Larger for a whole body, which is only copied: a smaller one slowed the download itself.
     static constexpr qint64 kBodyReadBuffer = 8 * 1024 * 1024;
+    static constexpr qint64 kBodySlice = 1024 * 1024;
 
     BodySink* sink_ = nullptr;
     QByteArray body_;
+    QObject turns_;
     bool decided_ = false;
     bool sinking_ = false;
     bool reserved_ = false;
+    bool sliceQueued_ = false;
 };
 
 }  // namespace
@@ -165,6 +217,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    response.body = bodyReader.take(*reply);
+    while (bodyReader.readRemaining(*reply)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    response.body = bodyReader.take();
     co_return response;
 }

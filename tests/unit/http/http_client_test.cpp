@@ -52,8 +52,41 @@ TEST_F(HttpClientTest, ALargeAnswerArrivesWhole) {
         out = co_await client.get(url, {});
     }(client, url("/big"), response);
     ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, 30000)) << "the answer never finished";
-    EXPECT_EQ(response->body.size(), static_cast<qsizetype>(body.size()));
+    EXPECT_TRUE(response->body == QByteArray::fromStdString(body)) << "the body differs from what was sent";
     EXPECT_EQ(server.requests().at(0).header("Accept-Encoding"), std::vector<std::string>{"identity"});
+}
+
+// A whole body is copied out of the reply a megabyte at a time, while it arrives and after the reply
+// has finished with up to eight megabytes still in Qt's buffer; without a length it is grown as it comes.
+// Bytes that follow no pattern a lost, repeated or reordered slice could keep.
+TEST_F(HttpClientTest, BodiesArriveByteForByteAroundEverySliceAndWithoutALength) {
+    constexpr int kMiB = 1024 * 1024;
+    const struct {
+        int size;
+        bool chunked;
+    } cases[] = {
+        {0, false},        {0, true},        {kMiB - 1, false},     {kMiB, false},
+        {kMiB + 1, false}, {kMiB + 1, true}, {9 * kMiB + 7, false}, {9 * kMiB + 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes" << (c.chunked ? ", chunked" : ""));
+        std::string body(static_cast<std::size_t>(c.size), '\0');
+        quint32 state = 0x9e3779b9u + static_cast<quint32>(c.size);
+        for (char& byte : body) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<char>(state >> 24);
+        }
+        const std::string path = "/body" + std::to_string(c.size) + (c.chunked ? "c" : "");
+        server.answer(path, {200, "application/octet-stream", body, {}, {}, {}, c.chunked});
+
+        const HttpResponse response = runTask(client.get(url(QString::fromStdString(path)), {}));
+
+        EXPECT_EQ(response.statusCode, 200);
+        EXPECT_EQ(response.header("Content-Length").has_value(), !c.chunked);
+        EXPECT_TRUE(response.body == QByteArray::fromStdString(body))
+            << "got " << response.body.size() << " bytes";
+        EXPECT_GE(response.body.capacity() - response.body.size(), HttpResponse::kBodySpareCapacity);
+    }
 }
 
 // A sink that records what it is given, and says it is full until told otherwise.
