@@ -199,7 +199,8 @@ LAYOUT = {
     "nav": {"overview": [115, 236], "machineType": [128, 282], "operator": [110, 328]},
     "tile": [400, 316],
     "detail": [1000, 500],
-    "figure": [958, 324],
+    # The first row's second week on By Operator, its first week on By Machine Type (wider labels).
+    "figure": [1040, 324],
     "previousMonth": [40, 612],
     "nextMonth": [210, 612],
 }
