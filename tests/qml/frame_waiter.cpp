@@ -1,7 +1,5 @@
 #include "frame_waiter.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -18,18 +16,6 @@ bool FrameWaiter::waitForFrame(QQuickItem* item, int timeoutMs) {
     connect(
         window, &QQuickWindow::frameSwapped, &receiver, [&shown] { shown = true; }, Qt::QueuedConnection);
     window->update();
-    QElapsedTimer timer;
-    timer.start();
-    while (!shown) {
-        const int remaining = timeoutMs - static_cast<int>(timer.elapsed());
-        if (remaining <= 0) {
-            break;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, remaining);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!shown) {
-            QTest::qSleep(10);
-        }
-    }
-    return shown;
+    // Flushes pending deletions between turns, as waitForRendering() does.
+    return QTest::qWaitFor([&shown] { return shown; }, timeoutMs);
 }
