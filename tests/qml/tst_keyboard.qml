@@ -35,12 +35,16 @@ TestCase {
         const item = focused();
         return item ? item.objectName : "";
     }
-    // Tab (or Shift+Tab) until `accept` holds for the focused item; fails after `limit` presses.
+    // Tab (or Shift+Tab) until `accept` holds for the focused item; fails after 60 presses. A frame
+    // passes after each press, as it does between a person's presses: lists and grids create their
+    // items when a frame is prepared, so presses in a burst right after the data came would cycle
+    // through the header and never meet the tiles.
     function tabTo(accept, what, backwards) {
         for (let i = 0; i < 60; ++i) {
             if (focused() && accept(focused()))
                 return focused();
             keyClick(Qt.Key_Tab, backwards ? Qt.ShiftModifier : Qt.NoModifier);
+            frameWaiter.waitForFrame(testCase);
         }
         fail("Tab never reached " + what + "; stuck on " + focusedName());
     }

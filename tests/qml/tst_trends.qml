@@ -105,6 +105,10 @@ TestCase {
         keyClick(Qt.Key_Left);
         compare(chart.barTip.text, bar(holder.view, 10).tooltip);
         compare(chart.barTip.parent, bar(holder.view, 10));
+        // The focus moves on: the tooltip goes with it.
+        keyClick(Qt.Key_Tab);
+        verify(!chart.activeFocus, "Tab leaves the chart");
+        tryVerify(() => !chart.barTip.visible, 2000, "the tooltip closes when the focus leaves");
     }
 
     function test_the_change_line_and_the_chart_follow_the_language() {
