@@ -207,6 +207,46 @@ TestCase {
         tryVerify(() => TestUtils.sameColor(gridCell(holder, row, 0).color, "transparent"), 2000, "no highlight any more");
     }
 
+    // The detail panel is made a piece between frames once the month has shown, so that the first
+    // selection finds it made instead of making it while the window waits.
+    function test_the_detail_panel_is_made_once_the_month_shows_before_any_selection_data() {
+        return views_data();
+    }
+    function test_the_detail_panel_is_made_once_the_month_shows_before_any_selection(data) {
+        testHooks.answerBackOffice(data.path, 200, data.month);
+        const holder = createTemporaryObject(data.component, testCase);
+        const area = TestUtils.findByName(holder.view, "detailArea");
+        compare(area.status, Loader.Null, "nothing is made before the month shows");
+        tryVerify(() => holder.view.analysis.contentState === MonthViewState.Data, 5000);
+        tryVerify(() => area.status === Loader.Ready, 5000, "made with no selection");
+        verify(!holder.view.analysis.hasSelection);
+        verify(!area.visible, "and hidden until one");
+    }
+
+    // A selection while the panel is being made finishes it at once.
+    function test_a_selection_while_the_detail_panel_is_made_finishes_it_at_once_data() {
+        return views_data();
+    }
+    function test_a_selection_while_the_detail_panel_is_made_finishes_it_at_once(data) {
+        testHooks.answerBackOffice(data.path, 200, data.month);
+        const holder = createTemporaryObject(data.component, testCase);
+        const state = holder.view.analysis;
+        const area = TestUtils.findByName(holder.view, "detailArea");
+        let madeAfter = null;
+        const selectWhileMade = () => {
+            if (area.status !== Loader.Loading || madeAfter !== null)
+                return;
+            state.select("Café");
+            madeAfter = area.status;
+        };
+        area.statusChanged.connect(selectWhileMade);
+        tryVerify(() => madeAfter !== null, 5000, "the panel is being made");
+        area.statusChanged.disconnect(selectWhileMade);
+        compare(madeAfter, Loader.Ready, "the selection finished it");
+        compare(TestUtils.findByName(area.item, "summaryName").text, "Café");
+        verify(area.visible);
+    }
+
     function test_another_ingredient_or_month_clears_the_choice_data() {
         return views_data();
     }

@@ -138,23 +138,42 @@ MonthView {
                     color: AppTheme.secondaryText
                 }
             }
-            // Created at the first selection and kept after: a view opens sooner without it, and
-            // its grid keeps its cells from one month to the next. Loaded by name, with the view's
-            // state as it is created: the view derives from this file.
+            // Made a piece between frames once the view has shown its first data, and kept after:
+            // made with the view, it made the view slower to open, and made at the first selection,
+            // it held the window for up to 50 ms then. Its grid keeps its cells from one month to the
+            // next. A selection that comes first makes it, or finishes it, at once. Loaded by name,
+            // with the view's state as it is created: the view derives from this file.
             Loader {
                 id: detailArea
+
+                function make() {
+                    if (detailArea.status === Loader.Null)
+                        detailArea.setSource(Qt.resolvedUrl("AnalysisDetail.qml"), { analysis: view.analysis });
+                }
 
                 objectName: "detailArea"
                 anchors.fill: parent
                 visible: view.analysis.hasSelection
+                asynchronous: !view.analysis.hasSelection
             }
             Connections {
                 target: view.analysis
 
                 function onSelectedItemChanged() {
-                    if (view.analysis.hasSelection && detailArea.status === Loader.Null)
-                        detailArea.setSource(Qt.resolvedUrl("AnalysisDetail.qml"), { analysis: view.analysis });
+                    if (view.analysis.hasSelection)
+                        detailArea.make();
                 }
+                function onContentStateChanged() {
+                    if (view.analysis.contentState === MonthViewState.Data && detailArea.status === Loader.Null)
+                        makeDetail.restart();
+                }
+            }
+            // After the frames that lay out the month's tiles, so as not to add to them.
+            Timer {
+                id: makeDetail
+
+                interval: 300
+                onTriggered: detailArea.make()
             }
         }
     }
