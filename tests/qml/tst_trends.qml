@@ -89,7 +89,7 @@ TestCase {
         return holder;
     }
 
-    function test_a_bar_under_the_pointer_or_the_key_shows_its_month_in_the_charts_tooltip() {
+    function test_a_bar_under_the_pointer_or_the_key_shows_its_month_in_the_charts_tooltip_until_they_leave() {
         const holder = openWithLait();
         const chart = TestUtils.findByName(holder.view, "trendChart");
         mouseMove(bar(holder.view, 10));
