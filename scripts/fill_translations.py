@@ -1,13 +1,35 @@
 #!/usr/bin/env python3
 """Fills unfinished French translations in i18n/fr/*.ts from the glossary below.
 
-The glossary is the single place where the French form of each English text is written; run this
-after `lupdate` has added new texts. A text missing from the glossary stays unfinished, and the
+The glossary is the single place where the French form of each English text is written. With
+`--update`, lupdate first reads the sources: a text they show that no catalogue holds is added
+(to the catalogue of its context, or of its source folder for a new context), and entries no
+source shows any more are dropped. A text missing from the glossary stays unfinished, and the
 translations test then fails, naming it.
+
+Usage: scripts/fill_translations.py [--update | CATALOGUE.ts ...]
 """
+import os
 import pathlib
+import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+LUPDATE = os.environ.get("LUPDATE", "/usr/lib/qt6/bin/lupdate")
+
+# Where a new context goes, by the folder of its source file (the longest prefix wins).
+AREAS = {
+    "src/app": "startup.ts",
+    "src/core": "consumption.ts",
+    "src/core/widgets": "dashboard.ts",
+    "src/features/auth": "activation.ts",
+    "src/features/consumption": "consumption.ts",
+    "src/features/dashboard": "dashboard.ts",
+    "src/features/settings": "dashboard.ts",
+    "src/shared/about": "about.ts",
+}
 
 GLOSSARY = {
     "Unusual refills": "Remplissages inhabituels",
@@ -32,6 +54,8 @@ GLOSSARY = {
     "Out of line with each operator's history": "Hors norme par rapport à l'historique de chaque opérateur",
     "Refill Accounting": "Comptabilité des rechargements",
     "Waiting for the system keychain…": "En attente du trousseau du système…",
+    "Page not found": "Page introuvable",
+    "No page is named %1.": "Aucune page ne s'appelle %1.",
     "Dashboard": "Tableau de bord",
     "Consumption": "Consommation",
     "By Machine Type": "Par type de machine",
@@ -105,11 +129,95 @@ GLOSSARY = {
 }
 
 
+def key(context: str, message: ET.Element) -> tuple:
+    return (context, message.findtext("source"), message.findtext("comment"))
+
+
+def texts_in_sources() -> dict[tuple, tuple[str, ET.Element]]:
+    """What lupdate finds under src/: each text's key, its source file and its message element."""
+    with tempfile.TemporaryDirectory() as tmp:
+        catalogue = pathlib.Path(tmp) / "sources.ts"
+        subprocess.run([LUPDATE, "-silent", "-locations", "absolute", "-extensions", "cpp,h,qml,js",
+                        "-I", str(ROOT / "src"),
+                        str(ROOT / "src"), "-ts", str(catalogue)], check=True)
+        found = {}
+        for context in ET.parse(catalogue).getroot().iter("context"):
+            name = context.findtext("name")
+            for message in context.iter("message"):
+                location = message.find("location")
+                source = pathlib.Path(location.get("filename")) if location is not None else None
+                if source is not None and not source.is_absolute():
+                    source = (catalogue.parent / source).resolve()
+                found[key(name, message)] = (str(source.relative_to(ROOT)) if source else "", message)
+        return found
+
+
+def area_of(source_file: str) -> str:
+    folders = [f for f in AREAS if source_file.startswith(f + "/")]
+    return AREAS[max(folders, key=len)] if folders else "consumption.ts"
+
+
+def update(files: list[pathlib.Path]) -> None:
+    """Brings the catalogues in step with the sources: adds what is missing, drops what is gone."""
+    found = texts_in_sources()
+    trees = {path.name: ET.parse(path) for path in files}
+    changed = set()
+    held = set()
+    for name, tree in trees.items():
+        for context in list(tree.getroot().iter("context")):
+            context_name = context.findtext("name")
+            for message in list(context.iter("message")):
+                translation = message.find("translation")
+                gone = translation is not None and translation.get("type") in ("obsolete", "vanished")
+                if gone or key(context_name, message) not in found:
+                    print(f"{name}: dropped {context_name} / {message.findtext('source')!r}")
+                    context.remove(message)
+                    changed.add(name)
+                else:
+                    held.add(key(context_name, message))
+            if context.find("message") is None:
+                tree.getroot().remove(context)
+    for text_key, (source_file, message) in found.items():
+        if text_key in held:
+            continue
+        context_name = text_key[0]
+        home = next((n for n, t in trees.items()
+                     if any(c.findtext("name") == context_name for c in t.getroot().iter("context"))),
+                    area_of(source_file))
+        if home not in trees:
+            print(f"{context_name} / {text_key[1]!r}: no catalogue {home} to add it to")
+            continue
+        root = trees[home].getroot()
+        context = next((c for c in root.iter("context") if c.findtext("name") == context_name), None)
+        if context is None:
+            context = ET.SubElement(root, "context")
+            ET.SubElement(context, "name").text = context_name
+        added = ET.SubElement(context, "message")
+        for part in ("source", "comment"):
+            if message.find(part) is not None:
+                ET.SubElement(added, part).text = message.findtext(part)
+        ET.SubElement(added, "translation", {"type": "unfinished"})
+        print(f"{home}: added {context_name} / {text_key[1]!r}")
+        changed.add(home)
+    for path in files:
+        if path.name in changed:
+            write(trees[path.name], path)
+
+
+def write(tree: ET.ElementTree, path: pathlib.Path) -> None:
+    ET.indent(tree, space="    ")
+    with open(path, "wb") as out:
+        out.write(b'<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n')
+        tree.write(out, encoding="utf-8", xml_declaration=False)
+        out.write(b"\n")
+
+
 def fill(path: pathlib.Path) -> list[str]:
     tree = ET.parse(path)
     tree.getroot().set("language", "fr")
     tree.getroot().set("sourcelanguage", "en")
     missing = []
+    changed = False
     for message in tree.iter("message"):
         source = message.findtext("source")
         translation = message.find("translation")
@@ -120,19 +228,21 @@ def fill(path: pathlib.Path) -> list[str]:
         if source in GLOSSARY:
             translation.text = GLOSSARY[source]
             translation.attrib.pop("type", None)
+            changed = True
         else:
             missing.append(source)
-    ET.indent(tree, space="    ")
-    with open(path, "wb") as out:
-        out.write(b'<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n')
-        tree.write(out, encoding="utf-8", xml_declaration=False)
-        out.write(b"\n")
+    if changed:
+        write(tree, path)
     return missing
 
 
 if __name__ == "__main__":
-    root = pathlib.Path(__file__).resolve().parent.parent / "i18n" / "fr"
-    files = [pathlib.Path(p) for p in sys.argv[1:]] or sorted(root.glob("*.ts"))
+    arguments = sys.argv[1:]
+    files = [pathlib.Path(p) for p in arguments if p != "--update"]
+    if "--update" in arguments or not files:
+        files = sorted((ROOT / "i18n" / "fr").glob("*.ts"))
+    if "--update" in arguments:
+        update(files)
     for ts in files:
         for source in fill(ts):
             print(f"{ts.name}: no French text for {source!r}")

@@ -135,13 +135,6 @@
         </message>
     </context>
     <context>
-        <name>ConsumptionOverviewDetail</name>
-        <message>
-            <source>No data for this period</source>
-            <translation>Aucune donnée pour cette période</translation>
-        </message>
-    </context>
-    <context>
         <name>IngredientPanel</name>
         <message>
             <source>Ingredients</source>
@@ -255,13 +248,6 @@
         </message>
     </context>
     <context>
-        <name>WeekGridDetail</name>
-        <message>
-            <source>No data for this period</source>
-            <translation>Aucune donnée pour cette période</translation>
-        </message>
-    </context>
-    <context>
         <name>StatusLevel</name>
         <message>
             <source>elevated</source>
@@ -371,6 +357,13 @@
         <message>
             <source>%1 visits</source>
             <translation>%1 visites</translation>
+        </message>
+    </context>
+    <context>
+        <name>AnalysisDetail</name>
+        <message>
+            <source>No data for this period</source>
+            <translation>Aucune donnée pour cette période</translation>
         </message>
     </context>
 </TS>

@@ -12,9 +12,11 @@
 
 namespace {
 
-QString words(const char* text) {
-    return QCoreApplication::translate("UnusualRefills", text);
-}
+// The view's texts, in one translation context: written as Words::tr("…") calls, which lupdate
+// reads, so that the translations test knows every one of them.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(UnusualRefills)
+};
 
 }  // namespace
 
@@ -49,7 +51,7 @@ UnusualRefillsState::UnusualRefillsState(AnalysisServices& services, QObject* pa
 UnusualRefillsState::~UnusualRefillsState() = default;
 
 QString UnusualRefillsState::title() const {
-    return words("Unusual refills");
+    return Words::tr("Unusual refills");
 }
 
 MonthViewState::ContentState UnusualRefillsState::contentState() const {
@@ -189,14 +191,14 @@ void UnusualRefillsState::setFilterText(const QString& text) {
 }
 
 QString UnusualRefillsState::progressText() const {
-    return words("Reading month %1 of %2").arg(std::min(monthsDone_ + 1, kMonthsRead)).arg(kMonthsRead);
+    return Words::tr("Reading month %1 of %2").arg(std::min(monthsDone_ + 1, kMonthsRead)).arg(kMonthsRead);
 }
 
 QString UnusualRefillsState::countsText() const {
     if (!findings_) {
         return {};
     }
-    return words("%1 pairs looked at · %2 left out for too few visits")
+    return Words::tr("%1 pairs looked at · %2 left out for too few visits")
         .arg(findings_->pairsLookedAt)
         .arg(findings_->pairsTooFewVisits);
 }
@@ -209,7 +211,7 @@ QString UnusualRefillsState::missingMonthsText() const {
     for (const auto& [year, month] : missingMonths_) {
         names << LanguageManager::instance().monthLabel(year, month);
     }
-    return words("Months that could not be read, left out of the history: %1")
+    return Words::tr("Months that could not be read, left out of the history: %1")
         .arg(names.join(QStringLiteral(", ")));
 }
 
@@ -225,7 +227,7 @@ TypedTable UnusualRefillsState::exportTable() const {
 }
 
 MonthReport UnusualRefillsState::report() const {
-    MonthReport report = reportHead(words("No unusual refills this month"));
+    MonthReport report = reportHead(Words::tr("No unusual refills this month"));
     ReportSection section;
     section.itemName = countsText();
     section.details = missingMonthsText();

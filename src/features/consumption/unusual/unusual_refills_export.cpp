@@ -11,9 +11,11 @@ using unusual_refills::UnusualRefill;
 
 namespace {
 
-QString words(const char* text) {
-    return QCoreApplication::translate("UnusualRefills", text);
-}
+// The view's texts, in one translation context: written as Words::tr("…") calls, which lupdate
+// reads, so that the translations test knows every one of them.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(UnusualRefills)
+};
 
 constexpr int kSemiBold = 600;
 
@@ -44,16 +46,17 @@ GridTable unusualRefillsReportTable(const std::vector<UnusualRefill>& refills, c
     if (refills.empty()) {
         return table;
     }
-    table.rows.push_back({{labelCell(words("Operator"), kSemiBold), labelCell(words("Ingredient"), kSemiBold),
-                           figureCell(words("Per visit"), kSemiBold), figureCell(words("Usual"), kSemiBold),
-                           figureCell(words("Change"), kSemiBold), figureCell(words("Visits"), kSemiBold)},
-                          GridStyle::RowShade::Header,
-                          false,
-                          {}});
+    table.rows.push_back(
+        {{labelCell(Words::tr("Operator"), kSemiBold), labelCell(Words::tr("Ingredient"), kSemiBold),
+          figureCell(Words::tr("Per visit"), kSemiBold), figureCell(Words::tr("Usual"), kSemiBold),
+          figureCell(Words::tr("Change"), kSemiBold), figureCell(Words::tr("Visits"), kSemiBold)},
+         GridStyle::RowShade::Header,
+         false,
+         {}});
     for (const UnusualRefill& refill : refills) {
         const QString ingredient = refill.comparedWith == ComparedWith::ownHistory
                                        ? refill.pair.itemName
-                                       : words("%1 · vs other operators").arg(refill.pair.itemName);
+                                       : Words::tr("%1 · vs other operators").arg(refill.pair.itemName);
         table.rows.push_back({{labelCell(refill.pair.operatorName), labelCell(ingredient),
                                figureCell(formatQuantityString(refill.pair.unit, refill.perVisit)),
                                figureCell(formatQuantityString(refill.pair.unit, refill.usualPerVisit)),
