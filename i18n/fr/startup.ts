@@ -15,4 +15,15 @@
             <translation>Comptabilité des rechargements</translation>
         </message>
     </context>
+    <context>
+        <name>UnknownRoutePage</name>
+        <message>
+            <source>Page not found</source>
+            <translation>Page introuvable</translation>
+        </message>
+        <message>
+            <source>No page is named %1.</source>
+            <translation>Aucune page ne s'appelle %1.</translation>
+        </message>
+    </context>
 </TS>

@@ -81,6 +81,6 @@ Item {
     Component {
         id: unknownPage
 
-        RoutePlaceholder { route: Navigator.currentRoute }
+        UnknownRoutePage { route: Navigator.currentRoute }
     }
 }

@@ -82,6 +82,28 @@ TestCase {
         compare(stack.currentItem.objectName, data.route === "/pairing" ? "pairingScreen" : "dashboardScreen");
     }
 
+    function test_unknown_route_data() {
+        return [
+            { tag: "english", languages: ["en-US"], title: "Page not found", text: "No page is named /reports." },
+            { tag: "french", languages: ["fr-FR"], title: "Page introuvable", text: "Aucune page ne s'appelle /reports." }
+        ];
+    }
+
+    // A route name no screen answers to says so, and names what was asked, in the user's language.
+    function test_unknown_route(data) {
+        testHooks.setLanguages(data.languages);
+        const app = createTemporaryObject(appComponent, testCase);
+        const stack = TestUtils.findByName(app, "routeStack");
+        Navigator.replaceAll("/reports");
+        tryCompare(stack, "busy", false);
+        compare(stack.depth, 1);
+        const page = stack.currentItem;
+        compare(page.objectName, "unknownRoutePage");
+        compare(TestUtils.findByName(page, "unknownRouteTitle").text, data.title);
+        compare(TestUtils.findByName(page, "unknownRouteText").text, data.text);
+        compare(page.Accessible.name, data.title + ". " + data.text);
+    }
+
     function test_language_change_keeps_the_screen() {
         const splash = createTemporaryObject(splashComponent, testCase);
         const subtitle = TestUtils.findByName(splash, "splashSubtitle");

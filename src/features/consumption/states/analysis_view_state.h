@@ -82,7 +82,6 @@ public:
     QColor summaryMarkerColor() const;
     bool hasGrid() const { return grid_.rowCount() > 0; }
     QString chosenRow() const { return chosen_ ? chosen_->row : QString(); }
-    const std::optional<ChosenCell>& chosenCell() const { return chosen_; }
     bool hasDrillDown() const { return drillDown_.has_value(); }
     QString drillDownTitle() const { return drillDown_ ? drillDown_->title : QString(); }
     QString drillDownDetails() const { return drillDown_ ? drillDown_->details : QString(); }

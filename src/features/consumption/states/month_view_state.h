@@ -100,7 +100,6 @@ protected:
     virtual void servicesGiven() {}
     // Its files' name before the period: "by_operator_".
     virtual QString fileNamePrefix() const = 0;
-    bool isComplete() const { return complete_; }
     // What the load says the content is: loading, or its failure's page (a failure other than a
     // connection's on the error card or, where `errorCard` is false, on the connection page); none
     // when the month's data decides.
