@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "company.h"
+#include "contrast_probe.h"
 #include "core/config/config_store.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/url_opener.h"
@@ -219,6 +220,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("pairingHooks"), &pairingHooks_);
         // In place of TestCase's waitForRendering(): see FrameWaiter.
         engine->rootContext()->setContextProperty(QStringLiteral("frameWaiter"), &frameWaiter_);
+        engine->rootContext()->setContextProperty(QStringLiteral("contrastProbe"), &contrastProbe_);
         hooks_.resetSession(QVariant());
     }
 
@@ -226,6 +228,7 @@ private:
     TestHooks hooks_;
     PairingTestHooks pairingHooks_;
     FrameWaiter frameWaiter_;
+    ContrastProbe contrastProbe_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pellmore_qml, Setup)

@@ -193,11 +193,24 @@ TestCase {
         savePicture("focus-ring-refresh-" + data.tag);
         testHooks.setDark(false);
     }
+    // The picture, and every text and symbol in it readable (4.5:1 and 3:1), in its theme and after
+    // a switch to the other: the header's buttons take their colour from the theme, not from the
+    // style of a window around them (this test has none).
     function savePicture(name) {
         frameWaiter.waitForFrame(testCase);
         wait(150);
         const path = testHooks.screenshotDir() + "/" + name + ".png";
         testHooks.removeFile(path);
         grabImage(testCase).save(path);
+        const dark = AppTheme.dark;
+        for (const when of ["", " after a switch of theme"]) {
+            if (when !== "")
+                testHooks.setDark(!dark);
+            frameWaiter.waitForFrame(testCase);
+            const result = contrastProbe.check(testCase.Window.contentItem);
+            verify(result.checked > 0, name + when + ": no text was measured");
+            compare(result.failures.join("\n"), "", name + when + ": texts and symbols that do not read");
+        }
+        testHooks.setDark(dark);
     }
 }

@@ -212,6 +212,34 @@ TestCase {
                "colour " + countdown.color);
     }
 
+    function test_texts_read_in_both_themes_data() {
+        return [
+            { tag: "waiting, light", view: "waiting", dark: false },
+            { tag: "waiting, dark", view: "waiting", dark: true },
+            { tag: "rejected, light", view: "failure", decide: "REJECTED", dark: false },
+            { tag: "rejected, dark", view: "failure", decide: "REJECTED", dark: true }
+        ];
+    }
+
+    // The title bar and every text and symbol at 4.5:1 and 3:1 on what they sit on, in the theme
+    // the screen opened in and after a switch to the other one.
+    function test_texts_read_in_both_themes(data) {
+        testHooks.setDark(data.dark);
+        if (data.decide)
+            pairingHooks.decidePairing(data.decide);
+        const screen = openScreen();
+        waitForView(screen, data.view);
+        for (const when of ["", " after a switch of theme"]) {
+            if (when !== "")
+                testHooks.setDark(!data.dark);
+            frameWaiter.waitForFrame(screen);
+            const result = contrastProbe.check(screen);
+            verify(result.checked > 2, "texts measured" + when);
+            compare(result.failures.join("\n"), "", "texts and symbols that do not read" + when);
+        }
+        testHooks.setDark(false);
+    }
+
     function test_retry_after_rejection_starts_a_new_attempt_with_a_new_code() {
         pairingHooks.setPairingCodes(["ABC123", "XYZ789"]);
         pairingHooks.decidePairing("REJECTED");

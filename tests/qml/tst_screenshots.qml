@@ -112,8 +112,11 @@ TestCase {
         const page = openOverview(2026, 2);
         compare(page.view.analysis.contentState, MonthViewState.Data);
         selectFirstIngredient(page);
-        // The tooltip of the month before, as a pointer resting on its bar shows it.
+        // The tooltip of the month before, as a pointer resting on its bar shows it once it has
+        // faded in.
         mouseMove(TestUtils.findByName(page, "trendBar10"));
+        const chart = TestUtils.findByName(page, "trendBars").parent;
+        tryVerify(() => chart.barTip.opened, 2000, "the tooltip is in");
         save("overview-" + data.tag);
         mouseMove(testCase, 1, 1);  // no tooltip left over for the next pictures
         page.destroy();
@@ -137,6 +140,9 @@ TestCase {
         page = openOverview(2026, 2);
         compare(page.view.analysis.contentState, MonthViewState.Error);
         save("overview-error-card-en-light");
+        testHooks.setDark(true);
+        save("overview-error-card-en-dark");
+        testHooks.setDark(false);
         page.destroy();
 
         testHooks.stopBackOffice();
@@ -311,7 +317,10 @@ TestCase {
         testHooks.stopBackOffice();
     }
 
-    function save(name) {
+    // Writes the picture, and checks that it was written whole (the window's size, a PNG on disk) and
+    // that every text and symbol in it reads (`readRoot`: the part the user reads, when a modal dialog
+    // dims the rest).
+    function save(name, readRoot) {
         frameWaiter.waitForFrame(testCase);
         wait(150);  // let transitions and the busy indicator settle
         const path = testHooks.screenshotDir() + "/" + name + ".png";
@@ -321,6 +330,24 @@ TestCase {
         testHooks.removeFile(path);
         image.save(path);
         verify(testHooks.isPng(path), name + " was not written as a PNG");
+        verifyContrast(name, readRoot ?? testCase.Window.contentItem);
+    }
+
+    // Texts at 4.5:1 and symbols at 3:1 on what they sit on, in the picture's theme and after a
+    // switch to the other theme while the screen stays (nothing may keep a colour of the theme it
+    // was created in).
+    function verifyContrast(name, root) {
+        const dark = AppTheme.dark;
+        for (const when of ["", " after a switch to the " + (dark ? "light" : "dark") + " theme"]) {
+            if (when !== "")
+                testHooks.setDark(!dark);
+            frameWaiter.waitForFrame(testCase);
+            const result = contrastProbe.check(root);
+            verify(result.checked > 0, name + when + ": no text was measured");
+            compare(result.failures.join("\n"), "", name + when + ": texts and symbols that do not read");
+        }
+        testHooks.setDark(dark);
+        frameWaiter.waitForFrame(testCase);
     }
 
     function cleanupTestCase() {
@@ -359,7 +386,7 @@ TestCase {
         const sidebarDialog = findDialog(screen);
         sidebarDialog.open();
         tryCompare(sidebarDialog, "opened", true);
-        save("dashboard-logout-dialog-" + data.tag);
+        save("dashboard-logout-dialog-" + data.tag, sidebarDialog.contentItem.parent);
         sidebarDialog.close();
         tryCompare(sidebarDialog, "visible", false);
         screen.destroy();

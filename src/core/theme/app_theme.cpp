@@ -43,23 +43,21 @@ QColor AppTheme::grey(int shade) {
     return QColor::fromRgba(it == shades.end() ? shades.at(500) : it->second);
 }
 
-namespace {
 // Tones 40 and 80 keep a hue readable on the light theme's surfaces and on the dark theme's.
-QColor readableTone(QColor hue, bool dark) {
+QColor AppTheme::readableToneFor(QColor hue, bool dark) {
     return TonalPalette::fromSeed(hue).tone(dark ? 80 : 40);
 }
-}  // namespace
 
 QColor AppTheme::secondaryTextFor(bool dark) {
     return TonalPalette(0.0, 0.0).tone(dark ? 70 : 40);
 }
 
 QColor AppTheme::elevatedTextFor(bool dark) {
-    return readableTone(elevated(), dark);
+    return readableToneFor(elevated(), dark);
 }
 
 QColor AppTheme::criticalTextFor(bool dark) {
-    return readableTone(critical(), dark);
+    return readableToneFor(critical(), dark);
 }
 
 QColor AppTheme::focusRingFor(bool dark) {

@@ -125,6 +125,9 @@ public:
     // light enough in the dark one to read on every surface (the status colours themselves are too
     // pale for text on a light surface, the toolkit's greys too dark on a dark one).
     static QColor secondaryTextFor(bool dark);
+    // Any hue (a status, a view's accent) at the tone that reads as text or symbol on the theme's
+    // surfaces; QML passes AppTheme.dark so that the colour follows a change of theme.
+    Q_INVOKABLE static QColor readableToneFor(QColor hue, bool dark);
     static QColor elevatedTextFor(bool dark);
     static QColor criticalTextFor(bool dark);
     // The outline drawn around the item that has the keyboard focus.

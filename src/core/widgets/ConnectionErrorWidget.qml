@@ -32,7 +32,7 @@ Item {
                 font.family: Icons.family
                 font.pixelSize: 80
                 text: page.noNetwork ? Icons.wifiOff : Icons.cloudOff
-                color: AppTheme.grey(400)
+                color: AppTheme.outline
             }
             Item { width: 1; height: 24 }
             Label {
@@ -42,7 +42,7 @@ Item {
                 wrapMode: Text.WordWrap
                 text: page.noNetwork ? qsTr("No network connection") : qsTr("Server unavailable")
                 font.pixelSize: Typography.headlineSmall
-                color: AppTheme.grey(700)
+                color: AppTheme.onSurfaceVariant
             }
             Item { width: 1; height: 12 }
             Label {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Pellmore
 
@@ -32,6 +33,8 @@ Item {
             visible: header.showMenuButton
             font.family: Icons.family
             font.pixelSize: 24
+            // Its own colour, not the window's style's: it follows a change of theme at once.
+            Material.foreground: AppTheme.onBackground
             text: Icons.menu
             ToolTip.visible: menuButton.hovered || menuButton.visualFocus
             ToolTip.text: header.menuTooltip

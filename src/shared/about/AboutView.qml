@@ -70,7 +70,7 @@ ContentView {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: about.description
-                        color: AppTheme.grey(700)
+                        color: AppTheme.onSurfaceVariant
                     }
                 }
             }

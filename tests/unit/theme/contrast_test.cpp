@@ -34,6 +34,12 @@ QColor gridHeader(const AppTheme& t) {
     return colour::over(tint, card(t));
 }
 
+// A hue at 10 % over what is under it: a chip's or a home card symbol's backdrop.
+QColor tinted(QColor hue) {
+    hue.setAlphaF(0.10f);
+    return hue;
+}
+
 const std::vector<Pair>& pairs() {
     static const std::vector<Pair> table{
         {"text on the window", &AppTheme::onBackground, &AppTheme::background, kText},
@@ -49,6 +55,20 @@ const std::vector<Pair>& pairs() {
         {"elevated figure", &AppTheme::elevatedText, card, kText},
         {"critical figure", &AppTheme::criticalText, card, kText},
         {"error text", &AppTheme::error, card, kText},
+        {"error card text", &AppTheme::onErrorContainer, &AppTheme::errorContainer, kText},
+        {"error card symbol", &AppTheme::error, &AppTheme::errorContainer, kMark},
+        {"heading and description of a page", &AppTheme::onSurfaceVariant, &AppTheme::background, kText},
+        {"description on a card", &AppTheme::onSurfaceVariant, card, kText},
+        {"muted symbol on the window", &AppTheme::outline, &AppTheme::background, kMark},
+        {"muted symbol on a card", &AppTheme::outline, card, kMark},
+        {"title bar", &AppTheme::onPrimaryForAccents, &AppTheme::primaryForAccents, kText},
+        {"chart tooltip", &AppTheme::inverseOnSurface, &AppTheme::inverseSurface, kText},
+        {"threshold of a level",
+         [](const AppTheme& t) { return AppTheme::readableToneFor(AppTheme::elevated(), t.dark()); },
+         [](const AppTheme& t) { return colour::over(tinted(AppTheme::elevated()), card(t)); }, kText},
+        {"home card symbol",
+         [](const AppTheme& t) { return AppTheme::readableToneFor(QColor(0xFF2196F3), t.dark()); },
+         [](const AppTheme& t) { return colour::over(tinted(QColor(0xFF2196F3)), card(t)); }, kMark},
         {"current sidebar entry", [](const AppTheme&) { return QColor(Qt::white); },
          &AppTheme::primaryForAccents, kText},
         {"other sidebar entries",

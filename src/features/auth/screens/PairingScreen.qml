@@ -20,6 +20,12 @@ Page {
 
     header: ToolBar {
         Material.elevation: 0
+        // The theme's accent and the text that reads on it, as the sidebar has them; the style's own
+        // title colour is the window's text colour, which does not read on the primary colour.
+        background: Rectangle {
+            implicitHeight: 48
+            color: AppTheme.primaryForAccents
+        }
 
         Label {
             objectName: "pairingTitle"
@@ -27,6 +33,7 @@ Page {
             x: 16
             text: qsTr("Device Activation")
             font.pixelSize: Typography.titleLarge
+            color: AppTheme.onPrimaryForAccents
         }
     }
 

@@ -228,7 +228,8 @@ Item {
                             required property var modelData
 
                             text: modelData.text
-                            textColor: modelData.color
+                            // The level's hue at a tone that reads, as the grid's figures have it.
+                            textColor: AppTheme.readableToneFor(modelData.color, AppTheme.dark)
                             color: modelData.background
                         }
                     }

@@ -129,7 +129,7 @@ MonthView {
                     font.family: Icons.family
                     font.pixelSize: 48
                     text: Icons.touchApp
-                    color: AppTheme.grey(400)
+                    color: AppTheme.outline
                 }
                 Label {
                     objectName: "selectPrompt"

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Pellmore
 
 // The month's ingredients by category; a click on a tile selects its ingredient. Sections are
@@ -75,6 +76,7 @@ Card {
         rightPadding: clearButton.visible ? 40 : 12
         placeholderText: qsTr("Filter ingredients")
         placeholderTextColor: AppTheme.secondaryText
+        color: AppTheme.onSurface
         Accessible.name: qsTr("Filter ingredients")
         selectByMouse: true
         // The model keeps the text: it outlives a month change, and the field follows it.
@@ -104,6 +106,7 @@ Card {
             visible: filterField.text !== ""
             font.family: Icons.family
             font.pixelSize: 18
+            Material.foreground: AppTheme.onSurfaceVariant
             text: Icons.close
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Clear the filter")

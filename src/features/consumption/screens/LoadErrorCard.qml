@@ -16,7 +16,9 @@ Item {
         width: Math.min(parent.width - 32, 520)
         height: column.implicitHeight + 48
         radius: AppTheme.cardRadius
-        color: "#FFEBEE"
+        // The theme's error container: light red with dark red text in the light theme, and its
+        // dark counterpart in the dark one.
+        color: AppTheme.errorContainer
 
         Column {
             id: column
@@ -30,7 +32,7 @@ Item {
                 font.family: Icons.family
                 font.pixelSize: 48
                 text: Icons.error
-                color: AppTheme.critical
+                color: AppTheme.error
             }
             Label {
                 objectName: "loadErrorTitle"
@@ -38,7 +40,7 @@ Item {
                 text: qsTr("Loading Error")
                 font.bold: true
                 font.pixelSize: Typography.titleMedium
-                color: "#B71C1C"
+                color: AppTheme.onErrorContainer
             }
             Label {
                 objectName: "loadErrorText"
@@ -46,7 +48,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: errorView.text
-                color: "#B71C1C"
+                color: AppTheme.onErrorContainer
             }
             RaisedButton {
                 objectName: "loadErrorRetry"

@@ -41,7 +41,7 @@ Rectangle {
             font.family: Icons.family
             font.pixelSize: 18
             text: Icons.coffeeMaker
-            color: AppTheme.grey(500)
+            color: AppTheme.outline
         }
         Column {
             Layout.fillWidth: true

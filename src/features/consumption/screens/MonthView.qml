@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Pellmore
 
 // What every view of a month shares: the header's export and refresh buttons with their shortcuts,
@@ -27,6 +28,7 @@ ContentView {
             enabled: view.viewState.canExport
             font.family: Icons.family
             font.pixelSize: 24
+            Material.foreground: AppTheme.onBackground
             text: Icons.download
             ToolTip.visible: exportButton.hovered || exportButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Download CSV") + " (" + csvShortcut.nativeText + ")"
@@ -44,6 +46,7 @@ ContentView {
             enabled: view.viewState.canExport
             font.family: Icons.family
             font.pixelSize: 24
+            Material.foreground: AppTheme.onBackground
             text: Icons.pictureAsPdf
             ToolTip.visible: pdfButton.hovered || pdfButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Save as PDF") + " (" + pdfShortcut.nativeText + ")"
@@ -61,6 +64,7 @@ ContentView {
             enabled: view.viewState.canExport
             font.family: Icons.family
             font.pixelSize: 24
+            Material.foreground: AppTheme.onBackground
             text: Icons.tableView
             ToolTip.visible: xlsxButton.hovered || xlsxButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Download spreadsheet") + " (" + xlsxShortcut.nativeText + ")"
@@ -77,6 +81,7 @@ ContentView {
             objectName: "refreshButton"
             font.family: Icons.family
             font.pixelSize: 24
+            Material.foreground: AppTheme.onBackground
             text: Icons.refresh
             ToolTip.visible: refreshButton.hovered || refreshButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Refresh") + " (" + refreshShortcut.nativeText + ")"

@@ -28,7 +28,7 @@ Item {
             font.family: Icons.family
             font.pixelSize: noData.framed ? 48 : 64
             text: Icons.inbox
-            color: AppTheme.grey(400)
+            color: AppTheme.outline
         }
         Label {
             objectName: "noDataText"

@@ -181,6 +181,16 @@ Item {
         parent: chart.shownTipBar ?? chart
         visible: chart.tipBar !== null
         text: chart.shownTipBar ? chart.barData(chart.shownTipIndex, TrendChartModel.TooltipRole) : ""
+        // The theme's inverse colours, opaque: the style's translucent grey let the bars show through.
+        contentItem: Label {
+            text: barTip.text
+            font: barTip.font
+            color: AppTheme.inverseOnSurface
+        }
+        background: Rectangle {
+            color: AppTheme.inverseSurface
+            radius: 4
+        }
     }
     FocusRing {
         parent: chart.keyBar ?? chart

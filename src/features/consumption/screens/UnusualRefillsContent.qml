@@ -55,6 +55,7 @@ MonthView {
             objectName: "unusualFilter"
             Layout.preferredWidth: 360
             placeholderText: qsTr("Filter by ingredient or operator")
+            placeholderTextColor: AppTheme.secondaryText
             text: view.unusual.filterText
             onTextEdited: view.unusual.filterText = text
             Accessible.name: placeholderText

@@ -33,7 +33,7 @@ Card {
                 font.family: Icons.family
                 font.pixelSize: 28
                 text: card.symbol
-                color: card.accent
+                color: AppTheme.readableToneFor(card.accent, AppTheme.dark)
             }
         }
         Item { width: 1; height: 16 }
