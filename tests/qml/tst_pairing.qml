@@ -24,6 +24,28 @@ TestCase {
         PairingScreen { anchors.fill: parent }
     }
 
+    // The screen inside the style's colours as the main window sets them.
+    Component {
+        id: styledScreenComponent
+
+        Item {
+            readonly property alias screen: styledScreen
+
+            anchors.fill: parent
+            Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+            Material.primary: AppTheme.primary
+            Material.accent: AppTheme.primary
+            Material.background: AppTheme.background
+            Material.foreground: AppTheme.onBackground
+
+            PairingScreen {
+                id: styledScreen
+
+                anchors.fill: parent
+            }
+        }
+    }
+
     // A screen on the "/pairing" route, as the route table shows it.
     function openScreen() {
         Navigator.replaceAll("/pairing");
@@ -213,21 +235,28 @@ TestCase {
     }
 
     function test_texts_read_in_both_themes_data() {
-        return [
-            { tag: "waiting, light", view: "waiting", dark: false },
-            { tag: "waiting, dark", view: "waiting", dark: true },
-            { tag: "rejected, light", view: "failure", decide: "REJECTED", dark: false },
-            { tag: "rejected, dark", view: "failure", decide: "REJECTED", dark: true }
-        ];
+        const rows = [];
+        for (const styled of [false, true]) {
+            for (const row of [{ tag: "waiting, light", view: "waiting", dark: false },
+                               { tag: "waiting, dark", view: "waiting", dark: true },
+                               { tag: "rejected, light", view: "failure", decide: "REJECTED", dark: false },
+                               { tag: "rejected, dark", view: "failure", decide: "REJECTED", dark: true }]) {
+                rows.push(Object.assign({}, row, { styled: styled, tag: row.tag + (styled ? ", in the window's style" : "") }));
+            }
+        }
+        return rows;
     }
 
     // The title bar and every text and symbol at 4.5:1 and 3:1 on what they sit on, in the theme
-    // the screen opened in and after a switch to the other one.
+    // the screen opened in and after a switch to the other one; alone, and inside the style's
+    // colours as the main window sets them.
     function test_texts_read_in_both_themes(data) {
         testHooks.setDark(data.dark);
         if (data.decide)
             pairingHooks.decidePairing(data.decide);
-        const screen = openScreen();
+        Navigator.replaceAll("/pairing");
+        const screen = data.styled ? createTemporaryObject(styledScreenComponent, testCase).screen
+                                   : createTemporaryObject(screenComponent, testCase);
         waitForView(screen, data.view);
         for (const when of ["", " after a switch of theme"]) {
             if (when !== "")
