@@ -4,6 +4,7 @@
 #include "core/config/config_store.h"
 #include "core/http/body_decoding.h"
 #include "core/http/body_text.h"
+#include "core/http/transport_error.h"
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_store.h"
 #include "services/api_exception.h"
@@ -44,12 +45,19 @@ std::optional<QString> envelopeMessage(const QByteArray& utf8Body) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The records of a month document, read on the reading thread. Not a coroutine, and called outside
-// any co_await: GCC 12 destroys twice a capturing lambda made inside a co_await expression.
+// The records of a month document, read on the reading thread, unless nobody waits for them by the
+// time the reading starts. Not a coroutine, and called outside any co_await: GCC 12 destroys twice a
+// capturing lambda made inside a co_await expression.
 template <typename Month>
-QCoro::Task<Month> readOnReadingThread(QByteArray json, QObject* owner) {
-    return ReadingThread::run([json = std::move(json)]() mutable { return Month::fromJson(std::move(json)); },
-                              owner);
+QCoro::Task<Month> readOnReadingThread(QByteArray json, std::stop_token stop, QObject* owner) {
+    return ReadingThread::run(
+        [json = std::move(json), stop = std::move(stop)]() mutable {
+            if (stop.stop_requested()) {
+                throw TransportError::cancelled();
+            }
+            return Month::fromJson(std::move(json));
+        },
+        owner);
 }
 
 }  // namespace
@@ -134,9 +142,9 @@ QUrl ApiService::endpointUrl(const QString& pathAndQuery) const {
     return url;
 }
 
-QCoro::Task<HttpResponse> ApiService::get(QString pathAndQuery) {
+QCoro::Task<HttpResponse> ApiService::get(QString pathAndQuery, std::stop_token stop) {
     const QUrl url = endpointUrl(pathAndQuery);
-    co_return co_await http_.get(url, headers());
+    co_return co_await http_.get(url, headers(), nullptr, std::move(stop));
 }
 
 QCoro::Task<std::vector<Category>> ApiService::getCategories() {
@@ -152,18 +160,21 @@ QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
 // The month documents are read on the reading thread: tens of megabytes for a large company, which
 // would keep the window from answering for as long. Each is moved into its reader, which lets it go
 // before building the records; the caller gets the finished records.
-QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month) {
-    QByteArray json = handleResponse(
-        co_await get(QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month)));
-    QCoro::Task<MonthlyBreakdown> reading = readOnReadingThread<MonthlyBreakdown>(std::move(json), this);
+QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month, std::stop_token stop) {
+    QByteArray json = handleResponse(co_await get(
+        QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month), stop));
+    QCoro::Task<MonthlyBreakdown> reading =
+        readOnReadingThread<MonthlyBreakdown>(std::move(json), std::move(stop), this);
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month) {
+QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month,
+                                                                                  std::stop_token stop) {
     QByteArray json = handleResponse(co_await get(
-        QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month)));
+        QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month),
+        stop));
     QCoro::Task<MonthlyMachineBreakdown> reading =
-        readOnReadingThread<MonthlyMachineBreakdown>(std::move(json), this);
+        readOnReadingThread<MonthlyMachineBreakdown>(std::move(json), std::move(stop), this);
     co_return co_await std::move(reading);
 }
 
@@ -172,16 +183,18 @@ QString ApiService::operatorMonthPath(int year, int month) {
 }
 
 QCoro::Task<> ApiService::streamOperatorMonth(int year, int month,
-                                              std::shared_ptr<OperatorMonthReading> reading) {
+                                              std::shared_ptr<OperatorMonthReading> reading,
+                                              std::stop_token stop) {
     ReadingThreadSink sink(std::move(reading));
     const QUrl url = endpointUrl(operatorMonthPath(year, month));
-    const HttpResponse response = co_await http_.get(url, headers(), &sink);
+    const HttpResponse response = co_await http_.get(url, headers(), &sink, std::move(stop));
     if (!sink.took()) {
         sink.take(handleResponse(response));
     }
 }
 
-QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
+QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month,
+                                                                                std::stop_token stop) {
     // The ingredients as they are read, whole.
     struct Collected {
         std::vector<ItemOperatorBreakdown> items;
@@ -190,5 +203,5 @@ QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(
         void add(ItemOperatorBreakdown&& item) { items.push_back(std::move(item)); }
         MonthlyOperatorBreakdown take() { return MonthlyOperatorBreakdown(std::move(items)); }
     };
-    return readOperatorMonth(year, month, Collected{}, OperatorMonthStream::Machines::Kept);
+    return readOperatorMonth(year, month, Collected{}, OperatorMonthStream::Machines::Kept, std::move(stop));
 }

@@ -15,8 +15,10 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 #include <vector>
 
@@ -30,6 +32,9 @@ class SecureStore;
 // Failures propagate as exceptions: ApiException for an answer outside 200 to 299, TransportError when
 // no answer came, BodyDecodeError for a success body that is not valid text in its charset, and the
 // readers' JsonReadError for JSON that does not fit the records.
+//
+// The month reads take a stop token: once nobody waits for the month, its reply is aborted and its
+// reading stops, and the read fails with TransportError::cancelled().
 class ApiService : public QObject {
     Q_OBJECT
 
@@ -66,51 +71,67 @@ public:
 
     QCoro::Task<std::vector<Category>> getCategories();
     QCoro::Task<std::vector<ItemWithCategory>> getItems();
-    QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month);
-    QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month);
+    QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month, std::stop_token stop = {});
+    QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month,
+                                                                          std::stop_token stop = {});
     // Read one ingredient at a time on the reading thread, as the answer comes in: the month's whole text
     // and its parse are never in memory, only its records.
-    QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month);
+    QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month,
+                                                                        std::stop_token stop = {});
     // The month by operator reduced one ingredient at a time on the reading thread, as the answer comes
     // in: `reduction` is given each ingredient's records there, without the operators' machines (add),
     // and they are freed once it has them, so that not even the month's records are ever held whole. It
     // starts again where the document repeats its list of ingredients (restart) and gives its result
     // once the month is read (take). Fails as getMonthlyBreakdownByOperator fails on the same answer.
     template <typename Reduction>
-    auto reduceMonthlyBreakdownByOperator(int year, int month, Reduction reduction)
+    auto reduceMonthlyBreakdownByOperator(int year, int month, Reduction reduction, std::stop_token stop = {})
         -> QCoro::Task<decltype(reduction.take())> {
-        return readOperatorMonth(year, month, std::move(reduction), OperatorMonthStream::Machines::Dropped);
+        return readOperatorMonth(year, month, std::move(reduction), OperatorMonthStream::Machines::Dropped,
+                                 std::move(stop));
     }
 
 private:
     static QString operatorMonthPath(int year, int month);
     template <typename Reduction>
-    auto readOperatorMonth(int year, int month, Reduction reduction, OperatorMonthStream::Machines machines)
-        -> QCoro::Task<decltype(reduction.take())> {
+    auto readOperatorMonth(int year, int month, Reduction reduction, OperatorMonthStream::Machines machines,
+                           std::stop_token stop) -> QCoro::Task<decltype(reduction.take())> {
         // Not a coroutine: the callables are made before anything suspends.
         auto reduced = std::make_shared<Reduction>(std::move(reduction));
         auto reading = std::make_shared<OperatorMonthReading>(
             OperatorMonthStream::Consumer{
                 [reduced] { reduced->restart(); },
                 [reduced](ItemOperatorBreakdown&& item) { reduced->add(std::move(item)); }},
-            machines);
-        return finishOnReadingThread(streamOperatorMonth(year, month, reading), [reading, reduced] {
-            reading->finish();
-            return reduced->take();
-        });
+            machines, stop);
+        return finishOnReadingThread(streamOperatorMonth(year, month, reading, std::move(stop)),
+                                     [reading, reduced] {
+                                         reading->finish();
+                                         return reduced->take();
+                                     });
     }
     // Sends the month by operator's body to `reading` as it arrives; returns once the answer is whole.
-    QCoro::Task<> streamOperatorMonth(int year, int month, std::shared_ptr<OperatorMonthReading> reading);
+    QCoro::Task<> streamOperatorMonth(int year, int month, std::shared_ptr<OperatorMonthReading> reading,
+                                      std::stop_token stop);
     template <typename Finish>
     QCoro::Task<std::invoke_result_t<Finish>> finishOnReadingThread(QCoro::Task<> streaming, Finish finish) {
-        co_await std::move(streaming);
+        std::exception_ptr failure;
+        try {
+            co_await std::move(streaming);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // What was read of the month (a cancelled one is read as far as the stop) is freed where it
+            // was built, after the pieces still on their way there.
+            ReadingThread::dispose(std::move(finish));
+            std::rethrow_exception(failure);
+        }
         // After the last piece, which went before it.
         QCoro::Task<std::invoke_result_t<Finish>> finishing = ReadingThread::run(std::move(finish), this);
         co_return co_await std::move(finishing);
     }
     void setBaseUrl(QString url);
     QUrl endpointUrl(const QString& pathAndQuery) const;
-    QCoro::Task<HttpResponse> get(QString pathAndQuery);
+    QCoro::Task<HttpResponse> get(QString pathAndQuery, std::stop_token stop = {});
 
     const ConfigStore& config_;
     PreferencesStore& preferences_;

@@ -4,6 +4,7 @@
 #include "services/api_service.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <utility>
 
 void MonthTotalsCache::WaitList::wakeAll(QObject* context) {
@@ -24,11 +25,22 @@ QCoro::Task<MonthTotalsCache::Answer> MonthTotalsCache::monthTotals(int year, in
             co_return Answer{};
         }
         std::shared_ptr<Fetch> pending;
+        bool starts = false;
         if (const auto found = fetches_.find(key(year, month)); found != fetches_.end()) {
             pending = found->second;
         } else {
             pending = std::make_shared<Fetch>();
             fetches_[key(year, month)] = pending;
+            starts = true;
+        }
+        ++pending->waiting;
+        const std::stop_callback leave(wanted.stopToken(),
+                                       [cache = QPointer<MonthTotalsCache>(this), pending] {
+                                           if (cache) {
+                                               cache->left(pending);
+                                           }
+                                       });
+        if (starts) {
             co_await fetch(pending, year, month, wanted);
         }
         while (!pending->done) {
@@ -40,6 +52,22 @@ QCoro::Task<MonthTotalsCache::Answer> MonthTotalsCache::monthTotals(int year, in
             co_return answer;
         }
     }
+}
+
+// Decided a turn later: a caller that moves on may ask for the same month again at once (a trend
+// moved by a month asks for eleven of its twelve months again), and then joins the request under way.
+void MonthTotalsCache::left(const std::shared_ptr<Fetch>& fetch) {
+    if (--fetch->waiting > 0 || fetch->done) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [fetch] {
+            if (fetch->waiting == 0 && !fetch->done) {
+                fetch->stop.request_stop();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> MonthTotalsCache::fetch(std::shared_ptr<Fetch> pending, int year, int month,
@@ -54,12 +82,14 @@ QCoro::Task<> MonthTotalsCache::fetch(std::shared_ptr<Fetch> pending, int year, 
     ++inFlight_;
     Answer answer;
     try {
-        const MonthlyBreakdown breakdown = co_await api_.getMonthlyBreakdown(year, month);
+        const MonthlyBreakdown breakdown =
+            co_await api_.getMonthlyBreakdown(year, month, pending->stop.get_token());
         answer = {Answer::Kind::totals, std::make_shared<const std::vector<ItemTotal>>(breakdown.totals())};
     } catch (const ApiException& error) {
         answer.kind = error.statusCode() == 404 ? Answer::Kind::notFound : Answer::Kind::failed;
     } catch (...) {
-        answer.kind = Answer::Kind::failed;
+        // Aborted for want of callers: one that joined meanwhile asks again.
+        answer.kind = pending->stop.stop_requested() ? Answer::Kind::skipped : Answer::Kind::failed;
     }
     --inFlight_;
     settle(*pending, pending, year, month, answer);

@@ -8,13 +8,15 @@
 #include <coroutine>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 class ApiService;
 
 // The month totals of the monthly breakdown (the same figures in every analysis view), fetched once
 // per session and shared by the views' trends. A month being fetched is not asked for twice, and no
-// more than kMaxInFlight requests are under way at once: the rest wait their turn.
+// more than kMaxInFlight requests are under way at once: the rest wait their turn. A request that no
+// caller waits for any more (their tickets went stale) is aborted.
 //
 // Only answers are kept: a month that failed is asked again by the next caller.
 class MonthTotalsCache : public QObject {
@@ -77,11 +79,17 @@ private:
     struct Fetch {
         bool done = false;
         Answer answer;
+        // The callers waiting for it whose tickets are still current.
+        int waiting = 0;
+        // Requested once none is left: the request is aborted and the fetch ends `skipped`.
+        std::stop_source stop;
     };
 
     static int key(int year, int month) { return year * 12 + (month - 1); }
     QCoro::Task<> fetch(std::shared_ptr<Fetch> fetch, int year, int month, LoadGuard::Ticket wanted);
     void settle(Fetch& fetch, const std::shared_ptr<Fetch>& owner, int year, int month, Answer answer);
+    // A caller's ticket went stale while it waited for `fetch`.
+    void left(const std::shared_ptr<Fetch>& fetch);
 
     ApiService& api_;
     std::map<int, std::shared_ptr<Fetch>> fetches_;

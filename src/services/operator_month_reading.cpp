@@ -1,13 +1,15 @@
 #include "services/operator_month_reading.h"
 
+#include "core/http/transport_error.h"
+
 #include <string_view>
 
 OperatorMonthReading::OperatorMonthReading(OperatorMonthStream::Consumer consumer,
-                                           OperatorMonthStream::Machines machines)
-    : stream_(std::move(consumer), machines) {}
+                                           OperatorMonthStream::Machines machines, std::stop_token stop)
+    : stop_(std::move(stop)), stream_(std::move(consumer), machines) {}
 
 void OperatorMonthReading::append(const QByteArray& bytes) noexcept {
-    if (failure_ || bytes.isEmpty()) {
+    if (failure_ || bytes.isEmpty() || stop_.stop_requested()) {
         return;
     }
     empty_ = false;
@@ -21,6 +23,9 @@ void OperatorMonthReading::append(const QByteArray& bytes) noexcept {
 }
 
 void OperatorMonthReading::finish() {
+    if (stop_.stop_requested()) {
+        throw TransportError::cancelled();
+    }
     if (failure_) {
         std::rethrow_exception(failure_);
     }

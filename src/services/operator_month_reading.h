@@ -5,13 +5,19 @@
 
 #include <QByteArray>
 #include <exception>
+#include <stop_token>
 
 // A month by operator read on the reading thread as the back office's answer comes in: each piece of
 // the body is checked as UTF-8, as a whole body would be, and read at once. Lives on the reading thread
 // from its first piece on; its pieces and its end reach it there, in order.
+//
+// Once `stop` is requested (nobody waits for the month any more), the pieces still to come are dropped
+// unread, those already waiting for the reading thread included, and finish() throws
+// TransportError::cancelled().
 class OperatorMonthReading {
 public:
-    OperatorMonthReading(OperatorMonthStream::Consumer consumer, OperatorMonthStream::Machines machines);
+    OperatorMonthReading(OperatorMonthStream::Consumer consumer, OperatorMonthStream::Machines machines,
+                         std::stop_token stop = {});
 
     // The next piece of the body. A failure is kept for finish(): a piece that comes through a posted
     // job has nobody to throw to.
@@ -20,6 +26,7 @@ public:
     void finish();
 
 private:
+    std::stop_token stop_;
     Utf8BodyCheck utf8_;
     OperatorMonthStream stream_;
     std::exception_ptr failure_;

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -62,19 +63,31 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
         response.status = answer->status;
         if (answer->chunked) {
             auto body = std::make_shared<std::string>(std::move(answer->body));
-            response.set_chunked_content_provider(answer->contentType.value_or("text/plain"),
-                                                  [body](std::size_t offset, httplib::DataSink& sink) {
-                                                      constexpr std::size_t kChunk = 64 * 1024;
-                                                      const std::size_t length =
-                                                          std::min(kChunk, body->size() - offset);
-                                                      if (length > 0) {
-                                                          sink.write(body->data() + offset, length);
-                                                      }
-                                                      if (offset + length == body->size()) {
-                                                          sink.done();
-                                                      }
-                                                      return true;
-                                                  });
+            auto written = std::make_shared<std::size_t>(0);
+            const std::size_t chunk = answer->chunkSize;
+            const std::chrono::milliseconds pause = answer->chunkPause;
+            response.set_chunked_content_provider(
+                answer->contentType.value_or("text/plain"),
+                [this, body, written, chunk, pause](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset > 0) {
+                        std::this_thread::sleep_for(pause);
+                    }
+                    const std::size_t length = std::min(chunk, body->size() - offset);
+                    // A write into a connection the client closed fails (at the latest the one after
+                    // the client's reset came back).
+                    if (stopping_ || (length > 0 && !sink.write(body->data() + offset, length))) {
+                        return false;
+                    }
+                    *written = offset + length;
+                    if (*written == body->size()) {
+                        sink.done();
+                    }
+                    return true;
+                },
+                [this, target = request.target, body, written](bool) {
+                    std::lock_guard lock(mutex_);
+                    sent_.push_back({target, *written, body->size()});
+                });
         } else {
             response.body = answer->body;
             if (answer->contentType) {
@@ -102,6 +115,7 @@ TestHttpServer::TestHttpServer(int port) : server_(std::make_unique<httplib::Ser
 }
 
 TestHttpServer::~TestHttpServer() {
+    stopping_ = true;
     server_->stop();
     thread_.join();
 }
@@ -136,4 +150,12 @@ int TestHttpServer::count(const std::string& path) const {
         total += times;
     }
     return total;
+}
+
+std::vector<TestHttpServer::Sent> TestHttpServer::sent(const std::string& target) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Sent> found;
+    std::copy_if(sent_.begin(), sent_.end(), std::back_inserter(found),
+                 [&](const Sent& each) { return each.target == target; });
+    return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -49,6 +50,20 @@ public:
         std::shared_ptr<AnswerGate> gate{};
         // Sent in chunks, without Content-Length, as a server that streams what it writes.
         bool chunked = false;
+        // For a chunked answer: the size of each chunk, and a pause before each one after the first, for
+        // a body that comes slowly, as a large month does.
+        std::size_t chunkSize = 64 * 1024;
+        std::chrono::milliseconds chunkPause{0};
+    };
+
+    // How far a chunked answer's body went out, once the server is done with it: all of it, or only
+    // `bytes` of its `size` when the client closed the connection first.
+    struct Sent {
+        std::string target;
+        std::size_t bytes = 0;
+        std::size_t size = 0;
+
+        bool cutShort() const { return bytes < size; }
     };
 
     struct Request {
@@ -81,6 +96,8 @@ public:
     std::map<std::string, int> targetCounts(const std::string& path) const;
     // How many requests for `path` so far.
     int count(const std::string& path) const;
+    // The chunked answers to `target` (path and query) that are over, in the order they ended.
+    std::vector<Sent> sent(const std::string& target) const;
 
 private:
     std::unique_ptr<httplib::Server> server_;
@@ -89,4 +106,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Answer> answers_;
     std::vector<Request> requests_;
+    std::vector<Sent> sent_;
+    // Set when the server stops: a slow answer still going out gives up.
+    std::atomic<bool> stopping_ = false;
 };

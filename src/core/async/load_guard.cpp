@@ -1,14 +1,16 @@
 #include "core/async/load_guard.h"
 
-bool LoadGuard::Ticket::current() const {
-    const auto generation = generation_.lock();
-    return generation && *generation == value_;
+#include <utility>
+
+LoadGuard::~LoadGuard() {
+    latest_.request_stop();
 }
 
 LoadGuard::Ticket LoadGuard::begin() {
-    return Ticket(generation_, ++*generation_);
+    invalidate();
+    return Ticket(latest_.get_token());
 }
 
 void LoadGuard::invalidate() {
-    ++*generation_;
+    std::exchange(latest_, std::stop_source()).request_stop();
 }

@@ -1,28 +1,33 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include <stop_token>
 
 // "Only the latest load of a still-living owner may write what it brought back." A load takes a
 // ticket when it starts and asks it after every suspension. A ticket goes stale when a newer load
 // begins, when the owner invalidates the guard (it is closing), or when the guard is destroyed with
 // its owner; a stale load must touch nothing of the owner, not even to say it is done.
+//
+// A stale ticket is also a stop request: nobody waits for what its load asked any more, so the
+// requests and readings given its stopToken() give up (a reply is aborted, a reading drops the
+// pieces still to come). Stop callbacks run inside begin(), invalidate() or the destructor, on the
+// owner's thread: they only note the request or post what it takes, and never resume a load there.
 class LoadGuard {
 public:
     class Ticket {
     public:
-        bool current() const;
+        bool current() const { return !stop_.stop_requested(); }
+        // Stop is requested when the ticket goes stale.
+        const std::stop_token& stopToken() const { return stop_; }
 
     private:
         friend class LoadGuard;
-        Ticket(std::weak_ptr<const std::uint64_t> generation, std::uint64_t value)
-            : generation_(std::move(generation)), value_(value) {}
+        explicit Ticket(std::stop_token stop) : stop_(std::move(stop)) {}
 
-        std::weak_ptr<const std::uint64_t> generation_;
-        std::uint64_t value_;
+        std::stop_token stop_;
     };
 
     LoadGuard() = default;
+    ~LoadGuard();
     LoadGuard(const LoadGuard&) = delete;
     LoadGuard& operator=(const LoadGuard&) = delete;
 
@@ -32,5 +37,6 @@ public:
     void invalidate();
 
 private:
-    std::shared_ptr<std::uint64_t> generation_ = std::make_shared<std::uint64_t>(0);
+    // Shared by the tickets of the latest load; a fresh one for each load.
+    std::stop_source latest_;
 };

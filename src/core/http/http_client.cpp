@@ -177,16 +177,20 @@ private:
 
 }  // namespace
 
-QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, BodySink* sink) {
-    return send(QByteArrayLiteral("GET"), std::move(url), std::move(headers), {}, sink);
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, BodySink* sink,
+                                          std::stop_token stop) {
+    return send(QByteArrayLiteral("GET"), std::move(url), std::move(headers), {}, sink, std::move(stop));
 }
 
 QCoro::Task<HttpResponse> HttpClient::post(QUrl url, HttpHeaders headers, QByteArray body) {
-    return send(QByteArrayLiteral("POST"), std::move(url), std::move(headers), std::move(body), nullptr);
+    return send(QByteArrayLiteral("POST"), std::move(url), std::move(headers), std::move(body), nullptr, {});
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHeaders headers, QByteArray body,
-                                           BodySink* sink) {
+                                           BodySink* sink, std::stop_token stop) {
+    if (stop.stop_requested()) {
+        throw TransportError::cancelled();
+    }
     QNetworkRequest request(url);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
@@ -208,6 +212,14 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     BodyReader bodyReader(sink, *reply);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
                      [&bodyReader, &reply] { bodyReader.readAvailable(*reply); });
+    // Aborted on the next turn of the event loop, not inside request_stop(): an abort finishes the reply
+    // at once, which would resume the load that nobody waits for in the middle of the code that
+    // superseded it. Posting is all the stop costs its caller. The post is dropped with the reply.
+    QNetworkReply* const aborted = reply.get();
+    const std::stop_callback abortWhenStopped(stop, [aborted] {
+        QMetaObject::invokeMethod(
+            aborted, [aborted] { aborted->abort(); }, Qt::QueuedConnection);
+    });
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -217,8 +229,12 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    while (bodyReader.readRemaining(*reply)) {
+    // A whole body nobody waits for is not copied out any further.
+    while (!stop.stop_requested() && bodyReader.readRemaining(*reply)) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (stop.stop_requested()) {
+        throw TransportError::cancelled();
     }
     response.body = bodyReader.take();
     co_return response;

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 #include <functional>
+#include <stop_token>
 
 // Takes an answer's body as it arrives instead of as one array at the end, for bodies too large to hold.
 class BodySink {
@@ -30,6 +31,10 @@ public:
 // throws TransportError. There is no time limit here: the platform's own connect and socket time-outs
 // apply.
 //
+// A request given a stop token gives up once stop is requested (on the GUI thread, by whoever no
+// longer waits for it): its reply is aborted, which closes the connection, and it throws
+// TransportError::cancelled(). One whose stop came before it started is never sent.
+//
 // The client must outlive the requests it has started.
 class HttpClient {
 public:
@@ -38,12 +43,13 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     // With a sink, a body that it wants goes to it and the response comes back without one.
-    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers, BodySink* sink = nullptr);
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers, BodySink* sink = nullptr,
+                                  std::stop_token stop = {});
     QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body);
 
 private:
     QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers, QByteArray body,
-                                   BodySink* sink);
+                                   BodySink* sink, std::stop_token stop);
 
     QNetworkAccessManager manager_;
 };

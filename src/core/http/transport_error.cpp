@@ -96,6 +96,10 @@ TransportError TransportError::fromReply(QNetworkReply::NetworkError code, const
     return TransportError(kindOf(code, qtText), detail);
 }
 
+TransportError TransportError::cancelled() {
+    return fromReply(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+}
+
 bool TransportError::isSocketOrProtocolFailure() const {
     switch (kind_) {
         case Kind::tlsFailure:

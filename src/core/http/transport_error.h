@@ -28,6 +28,9 @@ public:
 
     // The error of a finished reply that carries no usable HTTP answer.
     static TransportError fromReply(QNetworkReply::NetworkError code, const QString& qtText);
+    // A request or a reading given up because nobody waits for it any more: the same failure as an
+    // aborted reply's, wherever the stop caught it.
+    static TransportError cancelled();
 
     Kind kind() const { return kind_; }
     const QString& platformText() const { return platformText_; }

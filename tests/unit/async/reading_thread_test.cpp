@@ -1,8 +1,8 @@
 #include "core/async/reading_thread.h"
 
 #include "core/json/json_read_error.h"
-#include "features/consumption/states/view_load.h"
 #include "features/consumption/models/operator_breakdown.h"
+#include "features/consumption/states/view_load.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +73,11 @@ struct View {
     QThread* appliedOn = nullptr;
 
     void start(QCoro::Task<MonthlyOperatorBreakdown> request) {
-        load.run(std::move(request), [this](MonthlyOperatorBreakdown month) {
-            appliedOn = QThread::currentThread();
-            shown = month.items().at(0).item_name();
-        });
+        load.run([request = std::move(request)](std::stop_token) mutable { return std::move(request); },
+                 [this](MonthlyOperatorBreakdown month) {
+                     appliedOn = QThread::currentThread();
+                     shown = month.items().at(0).item_name();
+                 });
     }
 };
 

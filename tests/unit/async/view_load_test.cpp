@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 
 namespace {
 
@@ -17,6 +18,15 @@ namespace {
 // inside resolve() or fail(), as a reply's handler resumes a request.
 class PendingAnswer {
 public:
+    // The request as a load starts it: it keeps the stop token it is given.
+    auto request() {
+        return [this](std::stop_token stop) {
+            stop_ = std::move(stop);
+            return answer();
+        };
+    }
+    bool stopRequested() const { return stop_.stop_requested(); }
+
     QCoro::Task<int> answer() {
         co_await Settled{*this};
         if (error_) {
@@ -51,6 +61,7 @@ private:
     int value_ = 0;
     std::exception_ptr error_;
     std::coroutine_handle<> waiter_;
+    std::stop_token stop_;
 };
 
 // A view's state reduced to what a load writes: the value shown.
@@ -59,7 +70,7 @@ struct View {
     std::optional<int> shown;
 
     void start(PendingAnswer& pending) {
-        load.run(pending.answer(), [this](int value) { shown = value; });
+        load.run(pending.request(), [this](int value) { shown = value; });
     }
 };
 
@@ -129,6 +140,34 @@ TEST(ViewLoad, ALoadWhoseViewClosedMidFlightChangesNothing) {
     }
 }
 
+TEST(ViewLoad, ARequestNobodyWaitsForIsAskedToStopAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<View>&, PendingAnswer&)> leave;
+    };
+    const Case cases[] = {
+        {"a newer load began", [](std::unique_ptr<View>& view, PendingAnswer& next) { view->start(next); }},
+        {"the view closed", [](std::unique_ptr<View>& view, PendingAnswer&) { view->load.close(); }},
+        {"the view is gone", [](std::unique_ptr<View>& view, PendingAnswer&) { view.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = std::make_unique<View>();
+        PendingAnswer first, next;
+        view->start(first);
+        EXPECT_FALSE(first.stopRequested()) << "the latest load's request goes on";
+        c.leave(view, next);
+        EXPECT_TRUE(first.stopRequested());
+        EXPECT_FALSE(next.stopRequested());
+        // The request gives up as a cancelled one does; nothing is written.
+        first.fail(std::make_exception_ptr(TransportError::cancelled()));
+        if (view) {
+            EXPECT_EQ(view->shown, std::nullopt);
+            EXPECT_EQ(view->load.errorKind(), LoadError::Kind::None);
+        }
+    }
+}
+
 TEST(ViewLoad, EveryEndingClearsIsLoadingAndKeepsTheFailure) {
     struct Case {
         const char* name;
@@ -158,7 +197,7 @@ TEST(ViewLoad, EveryEndingClearsIsLoadingAndKeepsTheFailure) {
         SCOPED_TRACE(c.name);
         ViewLoad load;
         PendingAnswer pending;
-        load.run(pending.answer(), c.apply);
+        load.run(pending.request(), c.apply);
         EXPECT_TRUE(load.isLoading());
         c.settle(pending);
         EXPECT_FALSE(load.isLoading());
@@ -170,11 +209,11 @@ TEST(ViewLoad, EveryEndingClearsIsLoadingAndKeepsTheFailure) {
 TEST(ViewLoad, ALoadStartedAfterAFailureClearsTheOldError) {
     ViewLoad load;
     PendingAnswer failing, next;
-    load.run(failing.answer(), [](int) {});
+    load.run(failing.request(), [](int) {});
     failing.fail(std::make_exception_ptr(ApiException(500, QStringLiteral("Oops"))));
     ASSERT_EQ(load.errorKind(), LoadError::Kind::Other);
 
-    load.run(next.answer(), [](int) {});
+    load.run(next.request(), [](int) {});
     EXPECT_EQ(load.errorKind(), LoadError::Kind::None) << "cleared as soon as the new load starts";
     EXPECT_EQ(load.errorText(), QString());
     EXPECT_TRUE(load.isLoading());

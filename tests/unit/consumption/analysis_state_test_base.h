@@ -44,6 +44,24 @@ protected:
             [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 5000));
     }
 
+    // An answer of `document` that comes slowly (padded with two megabytes of blanks, in small chunks
+    // a few milliseconds apart): still coming when the test leaves its month.
+    static TestHttpServer::Answer slowAnswer(std::string document) {
+        using namespace std::chrono_literals;
+        TestHttpServer::Answer answer{200, std::string("application/json"),
+                                      std::move(document) + std::string(2'000'000, ' ')};
+        answer.chunked = true;
+        answer.chunkSize = 16 * 1024;
+        answer.chunkPause = 5ms;
+        return answer;
+    }
+    // How far the answer to `target` went out, once the server is done with it.
+    TestHttpServer::Sent sentOnceOver(const std::string& target) const {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !server.sent(target).empty(); }, 10000)) << target;
+        const std::vector<TestHttpServer::Sent> sent = server.sent(target);
+        return sent.empty() ? TestHttpServer::Sent{target} : sent.front();
+    }
+
     TestHttpServer server;
     ConfigStore config;
     FakePreferencesStore preferences;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -145,6 +146,63 @@ TEST_F(UnusualRefillsStateTest, TheMonthsOwnFailureIsTheViewsAsInTheOtherViews) 
         auto view = openShown(2025, 3);
         EXPECT_EQ(view->contentState(), shown);
         EXPECT_FALSE(view->canExport());
+    }
+}
+
+// The history months come slowly. Once nobody waits for them, the months still coming are aborted:
+// the month's failure shows without them, and a closed view leaves none behind.
+TEST_F(UnusualRefillsStateTest, ReadsNobodyWaitsForAreAbortedAndTheMonthsFailureDoesNotWaitForThem) {
+    struct Case {
+        const char* name;
+        int year;
+        int month;  // the shown month, whose six before it come slowly
+        bool monthFails;
+    };
+    for (const Case c :
+         {Case{"the month fails", 2025, 3, true}, Case{"the view is closed", 2026, 3, false}}) {
+        SCOPED_TRACE(c.name);
+        const QDate shown(c.year, c.month, 1);
+        for (int back = 0; back <= 6; ++back) {
+            const QDate read = shown.addMonths(-back);
+            server.answer(operatorTarget(read.year(), read.month()),
+                          slowAnswer(operatorMonth(read.year(), read.month(), {{"ana", 18.0}})));
+        }
+        // The month's failure is held until the history reads are under way.
+        auto gate = std::make_shared<AnswerGate>();
+        if (c.monthFails) {
+            answerMonth(c.year, c.month, 500, gate);
+        }
+        auto view = openView<UnusualRefillsState>(c.year, c.month);
+        std::vector<std::string> coming;  // the slow answers asked for
+        for (int back = c.monthFails ? 1 : 0; back <= 6; ++back) {
+            const QDate read = shown.addMonths(-back);
+            coming.push_back(operatorTarget(read.year(), read.month()));
+        }
+        const auto asked = [&] {
+            std::vector<std::string> found;
+            for (const std::string& target : coming) {
+                if (monthRequests().count(target) > 0) {
+                    found.push_back(target);
+                }
+            }
+            return found;
+        };
+        if (c.monthFails) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return asked().size() == std::size_t{UnusualRefillsState::kReadersAtOnce - 1}; },
+                5000));
+            gate->release();
+            waitUntilShown(*view);
+            EXPECT_EQ(view->contentState(), ContentState::Error);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !asked().empty(); }, 5000));
+            view.reset();
+        }
+        ASSERT_FALSE(asked().empty());
+        for (const std::string& target : asked()) {
+            const TestHttpServer::Sent sent = sentOnceOver(target);
+            EXPECT_TRUE(sent.cutShort()) << target << ": " << sent.bytes << " of " << sent.size << " bytes";
+        }
     }
 }
 

@@ -134,6 +134,34 @@ TEST_F(OperatorStateTest, ACellOpensClosesAndSwitchesTheDrillDown) {
     EXPECT_FALSE(view->hasDrillDown());
 }
 
+TEST_F(OperatorStateTest, AMonthLeftBehindIsNoLongerDownloaded) {
+    struct Case {
+        const char* name;
+        int month;  // served slowly
+        bool closes;
+    };
+    for (const Case c : {Case{"another month chosen", 3, false}, Case{"the view closed", 5, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string left = kOperatorPath + "?year=2025&month=" + std::to_string(c.month);
+        server.answer(left, slowAnswer(kOperatorMonth));
+        server.answer(kOperatorPath + "?year=2025&month=4",
+                      {200, std::string("application/json"), kOperatorMonth});
+        auto view = openView<OperatorState>(2025, c.month);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.targetCounts(kOperatorPath).count(left) > 0; }));
+        if (c.closes) {
+            view.reset();
+        } else {
+            view->setMonth(4);
+        }
+        const TestHttpServer::Sent sent = sentOnceOver(left);
+        EXPECT_TRUE(sent.cutShort()) << sent.bytes << " of " << sent.size << " bytes went out";
+        if (view) {
+            waitUntilShown(*view);
+            EXPECT_EQ(view->contentState(), MonthViewState::ContentState::Data);
+        }
+    }
+}
+
 TEST_F(OperatorStateTest, AnIngredientWithoutOperatorsHasNoGridAndAMonthClearsTheChoice) {
     auto view = openLoaded(200, kOperatorMonth);
     view->select(QStringLiteral("Thé"));

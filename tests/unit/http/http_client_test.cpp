@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <exception>
+#include <optional>
+#include <stop_token>
 
 namespace {
 
@@ -160,6 +163,64 @@ TEST_F(HttpClientTest, AFullSinkIsResumedAndGetsTheWholeBody) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, 30000)) << "the answer never finished";
     EXPECT_EQ(sink.body.size(), static_cast<qsizetype>(big.size()));
     EXPECT_EQ(sink.body.toStdString(), big);
+}
+
+// A stop is what a load that nobody waits for any more sends its request: the reply is aborted (after
+// the stop, not inside it) and the server sees the connection closed before the body's end.
+TEST_F(HttpClientTest, AStoppedRequestIsAbortedAndTheServerSeesItsConnectionClosedEarly) {
+    using namespace std::chrono_literals;
+    for (const bool toSink : {false, true}) {
+        SCOPED_TRACE(toSink ? "to a sink" : "whole");
+        const std::string path = toSink ? "/slow-to-sink" : "/slow-whole";
+        // Some seconds of body: still coming when the test stops it.
+        TestHttpServer::Answer slow{200, "application/json", std::string(4'000'000, ' ')};
+        slow.chunked = true;
+        slow.chunkSize = 16 * 1024;
+        slow.chunkPause = 5ms;
+        server.answer(path, slow);
+        std::stop_source stop;
+        RecordingSink sink;
+        std::optional<std::exception_ptr> ended;
+        auto fetch = [](HttpClient& client, QUrl url, BodySink* sink, std::stop_token stop,
+                        std::optional<std::exception_ptr>& ended) -> QCoro::Task<> {
+            try {
+                co_await client.get(url, {}, sink, stop);
+                ended = std::exception_ptr();
+            } catch (...) {
+                ended = std::current_exception();
+            }
+        }(client, url(QString::fromStdString(path)), toSink ? &sink : nullptr, stop.get_token(), ended);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.count(path) > 0 && (!toSink || sink.pieces > 0); }));
+
+        stop.request_stop();
+        EXPECT_FALSE(ended.has_value()) << "the stop only posts the abort";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 10000));
+        ASSERT_TRUE(*ended != nullptr) << "the request gave up";
+        try {
+            std::rethrow_exception(*ended);
+        } catch (const TransportError& error) {
+            EXPECT_EQ(error.kind(), TransportError::Kind::cancelled);
+        } catch (...) {
+            ADD_FAILURE() << "not a transport error";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.sent(path).empty(); }, 10000));
+        const TestHttpServer::Sent sent = server.sent(path).front();
+        EXPECT_TRUE(sent.cutShort()) << sent.bytes << " of " << sent.size << " bytes went out";
+        EXPECT_LT(sink.body.size(), static_cast<qsizetype>(sent.size));
+    }
+}
+
+TEST_F(HttpClientTest, ARequestStoppedBeforeItStartsIsNeverSent) {
+    server.answer("/never", {200, "application/json", "{}"});
+    std::stop_source stop;
+    stop.request_stop();
+    try {
+        runTask(client.get(url("/never"), {}, nullptr, stop.get_token()));
+        ADD_FAILURE() << "a stopped request came back";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.kind(), TransportError::Kind::cancelled);
+    }
+    EXPECT_EQ(server.count("/never"), 0);
 }
 
 TEST_F(HttpClientTest, PostSendsTheBody) {

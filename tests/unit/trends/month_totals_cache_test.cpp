@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -101,6 +102,62 @@ TEST_F(MonthTotalsCacheTest, DropAndClearForgetEvenAnAnswerStillOnItsWay) {
     cache.clear();  // the session ends before the answer comes
     EXPECT_EQ(runTask(std::move(underWay)).kind, Kind::totals) << "its caller still gets it";
     EXPECT_FALSE(cache.contains(2025, 3)) << "but it is not kept for the next session";
+}
+
+// March comes slowly. Its request goes on while any caller still waits for it, a caller that moves on
+// and asks for March again at once included (a trend moved by a month asks for most months again).
+TEST_F(MonthTotalsCacheTest, ARequestIsAbortedOnlyOnceNoCallerWaitsForIt) {
+    enum class Then { movesOn, anotherWaits, asksAgainAtOnce };
+    struct Case {
+        const char* name;
+        Then then;
+        bool aborted;
+    };
+    const Case cases[] = {
+        {"its only caller moves on", Then::movesOn, true},
+        {"another caller still waits", Then::anotherWaits, false},
+        {"its caller asks again at once", Then::asksAgainAtOnce, false},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.name);
+        cache.clear();
+        TestHttpServer::Answer slow{200, std::string("application/json"),
+                                    kMarchDocument + std::string(2'000'000, ' ')};
+        slow.chunked = true;
+        slow.chunkSize = 16 * 1024;
+        slow.chunkPause = 5ms;
+        server.answer(kMarch, slow);
+        const std::size_t before = marchRequests();
+        QCoro::Task<MonthTotalsCache::Answer> first = cache.monthTotals(2025, 3, guard.begin());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marchRequests() > before; }));
+
+        LoadGuard otherGuard;
+        std::optional<QCoro::Task<MonthTotalsCache::Answer>> still;
+        switch (c.then) {
+            case Then::movesOn:
+                guard.invalidate();
+                break;
+            case Then::anotherWaits:
+                still = cache.monthTotals(2025, 3, otherGuard.begin());
+                guard.invalidate();
+                break;
+            case Then::asksAgainAtOnce:
+                still = cache.monthTotals(2025, 3, guard.begin());
+                break;
+        }
+        const Kind firstGot = runTask(std::move(first)).kind;
+        if (c.aborted) {
+            EXPECT_EQ(firstGot, Kind::skipped) << "an aborted request is no failure";
+        }
+        if (still) {
+            EXPECT_EQ(runTask(std::move(*still)).kind, Kind::totals);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.sent(kMarch).size() > index; }, 10000));
+        const TestHttpServer::Sent sent = server.sent(kMarch).back();
+        EXPECT_EQ(sent.cutShort(), c.aborted) << sent.bytes << " of " << sent.size << " bytes went out";
+        EXPECT_EQ(marchRequests() - before, 1u) << "one request, shared or aborted";
+    }
 }
 
 TEST_F(MonthTotalsCacheTest, AViewsOwnFiguresAreServedWithoutARequest) {

@@ -6,22 +6,24 @@
 #include "services/api_service.h"
 
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 #include <utility>
 
 // A source whose month is one document read by one client call: the loading and keeping that every
 // view does the same way. `fetch` is the client's call for the document.
-template <typename Document, QCoro::Task<Document> (ApiService::*fetch)(int, int)>
+template <typename Document, QCoro::Task<Document> (ApiService::*fetch)(int, int, std::stop_token)>
 class DocumentSource : public AnalysisSource {
 public:
     QCoro::Task<> load(ViewLoad& load, ApiService& api, MonthTotalsCache& monthTotals, int year, int month,
                        std::function<void()> loaded) override {
-        co_await load.run((api.*fetch)(year, month),
-                          [this, &monthTotals, year, month, loaded = std::move(loaded)](Document document) {
-                              document_ = std::move(document);
-                              keep(monthTotals, year, month, *document_);
-                              loaded();
-                          });
+        co_await load.run(
+            [&api, year, month](std::stop_token stop) { return (api.*fetch)(year, month, stop); },
+            [this, &monthTotals, year, month, loaded = std::move(loaded)](Document document) {
+                document_ = std::move(document);
+                keep(monthTotals, year, month, *document_);
+                loaded();
+            });
     }
     // A large month is millions of small blocks: they are freed on the reading thread.
     ~DocumentSource() override { DocumentSource::clear(); }
@@ -41,7 +43,7 @@ private:
 
 // A source whose document lists one record per ingredient with its weeks (the week-grid views): the
 // panel, summary, grid and drill-down all start from the selected ingredient's record.
-template <typename Document, QCoro::Task<Document> (ApiService::*fetch)(int, int)>
+template <typename Document, QCoro::Task<Document> (ApiService::*fetch)(int, int, std::stop_token)>
 class ItemDocumentSource : public DocumentSource<Document, fetch> {
 public:
     using Item = std::remove_cvref_t<decltype(std::declval<const Document&>().items().front())>;

@@ -33,6 +33,9 @@ struct UnusualRefillsState::Readings {
     int done = 0;
     // The month's own failure: the view's.
     std::exception_ptr monthFailure;
+    // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
+    // or the month failed and its error shows without waiting for the history.
+    std::stop_source stop;
 };
 
 UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(parent) {
@@ -76,8 +79,9 @@ QCoro::Task<> UnusualRefillsState::loadData() {
     if (!services()) {
         co_return;
     }
-    co_await load()->run(readMonths(selectedYear(), selectedMonth()),
-                         [this](Readings readings) { show(std::move(readings)); });
+    co_await load()->run(
+        [this](std::stop_token stop) { return readMonths(selectedYear(), selectedMonth(), std::move(stop)); },
+        [this](Readings readings) { show(std::move(readings)); });
 }
 
 void UnusualRefillsState::requestRefresh() {
@@ -87,8 +91,10 @@ void UnusualRefillsState::requestRefresh() {
     loadData();
 }
 
-QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int year, int month) {
+QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int year, int month,
+                                                                           std::stop_token stop) {
     auto readings = std::make_shared<Readings>();
+    const std::stop_callback superseded(stop, [readings] { readings->stop.request_stop(); });
     const QDate first(year, month, 1);
     MonthFiguresCache& cache = services()->monthFigures();
     for (std::size_t index = 0; index < kMonthsRead; ++index) {
@@ -133,8 +139,8 @@ QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, 
         const bool isMonth = index + 1 == kMonthsRead;
         const auto [year, month] = readings->months[index];
         try {
-            QCoro::Task<MonthFigures> reading =
-                services->api().reduceMonthlyBreakdownByOperator(year, month, MonthFiguresBuilder());
+            QCoro::Task<MonthFigures> reading = services->api().reduceMonthlyBreakdownByOperator(
+                year, month, MonthFiguresBuilder(), readings->stop.get_token());
             MonthFiguresCache::Month figures =
                 std::make_shared<const MonthFigures>(co_await std::move(reading));
             services->monthFigures().put(year, month, figures);
@@ -145,12 +151,14 @@ QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, 
             }
             if (isMonth) {
                 readings->monthFailure = std::current_exception();
+                readings->stop.request_stop();
             } else if (error.statusCode() == 404) {
                 readings->figures[index] = MonthFiguresCache::Month();
             }
         } catch (...) {
             if (isMonth) {
                 readings->monthFailure = std::current_exception();
+                readings->stop.request_stop();
             }
         }
         ++readings->done;

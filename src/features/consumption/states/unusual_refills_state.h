@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <stop_token>
 
 // The unusual refills of the month: each operator's refills of each ingredient against their own
 // last six months, ranked. It reads the month and the six before it (at most three at a time), keeps
@@ -77,7 +78,7 @@ protected:
 
 private:
     struct Readings;
-    QCoro::Task<Readings> readMonths(int year, int month);
+    QCoro::Task<Readings> readMonths(int year, int month, std::stop_token stop);
     static QCoro::Task<> readLane(std::shared_ptr<Readings> readings, AnalysisServices* services,
                                   QPointer<UnusualRefillsState> self, int generation);
     void monthRead(int generation, int done);

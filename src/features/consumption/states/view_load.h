@@ -8,6 +8,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <exception>
+#include <stop_token>
+#include <type_traits>
 #include <utility>
 
 // The loading side of a view's state: whether a load runs, and what the last one failed with. Only
@@ -30,16 +32,20 @@ public:
     ConnectionError::Type connectionErrorType() const { return error_.connectionType; }
     const QString& errorText() const { return error_.text; }
 
-    // Awaits `request` and hands its value to `apply`, unless a newer load began or the view closed
-    // meanwhile. A failure of either becomes `error`.
+    // Starts `request` (given a std::stop_token) and hands its value to `apply`, unless a newer load
+    // began or the view closed meanwhile. A failure of either becomes `error`. Stop is requested as
+    // soon as the load is superseded or the view closes: nobody waits for the request any more, and it
+    // gives up (its reply aborted, its reading stopped) rather than bringing back a month for nobody.
     // `request` and `apply` are parameters rather than captures on purpose: they live in this
     // coroutine's frame, whereas a temporary lambda's captures die at its first suspension.
-    template <typename T, typename Apply>
-    QCoro::Task<> run(QCoro::Task<T> request, Apply apply) {
+    template <typename Request, typename Apply>
+    QCoro::Task<> run(Request request, Apply apply) {
+        using T = typename std::invoke_result_t<Request&, std::stop_token>::value_type;
         const LoadGuard::Ticket ticket = begin();
         std::exception_ptr failure;
         try {
-            T value = co_await std::move(request);
+            QCoro::Task<T> requested = request(ticket.stopToken());
+            T value = co_await std::move(requested);
             if (!ticket.current()) {
                 // A superseded month can be as large as the one shown: it is freed off this thread.
                 ReadingThread::dispose(std::move(value));
