@@ -29,6 +29,10 @@ QVariantList lineOf(const unusual_refills::UnusualRefill& refill) {
     return line;
 }
 
+QString changeText(const unusual_refills::UnusualRefill& refill) {
+    return formatSignedPercent(refill.changePercent, QLocale(LanguageManager::instance().language()));
+}
+
 }  // namespace
 
 QVariant UnusualRefillsModel::data(const QModelIndex& index, int role) const {
@@ -37,6 +41,7 @@ QVariant UnusualRefillsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const bool over = refill->direction == unusual_refills::Direction::over;
+    const auto words = [](const char* text) { return QCoreApplication::translate("UnusualRefills", text); };
     switch (role) {
         case Qt::DisplayRole:
         case OperatorNameRole:
@@ -44,29 +49,32 @@ QVariant UnusualRefillsModel::data(const QModelIndex& index, int role) const {
         case ItemNameRole:
             return refill->pair.itemName;
         case PerVisitRole:
-            return formatQuantityString(refill->pair.unit, refill->perVisit);
+            return formatQuantityString(refill->pair.shownUnit(), refill->perVisit);
         case UsualPerVisitRole:
-            return formatQuantityString(refill->pair.unit, refill->usualPerVisit);
+            return formatQuantityString(refill->pair.shownUnit(), refill->usualPerVisit);
         case ChangeRole:
-            return formatSignedPercent(refill->changePercent,
-                                       QLocale(LanguageManager::instance().language()));
+            return changeText(*refill);
         case VisitsRole:
             return QVariant::fromValue(refill->pair.visits);
         case OverRole:
             return over;
+        case DirectionRole:
+            return over ? words("over") : words("under");
         case ComparedWithOthersRole:
             return refill->comparedWith == unusual_refills::ComparedWith::otherOperators;
         case LineRole:
             return lineOf(*refill);
         case AccessibleTextRole:
-            return QCoreApplication::translate("UnusualRefills",
-                                               "%1, %2: %3 per visit, usually %4, %5, %6 visits")
+            // One substitution for all: a name holding "%1" stays as it is.
+            return (refill->comparedWith == unusual_refills::ComparedWith::otherOperators
+                        ? words("%1, %2: %3 per visit, usually %4 compared with other operators, %5 (%6), "
+                                "%7 visits")
+                        : words("%1, %2: %3 per visit, usually %4, %5 (%6), %7 visits"))
                 .arg(refill->pair.operatorName, refill->pair.itemName,
-                     formatQuantityString(refill->pair.unit, refill->perVisit),
-                     formatQuantityString(refill->pair.unit, refill->usualPerVisit),
-                     over ? QCoreApplication::translate("UnusualRefills", "over")
-                          : QCoreApplication::translate("UnusualRefills", "under"))
-                .arg(refill->pair.visits);
+                     formatQuantityString(refill->pair.shownUnit(), refill->perVisit),
+                     formatQuantityString(refill->pair.shownUnit(), refill->usualPerVisit),
+                     over ? words("over") : words("under"), changeText(*refill),
+                     QString::number(refill->pair.visits));
         default:
             return {};
     }
@@ -80,6 +88,7 @@ QHash<int, QByteArray> UnusualRefillsModel::roleNames() const {
             {ChangeRole, "change"},
             {VisitsRole, "visits"},
             {OverRole, "over"},
+            {DirectionRole, "direction"},
             {ComparedWithOthersRole, "comparedWithOthers"},
             {LineRole, "line"},
             {AccessibleTextRole, "accessibleText"}};
