@@ -187,8 +187,13 @@ TestCase {
         verify(filter.activeFocus, "the field keeps the focus");
 
         const list = tabTo(item => item.objectName === "unusualList", "the list");
+        // A history month that answers late (and not at all), so that the load can be looked at.
+        testHooks.answerBackOffice("/results/monthly-breakdown-by-operator?year=2025&month=9", 404,
+                                   JSON.stringify({ error: "No data" }), 500);
         keyClick(Qt.Key_F5);
         compare(view.unusual.contentState, MonthViewState.Loading);
+        tryVerify(() => focused() && focused().objectName === "refreshButton", 2000,
+                  "the focus waits on Refresh while the list is hidden, not on " + focusedName());
         tryCompare(view.unusual, "contentState", MonthViewState.Data, 10000);
         tryVerify(() => focused() === list, 2000, "the list has the focus after Refresh, not " + focusedName());
 

@@ -19,63 +19,30 @@ MonthView {
     title: qsTr("Unusual refills")
     viewState: unusual
 
-    // The keyboard focus is never left nowhere: a load (Refresh, another month) hides the list, and
-    // the focus it held goes with it. It then waits on Refresh and comes back to the list once the
-    // month shows, as in the analysis views.
-    property bool focusInside: false
+    // The keyboard focus is never left on what cannot be seen: a load (Refresh, another month) hides
+    // the filter and the list, which keep the focus while hidden. It then waits on Refresh and comes
+    // back to the list once the month shows, as in the analysis views.
     property bool focusBackToList: false
 
-    function holds(item: Item, ancestor: Item): bool {
-        for (let p = item; p !== null; p = p.parent) {
-            if (p === ancestor)
+    function holdsFocus(item: Item): bool {
+        const window = view.Window.window;
+        for (let p = window ? window.activeFocusItem : null; p !== null; p = p.parent) {
+            if (p === item)
                 return true;
         }
         return false;
     }
-    function followFocus() {
-        const window = view.Window.window;
-        const item = window ? window.activeFocusItem : null;
-        if (item !== null && view.holds(item, view)) {
-            view.focusInside = true;
-            return;
-        }
-        // Fallen back to something that holds the view, rather than moved elsewhere by the user.
-        const lost = item === null || view.holds(view, item);
-        if (!lost || !view.focusInside || !view.visible) {
-            view.focusInside = false;
-            return;
-        }
-        if (view.contentState === MonthViewState.Data) {
-            list.forceActiveFocus(Qt.TabFocusReason);
-        } else {
-            view.focusBackToList = true;
-            view.focusRefresh();
-        }
-    }
-    Timer {
-        id: focusCheck
-
-        interval: 0
-        onTriggered: view.followFocus()
-    }
-    Timer {
-        id: focusToList
-
-        interval: 0
-        onTriggered: list.forceActiveFocus(Qt.TabFocusReason)
-    }
-    Connections {
-        target: view.Window.window
-
-        function onActiveFocusItemChanged() {
-            focusCheck.restart();
-        }
-    }
     onContentStateChanged: {
-        if (view.contentState === MonthViewState.Data && view.focusBackToList && view.refreshHasFocus)
-            focusToList.restart();
-        if (view.contentState === MonthViewState.Data)
-            view.focusBackToList = false;
+        if (view.contentState !== MonthViewState.Data) {
+            if (view.holdsFocus(unusualData)) {
+                view.focusBackToList = true;
+                view.focusRefresh();
+            }
+            return;
+        }
+        if (view.focusBackToList && view.refreshHasFocus)
+            list.forceActiveFocus(Qt.TabFocusReason);
+        view.focusBackToList = false;
     }
 
     // How far the reading got, under the spinner.
@@ -100,6 +67,8 @@ MonthView {
     }
 
     ColumnLayout {
+        id: unusualData
+
         objectName: "unusualData"
         anchors.fill: parent
         anchors.leftMargin: 16
