@@ -28,6 +28,14 @@ ItemDelegate {
     padding: 8
     Accessible.name: row.accessibleText
 
+    // A plain surface rather than the style's ripple: under the software renderer each row's ripple
+    // paints a pixmap of the whole row when it first shows, and a list that fills the view at once
+    // held the window for some 100 ms.
+    background: Rectangle {
+        color: row.down ? AppTheme.surfaceContainerHighest
+                        : row.hovered ? AppTheme.surfaceContainerHigh : "transparent"
+    }
+
     contentItem: RowLayout {
         spacing: 16
 
