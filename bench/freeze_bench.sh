@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How long Pellmore's window stops answering while a user goes through the analysis views of the demo
 # back office at a given scale: opening each view, selecting an ingredient, scrolling its detail,
-# choosing a figure, changing the month. Measured from outside (bench/freeze_probe.py pings the window
+# choosing a figure, changing the month; opening the unusual refills in the current month and in the
+# first month the back office serves. Measured from outside (bench/freeze_probe.py pings the window
 # as a window manager does); prints the worst and 99th-percentile delays per step.
 #
 # Usage: bench/freeze_bench.sh [large|huge|small] [BUILD]   (build with RelWithDebInfo or Release)

@@ -108,6 +108,11 @@ class Driver:
         xtest.fake_input(self.connection, X.ButtonRelease, 1)
         self.connection.sync()
 
+    def clicks(self, x, y, times):
+        for _ in range(times):
+            self.click(x, y)
+            time.sleep(0.05)
+
     def wheel(self, x, y, notches, down=True):
         xtest.fake_input(self.connection, X.MotionNotify, x=self.x0 + x, y=self.y0 + y)
         self.connection.sync()
@@ -175,6 +180,18 @@ def main():
     driver.step("operator: select an ingredient", lambda: driver.click(*L["tile"]))
     driver.step("operator: choose a figure", lambda: driver.click(*L["figure"]))
 
+    # The unusual refills, opened from the dashboard's home: in the current month (six months of
+    # history), then in the first month the back office serves, where no pair has a history and every
+    # one is compared with the other operators of its ingredient.
+    driver.step("home: open", lambda: driver.click(*L["nav"]["home"]))
+    driver.step("home: current month", lambda: driver.click(*L["nextMonth"]))
+    driver.step("unusual: open the view (current month)", lambda: driver.click(*L["nav"]["unusual"]))
+    shot("unusual-current-month")
+    driver.step("home: open", lambda: driver.click(*L["nav"]["home"]))
+    driver.step("home: first month served", lambda: driver.clicks(*L["previousMonth"], MONTHS_SERVED - 1))
+    driver.step("unusual: open the view (first month)", lambda: driver.click(*L["nav"]["unusual"]))
+    shot("unusual-first-month")
+
     stop.set()
     pairs = results.get()
     process.join()
@@ -194,9 +211,13 @@ def main():
                        "pings": pairs}, out)
 
 
+# The demo back office serves the current month and the 23 before it.
+MONTHS_SERVED = 24
+
 # Where to click, in window coordinates, for the window at 1280×800 (see freeze_bench.sh).
 LAYOUT = {
-    "nav": {"overview": [115, 236], "machineType": [128, 282], "operator": [110, 328]},
+    "nav": {"home": [110, 190], "overview": [115, 236], "machineType": [128, 282], "operator": [110, 328],
+            "unusual": [120, 374]},
     "tile": [400, 316],
     "detail": [1000, 500],
     # The first row's second week on By Operator, its first week on By Machine Type (wider labels).

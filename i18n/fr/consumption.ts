@@ -309,8 +309,24 @@
             <translation>%1 · par rapport aux autres opérateurs</translation>
         </message>
         <message>
-            <source>%1, %2: %3 per visit, usually %4, %5, %6 visits</source>
-            <translation>%1, %2 : %3 par visite, habituellement %4, %5, %6 visites</translation>
+            <source>%1 pairs looked at · %2 left out for too few visits · %3 without anything to compare with</source>
+            <translation>%1 paires examinées · %2 écartées faute de visites · %3 sans rien à quoi les comparer</translation>
+        </message>
+        <message>
+            <source>Pairs</source>
+            <translation>Paires</translation>
+        </message>
+        <message>
+            <source>History months not read</source>
+            <translation>Mois d'historique non lus</translation>
+        </message>
+        <message>
+            <source>%1, %2: %3 per visit, usually %4, %5 (%6), %7 visits</source>
+            <translation>%1, %2 : %3 par visite, habituellement %4, %5 (%6), %7 visites</translation>
+        </message>
+        <message>
+            <source>%1, %2: %3 per visit, usually %4 compared with other operators, %5 (%6), %7 visits</source>
+            <translation>%1, %2 : %3 par visite, habituellement %4 par rapport aux autres opérateurs, %5 (%6), %7 visites</translation>
         </message>
         <message>
             <source>over</source>

@@ -40,8 +40,24 @@ struct ViewServices {
     AnalysisServices services;
 };
 
+// The file is still written as the button writes it; the history months it had to do without are
+// said beside it, as the view says them on screen.
+void warnOfMissingMonths(const UnusualRefillsState& view, QTextStream& warnings) {
+    if (view.missingMonths().empty()) {
+        return;
+    }
+    QStringList months;
+    for (const auto& [year, month] : view.missingMonths()) {
+        months << QStringLiteral("%1-%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    }
+    warnings
+        << "pellmore export: warning: history months that could not be read, left out of the comparison: "
+        << months.join(QStringLiteral(", ")) << "\n";
+    warnings.flush();
+}
+
 template <typename State>
-QCoro::Task<> loadView(State& view, int year, int month) {
+QCoro::Task<> loadView(State& view, int year, int month, QTextStream& warnings) {
     view.setYear(year);
     view.setMonth(month);
     if constexpr (std::is_base_of_v<AnalysisViewState, State>) {
@@ -51,52 +67,58 @@ QCoro::Task<> loadView(State& view, int year, int month) {
     if (view.load()->error().kind != LoadError::Kind::None) {
         throw std::runtime_error(view.load()->errorText().toStdString());
     }
+    if constexpr (std::is_base_of_v<UnusualRefillsState, State>) {
+        warnOfMissingMonths(view, warnings);
+    }
 }
 
 // The view's month as its Save as PDF or Download spreadsheet button writes it, in the system's
 // language.
 template <typename State>
-QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format) {
+QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format,
+                                   QTextStream& warnings) {
     ViewServices services(api);
     State view(services.services);
-    co_await loadView(view, year, month);
+    co_await loadView(view, year, month, warnings);
     co_return format == DocumentFormat::pdf ? renderPdf(view.report()).bytes : view.workbook();
 }
 
 // The view's month as its Download CSV button writes it, for a view whose table is found rather than
 // read.
 template <typename State>
-QCoro::Task<CsvTable> tableOf(ApiService& api, int year, int month) {
+QCoro::Task<CsvTable> tableOf(ApiService& api, int year, int month, QTextStream& warnings) {
     ViewServices services(api);
     State view(services.services);
-    co_await loadView(view, year, month);
+    co_await loadView(view, year, month, warnings);
     co_return view.exportTable().rows;
 }
 
 // What can be exported: the view's name on the command line and how its table and its document are
-// made.
+// made; what they had to leave out goes to `warnings` (standard error).
 struct ExportKind {
     QString name;
     QString description;
-    std::function<QCoro::Task<CsvTable>(ApiService&, int year, int month)> table;
-    std::function<QCoro::Task<QByteArray>(ApiService&, int year, int month, DocumentFormat)> document;
+    std::function<QCoro::Task<CsvTable>(ApiService&, int year, int month, QTextStream& warnings)> table;
+    std::function<QCoro::Task<QByteArray>(ApiService&, int year, int month, DocumentFormat,
+                                          QTextStream& warnings)>
+        document;
 };
 
 const std::vector<ExportKind>& kinds() {
     static const std::vector<ExportKind> all{
         {QStringLiteral("consumption"), QStringLiteral("the consumption overview (consumption_YYYY-MM.csv)"),
-         [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
+         [](ApiService& api, int year, int month, QTextStream&) -> QCoro::Task<CsvTable> {
              co_return consumptionOverviewTable(co_await api.getMonthlyBreakdown(year, month));
          },
          documentOf<ConsumptionOverviewState>},
         {QStringLiteral("machine-type"),
          QStringLiteral("the analysis by machine type (by_machine_type_YYYY-MM.csv)"),
-         [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
+         [](ApiService& api, int year, int month, QTextStream&) -> QCoro::Task<CsvTable> {
              co_return machineTypeTable(co_await api.getMonthlyBreakdownByMachineType(year, month));
          },
          documentOf<MachineTypeState>},
         {QStringLiteral("operator"), QStringLiteral("the analysis by operator (by_operator_YYYY-MM.csv)"),
-         [](ApiService& api, int year, int month) -> QCoro::Task<CsvTable> {
+         [](ApiService& api, int year, int month, QTextStream&) -> QCoro::Task<CsvTable> {
              co_return operatorTable(co_await api.getMonthlyBreakdownByOperator(year, month));
          },
          documentOf<OperatorState>},
@@ -227,9 +249,9 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         // Not a conditional expression: GCC 12 destroys a co_await's temporaries in one wrongly.
         QByteArray bytes;
         if (document) {
-            bytes = co_await kind->document(api, y, m, *document);
+            bytes = co_await kind->document(api, y, m, *document, err);
         } else {
-            bytes = csvText(co_await kind->table(api, y, m));
+            bytes = csvText(co_await kind->table(api, y, m, err));
         }
         if (parser.isSet(output)) {
             CsvExportService::writeFile(parser.value(output), bytes);

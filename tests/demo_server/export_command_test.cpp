@@ -4,6 +4,7 @@
 
 #include "app/export_command.h"
 #include "core/config/config_store.h"
+#include "documents.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/unusual/month_figures_cache.h"
@@ -11,6 +12,7 @@
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
 #include "l10n/language_manager.h"
+#include "month_data.h"
 #include "services/api_service.h"
 #include "services/month_totals_cache.h"
 #include "support/fake_preferences_store.h"
@@ -28,6 +30,7 @@
 #include <type_traits>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -70,12 +73,14 @@ protected:
         return {code, out.data(), err};
     }
 
-    // What the view's Download CSV button (or another of its exports) writes for the month.
+    // What the view's Download CSV button (or another of its exports) writes for the month, from the
+    // demo back office or the one at `url`.
     template <typename ViewState>
     QByteArray buttonBytes(int year, int month, const QString& key,
-                           QCoro::Task<bool> (MonthViewState::*save)() = &MonthViewState::exportCsv) {
+                           QCoro::Task<bool> (MonthViewState::*save)() = &MonthViewState::exportCsv,
+                           const QString& url = {}) {
         ConfigStore config;
-        config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + apiUrl());
+        config.loadFromText(QStringLiteral("PELLMORE_API_URL=") + (url.isEmpty() ? apiUrl() : url));
         FakeSecureStore secure;
         secure.entries.insert(QStringLiteral("api_key"), key);
         auto api = std::make_shared<ApiService>(config, preferences, secure);
@@ -374,6 +379,59 @@ TEST_F(ExportCommandTest, TheUnusualRefillsMatchTheirButtonsAndTheReportNamesEve
     for (const QString& name : flagged) {
         EXPECT_TRUE(text.contains(name)) << name.toStdString() << " is in the report";
     }
+}
+
+// A history month that could not be read: the file is written all the same (the CSV the button's
+// bytes, without a word more), standard error names the month, and the workbook's About sheet lists
+// it beside the counts of pairs.
+TEST_F(ExportCommandTest, TheUnusualRefillsNameTheHistoryMonthsTheyHadToDoWithout) {
+    const demo::Company company =
+        demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
+    TestHttpServer backOffice;
+    for (int month = 8; month <= 14; ++month) {
+        const int year = month > 12 ? 2026 : 2025;
+        const int m = month > 12 ? month - 12 : month;
+        const std::string target = "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(year) +
+                                   "&month=" + std::to_string(m);
+        if (m == 11) {
+            backOffice.answer(target, {500, std::string("application/json"), R"({"error": "down"})", {}});
+            continue;
+        }
+        const demo::MonthData data = demo::generateMonth(company, year, m, QDate(year, m, 1).daysInMonth());
+        backOffice.answer(target,
+                          {200, std::string("application/json"), demo::operatorDocument(company, data), {}});
+    }
+    const QString url = backOffice.baseUrl() + QStringLiteral("/api");
+    const QString key = QStringLiteral("any key");
+    const QStringList arguments = {QStringLiteral("export"), QStringLiteral("unusual"),
+                                   QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
+                                   QStringLiteral("--api-url=") + url};
+
+    const Outcome csv = exportWith(arguments, key);
+    EXPECT_EQ(csv.exitCode, 0);
+    EXPECT_EQ(
+        csv.standardError,
+        QStringLiteral("pellmore export: warning: history months that could not be read, left out of the "
+                       "comparison: 2025-11\n"));
+    EXPECT_EQ(csv.standardOutput,
+              buttonBytes<UnusualRefillsState>(2026, 2, key, &MonthViewState::exportCsv, url));
+
+    QTemporaryDir workbooks;
+    const QString output = workbooks.filePath(QStringLiteral("unusual_2026-02.xlsx"));
+    const Outcome xlsx = exportWith(
+        arguments + QStringList{QStringLiteral("--format=xlsx"), QStringLiteral("--output"), output}, key);
+    EXPECT_EQ(xlsx.exitCode, 0);
+    EXPECT_TRUE(xlsx.standardError.contains(QStringLiteral("2025-11"))) << xlsx.standardError.toStdString();
+    const std::vector<SheetsByName> read = readWithSpreadsheet({output});
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].contains(QStringLiteral("About")));
+    const SheetRows& about = read[0].at(QStringLiteral("About"));
+    ASSERT_EQ(about.size(), 5u);
+    EXPECT_EQ(about[3][0].text, QStringLiteral("Pairs"));
+    EXPECT_TRUE(about[3][1].text.contains(QStringLiteral(" pairs looked at · ")))
+        << about[3][1].text.toStdString();
+    EXPECT_EQ(about[4], (std::vector<SheetCell>{{QStringLiteral("History months not read"), true},
+                                                {QStringLiteral("November 2025"), true}}));
 }
 
 TEST_F(ExportCommandTest, PdfReportsFollowTheLanguage) {

@@ -167,6 +167,42 @@ TestCase {
         tryCompare(screen.dashboard, "selectedMonth", 1, 2000);
     }
 
+    // The unusual refills as the analysis views: Escape empties the filter, and the list keeps the
+    // focus through Refresh and a month change, though a load hides it meanwhile.
+    function test_unusual_refills_keep_the_focus_in_the_list() {
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.selectMonth(2026, 2);
+        screen.dashboard.selectView(DashboardState.UnusualRefills);
+        frameWaiter.waitForFrame(screen);
+        const view = screen.currentView;
+        tryCompare(view.unusual, "contentState", MonthViewState.Data, 10000);
+
+        const filter = tabTo(item => item.objectName === "unusualFilter", "the filter field");
+        verify(Qt.colorEqual(filter.placeholderTextColor, AppTheme.secondaryText),
+               "the placeholder has the ingredient panel filter's colour, not " + filter.placeholderTextColor);
+        keyClick(Qt.Key_X);
+        compare(view.unusual.filterText, "x");
+        keyClick(Qt.Key_Escape);
+        compare(view.unusual.filterText, "");
+        verify(filter.activeFocus, "the field keeps the focus");
+
+        const list = tabTo(item => item.objectName === "unusualList", "the list");
+        // A history month that answers late (and not at all), so that the load can be looked at.
+        testHooks.answerBackOffice("/results/monthly-breakdown-by-operator?year=2025&month=9", 404,
+                                   JSON.stringify({ error: "No data" }), 500);
+        keyClick(Qt.Key_F5);
+        compare(view.unusual.contentState, MonthViewState.Loading);
+        tryVerify(() => focused() && focused().objectName === "refreshButton", 2000,
+                  "the focus waits on Refresh while the list is hidden, not on " + focusedName());
+        tryCompare(view.unusual, "contentState", MonthViewState.Data, 10000);
+        tryVerify(() => focused() === list, 2000, "the list has the focus after Refresh, not " + focusedName());
+
+        keyClick(Qt.Key_Left, Qt.AltModifier);
+        compare(view.unusual.month, 1);
+        tryCompare(view.unusual, "contentState", MonthViewState.Data, 10000);
+        tryVerify(() => focused() === list, 2000, "the list has the focus after a month change, not " + focusedName());
+    }
+
     // Pictures of the focus ring for people to look at: on a tile, on a grid cell and on a header
     // button, in the light and the dark theme.
     function test_focus_ring_pictures_data() {

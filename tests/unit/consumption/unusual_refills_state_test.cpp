@@ -1,4 +1,5 @@
 #include "features/consumption/states/unusual_refills_state.h"
+#include "features/consumption/views/operator_view.h"
 
 #include "analysis_state_test_base.h"
 
@@ -91,6 +92,7 @@ TEST_F(UnusualRefillsStateTest, RanksTheRefillsOutOfLineAndReadsEachMonthOnce) {
     ASSERT_EQ(view->contentState(), ContentState::Data);
     EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"})) << "Bob's change scores higher";
     EXPECT_EQ(view->findings()->pairsLookedAt, 3);
+    EXPECT_EQ(view->countsText(), QStringLiteral("3 pairs looked at · 0 left out for too few visits"));
     EXPECT_DOUBLE_EQ(view->progress(), 1.0);
     EXPECT_GE(progress.count(), 7) << "each month read moves the progress";
     EXPECT_EQ(view->progressText(), QStringLiteral("Reading month 7 of 7"));
@@ -136,6 +138,10 @@ TEST_F(UnusualRefillsStateTest, HistoryMonthsThatFailAreNamedAndThoseNotServedAr
     EXPECT_TRUE(view->missingMonthsText().contains(QStringLiteral("November 2024")))
         << view->missingMonthsText().toStdString();
     EXPECT_FALSE(view->missingMonthsText().contains(QStringLiteral("September")));
+    const std::vector<WorkbookAboutLine> about = view->aboutLines();
+    ASSERT_EQ(about.size(), 2u);
+    EXPECT_EQ(about[1].label, QStringLiteral("History months not read"));
+    EXPECT_EQ(std::get<QString>(about[1].value), QStringLiteral("November 2024"));
 }
 
 TEST_F(UnusualRefillsStateTest, TheMonthsOwnFailureIsTheViewsAsInTheOtherViews) {
@@ -228,6 +234,63 @@ TEST_F(UnusualRefillsStateTest, RefreshReadsTheMonthsAgain) {
     waitUntilShown(*view);
     EXPECT_EQ(monthRequestCount(), 14);
     EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}));
+}
+
+// The session ended (logout) or Refresh was pressed while a month was being read: what that reading
+// brings is the old session's, and the next view must read the month again.
+TEST_F(UnusualRefillsStateTest, AReadingUnderWayWhenTheFiguresAreClearedIsNotKept) {
+    auto gate = std::make_shared<AnswerGate>();
+    answerMonth(2024, 10, 200, gate);
+    auto view = openView<UnusualRefillsState>(2025, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests().count(operatorTarget(2024, 10)) > 0; }, 5000));
+    monthFigures.clear();
+    gate->release();
+    waitUntilShown(*view);
+    EXPECT_FALSE(monthFigures.find(2024, 10).has_value()) << "read before the clearing";
+
+    auto again = openShown(2025, 3);
+    EXPECT_EQ(monthRequests()[operatorTarget(2024, 10)], 2) << "the next view reads it again";
+}
+
+// By Operator reads the same document: its Refresh reads the month again for the unusual refills too.
+TEST_F(UnusualRefillsStateTest, RefreshInByOperatorReadsItsMonthAgainForTheUnusualRefills) {
+    openShown(2025, 3);
+    ASSERT_TRUE(monthFigures.find(2025, 3).has_value());
+    auto byOperator = openView<OperatorState>(2025, 3);
+    waitUntilShown(*byOperator);
+    byOperator->requestRefresh();
+    EXPECT_FALSE(monthFigures.find(2025, 3).has_value());
+    EXPECT_TRUE(monthFigures.find(2025, 2).has_value()) << "the other months are kept";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests()[operatorTarget(2025, 3)] == 3; }, 5000));
+    waitUntilShown(*byOperator);
+
+    auto again = openShown(2025, 3);
+    EXPECT_EQ(monthRequests()[operatorTarget(2025, 3)], 4) << "By Operator's two reads, and the view's two";
+    EXPECT_EQ(monthRequests()[operatorTarget(2025, 2)], 1);
+}
+
+// Without a history month, each of the three operators has only two others to compare with: none is
+// judged, and the counts say so on screen, in the report and in the workbook.
+TEST_F(UnusualRefillsStateTest, PairsWithNothingToCompareWithAreCountedApart) {
+    for (const auto& [year, month] : kSevenMonths) {
+        if (year != 2025 || month != 3) {
+            answerMonth(year, month, 404);
+        }
+    }
+    auto view = openShown(2025, 3);
+    ASSERT_EQ(view->contentState(), ContentState::Data);
+    EXPECT_EQ(view->findings()->pairsLookedAt, 0);
+    EXPECT_EQ(view->findings()->pairsWithoutReference, 3);
+    const QString counts = QStringLiteral(
+        "0 pairs looked at · 0 left out for too few visits · 3 without anything to compare with");
+    EXPECT_EQ(view->countsText(), counts);
+    const MonthReport report = view->report();
+    ASSERT_EQ(report.sections.size(), 1u);
+    EXPECT_EQ(report.sections[0].itemName, counts);
+    const std::vector<WorkbookAboutLine> about = view->aboutLines();
+    ASSERT_EQ(about.size(), 1u) << "no history month failed";
+    EXPECT_EQ(about[0].label, QStringLiteral("Pairs"));
+    EXPECT_EQ(std::get<QString>(about[0].value), counts);
 }
 
 TEST_F(UnusualRefillsStateTest, TheFilterKeepsTheRowsOfAnOperatorOrIngredientAccentsAside) {

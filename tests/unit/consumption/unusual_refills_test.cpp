@@ -53,6 +53,8 @@ struct RuleCase {
     ComparedWith comparedWith = ComparedWith::ownHistory;
     int lookedAt = 1;
     int tooFewVisits = 0;
+    // Enough visits, but nothing to compare with.
+    int withoutReference = 0;
 };
 
 TEST(UnusualRefillsRule, FlagsWhatIsOutOfLineWithItsReference) {
@@ -87,12 +89,22 @@ TEST(UnusualRefillsRule, FlagsWhatIsOutOfLineWithItsReference) {
          Direction::under,
          ComparedWith::otherOperators,
          4},
-        {"two history months and too few others to compare with",
+        {"two history months and too few others to compare with: not judged",
          {coffee("ana", 12.0), coffee("bob", 18.0)},
          {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 18.0, 18.1},
          std::nullopt,
          ComparedWith::otherOperators,
+         0,
+         0,
          2},
+        {"nothing usually refilled: not judged",
+         {coffee("ana", 5.0)},
+         {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+         std::nullopt,
+         ComparedWith::ownHistory,
+         0,
+         0,
+         1},
         {"absent history months: the rest still make a history",
          {coffee("ana", 12.0)},
          {std::nullopt, 18.0, std::nullopt, 18.2, 17.9, 18.0},
@@ -111,6 +123,7 @@ TEST(UnusualRefillsRule, FlagsWhatIsOutOfLineWithItsReference) {
         const unusual_refills::Findings findings = findIn(MonthFigures(c.month), anasHistory(c.history));
         EXPECT_EQ(findings.pairsLookedAt, c.lookedAt);
         EXPECT_EQ(findings.pairsTooFewVisits, c.tooFewVisits);
+        EXPECT_EQ(findings.pairsWithoutReference, c.withoutReference);
         const auto ana = std::find_if(findings.refills.begin(), findings.refills.end(), [](const auto& r) {
             return r.pair.operatorId == QStringLiteral("ana");
         });
@@ -153,11 +166,121 @@ TEST(UnusualRefillsRule, RanksByTheSizeOfTheScore) {
     EXPECT_EQ(order, (std::vector<QString>{"cy", "ana", "bob"}));
 }
 
+// Without a history, a pair's usual figure is the median of the other operators' figures of its
+// ingredient and unit, and its spread their median deviation: the pair's own figure is never among them.
+TEST(UnusualRefillsRule, WithoutHistoryThePairIsComparedWithTheOthersOfItsIngredientAlone) {
+    struct Case {
+        const char* name;
+        std::vector<double> others;
+        double usual;
+        // The median deviation, before its scale and its floor.
+        double deviation;
+    };
+    const std::vector<Case> cases = {
+        {"three others: the middle one", {17.0, 18.0, 21.0}, 18.0, 1.0},
+        {"four others: between the middle two", {16.0, 17.0, 19.0, 22.0}, 18.0, 1.5},
+        {"equal figures", {18.0, 18.0, 18.0, 18.0, 30.0}, 18.0, 0.0},
+        {"all above her", {30.0, 31.0, 33.0, 36.0, 40.0, 41.0}, 34.5, 4.0},
+    };
+    for (const double own : {12.0, 18.0, 50.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", Ana at " + std::to_string(own));
+            std::vector<PairFigures> month = {coffee("ana", own)};
+            for (std::size_t i = 0; i < c.others.size(); ++i) {
+                month.push_back(coffee(("o" + std::to_string(i)).c_str(), c.others[i]));
+            }
+            // Other ingredients and units beside hers, sorted before and after her own, change nothing.
+            for (const char* id : {"ana", "bob", "cy"}) {
+                month.push_back({id, "", QStringLiteral("Cacao"), QStringLiteral("g"), 900.0, 10});
+                month.push_back({id, "", QStringLiteral("Café"), QStringLiteral("L"), 1.0, 10});
+                month.push_back({id, "", QStringLiteral("Thé"), QStringLiteral("g"), 5.0, 10});
+            }
+            // With no history at all, every pair is compared with the others; Ana's is the one looked at.
+            const auto findings = findIn(MonthFigures(month), History{});
+            const double spread =
+                std::max(unusual_refills::kMadScale * c.deviation, unusual_refills::kSpreadFloor * c.usual);
+            const double score = (own - c.usual) / spread;
+            const auto ana =
+                std::find_if(findings.refills.begin(), findings.refills.end(), [](const auto& r) {
+                    return r.pair.operatorId == QStringLiteral("ana") &&
+                           r.pair.itemName == QStringLiteral("Café") && r.pair.unit == QStringLiteral("g");
+                });
+            ASSERT_EQ(ana != findings.refills.end(),
+                      std::abs(score) >= unusual_refills::kScoreCutOff &&
+                          std::abs(own - c.usual) >= unusual_refills::kMinChange * c.usual);
+            if (ana != findings.refills.end()) {
+                EXPECT_DOUBLE_EQ(ana->usualPerVisit, c.usual);
+                EXPECT_NEAR(ana->score, score, 1e-9);
+                EXPECT_EQ(ana->comparedWith, ComparedWith::otherOperators);
+            }
+            // Cacao, litres of coffee and tea have two others each: never judged.
+            EXPECT_EQ(findings.pairsWithoutReference, 9);
+            EXPECT_EQ(findings.pairsLookedAt, static_cast<int>(c.others.size()) + 1);
+        }
+    }
+}
+
+// The same figures as the rule's definition gives, taken the long way (every other figure gathered
+// and sorted), for every pair of a month without history: many operators, equal figures, odd and even
+// counts.
+TEST(UnusualRefillsRule, WithoutHistoryEveryPairGetsTheMedianOfAllTheOthers) {
+    const auto medianOf = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    };
+    for (const int operators : {4, 5, 40, 41}) {
+        SCOPED_TRACE(operators);
+        std::vector<PairFigures> month;
+        std::uint32_t seed = 12345u + static_cast<std::uint32_t>(operators);
+        for (int i = 0; i < operators; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Tenths of a gram between 15 and 21, many equal; now and then a far one.
+            const double perVisit = i % 13 == 2 ? 40.0 : 15.0 + static_cast<double>(seed >> 26) / 10.0;
+            month.push_back(coffee(("op" + std::to_string(100 + i)).c_str(), perVisit));
+        }
+        const MonthFigures figures(month);
+        const auto findings = findIn(figures, History{});
+        EXPECT_EQ(findings.pairsLookedAt, operators);
+        std::size_t flagged = 0;
+        for (const PairFigures& pair : figures.pairs()) {
+            SCOPED_TRACE(pair.operatorId.toStdString());
+            std::vector<double> others;
+            for (const PairFigures& other : figures.pairs()) {
+                if (other.operatorId != pair.operatorId) {
+                    others.push_back(*other.perVisit());
+                }
+            }
+            const double usual = medianOf(others);
+            std::vector<double> deviations;
+            for (double value : others) {
+                deviations.push_back(std::abs(value - usual));
+            }
+            const double spread = std::max(unusual_refills::kMadScale * medianOf(deviations),
+                                           unusual_refills::kSpreadFloor * usual);
+            const double change = *pair.perVisit() - usual;
+            const bool outOfLine = std::abs(change / spread) >= unusual_refills::kScoreCutOff &&
+                                   std::abs(change) >= unusual_refills::kMinChange * usual;
+            const auto found =
+                std::find_if(findings.refills.begin(), findings.refills.end(),
+                             [&](const auto& r) { return r.pair.operatorId == pair.operatorId; });
+            ASSERT_EQ(found != findings.refills.end(), outOfLine);
+            if (outOfLine) {
+                ++flagged;
+                EXPECT_EQ(found->usualPerVisit, usual);
+                EXPECT_EQ(found->score, change / spread);
+            }
+        }
+        EXPECT_GT(flagged, 0u) << "the far figures are flagged";
+    }
+}
+
 TEST(UnusualRefillsRule, AnEmptyMonthFindsNothing) {
     const auto findings = findIn(MonthFigures(), anasHistory({18.0, 18.0, 18.0, 18.0, 18.0, 18.0}));
     EXPECT_TRUE(findings.refills.empty());
     EXPECT_EQ(findings.pairsLookedAt, 0);
     EXPECT_EQ(findings.pairsTooFewVisits, 0);
+    EXPECT_EQ(findings.pairsWithoutReference, 0);
 }
 
 TEST(RefillFigures, OperatorsAreSummedPerIngredientWithGramsAndKilogramsAsOneUnit) {

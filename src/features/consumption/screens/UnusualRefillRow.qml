@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Pellmore
 
 // One unusual refill: who refilled what, this month's quantity per visit against the usual one, the
-// change, the visits, the last seven months as a small line, and an under or over sign.
+// change, the visits, the last seven months as a small line, and its direction as an arrow with its
+// word. The direction is drawn in one colour of the theme: the status colours mean a level elsewhere.
 ItemDelegate {
     id: row
 
@@ -16,25 +17,50 @@ ItemDelegate {
     required property string change
     required property int visits
     required property bool over
+    required property string direction
     required property bool comparedWithOthers
     required property var line
     required property string accessibleText
 
-    readonly property color signColor: row.over ? AppTheme.criticalText : AppTheme.elevatedText
+    readonly property color signColor: AppTheme.primary
 
     objectName: "unusualRow" + index
     padding: 8
     Accessible.name: row.accessibleText
 
+    // A plain surface rather than the style's ripple: under the software renderer each row's ripple
+    // paints a pixmap of the whole row when it first shows, and a list that fills the view at once
+    // held the window for some 100 ms.
+    background: Rectangle {
+        color: row.down ? AppTheme.surfaceContainerHighest
+                        : row.hovered ? AppTheme.surfaceContainerHigh : "transparent"
+    }
+
     contentItem: RowLayout {
         spacing: 16
 
-        Label {
-            font.family: Icons.family
-            font.pixelSize: 24
-            text: row.over ? Icons.arrowUpward : Icons.arrowDownward
-            color: row.signColor
-            Accessible.ignored: true
+        ColumnLayout {
+            objectName: "directionSign"
+            Layout.preferredWidth: 72
+            spacing: 0
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                font.family: Icons.family
+                font.pixelSize: 24
+                text: row.over ? Icons.arrowUpward : Icons.arrowDownward
+                color: row.signColor
+                Accessible.ignored: true
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 72
+                text: row.direction
+                color: row.signColor
+                font.pixelSize: Typography.bodySmall
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -19,6 +19,32 @@ MonthView {
     title: qsTr("Unusual refills")
     viewState: unusual
 
+    // The keyboard focus is never left on what cannot be seen: a load (Refresh, another month) hides
+    // the filter and the list, which keep the focus while hidden. It then waits on Refresh and comes
+    // back to the list once the month shows, as in the analysis views.
+    property bool focusBackToList: false
+
+    function holdsFocus(item: Item): bool {
+        const window = view.Window.window;
+        for (let p = window ? window.activeFocusItem : null; p !== null; p = p.parent) {
+            if (p === item)
+                return true;
+        }
+        return false;
+    }
+    onContentStateChanged: {
+        if (view.contentState !== MonthViewState.Data) {
+            if (view.holdsFocus(unusualData)) {
+                view.focusBackToList = true;
+                view.focusRefresh();
+            }
+            return;
+        }
+        if (view.focusBackToList && view.refreshHasFocus)
+            list.forceActiveFocus(Qt.TabFocusReason);
+        view.focusBackToList = false;
+    }
+
     // How far the reading got, under the spinner.
     Column {
         objectName: "readingProgress"
@@ -41,6 +67,8 @@ MonthView {
     }
 
     ColumnLayout {
+        id: unusualData
+
         objectName: "unusualData"
         anchors.fill: parent
         anchors.leftMargin: 16
@@ -55,9 +83,14 @@ MonthView {
             objectName: "unusualFilter"
             Layout.preferredWidth: 360
             placeholderText: qsTr("Filter by ingredient or operator")
+            // As the ingredient panel's filter.
             placeholderTextColor: AppTheme.secondaryText
             text: view.unusual.filterText
             onTextEdited: view.unusual.filterText = text
+            Keys.onEscapePressed: event => {
+                event.accepted = text !== "";
+                view.unusual.filterText = "";
+            }
             Accessible.name: placeholderText
         }
         Label {

@@ -155,6 +155,9 @@ QByteArray MonthViewState::workbook() const {
          language.monthLabel(selectedYear(), selectedMonth())},
         {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
     };
+    for (WorkbookAboutLine& line : aboutLines()) {
+        content.about.push_back(std::move(line));
+    }
     return xlsxWorkbook(content);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/xlsx/typed_table.h"
+#include "core/xlsx/xlsx_workbook.h"
 #include "features/consumption/report/month_report.h"
 #include "features/consumption/states/view_load.h"
 
@@ -61,6 +62,9 @@ public:
     virtual TypedTable exportTable() const = 0;
     // The loaded month as a printed document.
     virtual MonthReport report() const = 0;
+    // What the view adds to the workbook's About sheet after the view, the month and the export's time,
+    // in the active language; nothing by default.
+    virtual std::vector<WorkbookAboutLine> aboutLines() const { return {}; }
 
     // Loads the month afresh. Never fails: the failure is kept by `load`.
     virtual QCoro::Task<> loadData() = 0;

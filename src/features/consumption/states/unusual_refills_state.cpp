@@ -1,5 +1,6 @@
 #include "features/consumption/states/unusual_refills_state.h"
 
+#include "core/async/reading_thread.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/unusual/unusual_refills_export.h"
 #include "l10n/language_manager.h"
@@ -36,6 +37,9 @@ struct UnusualRefillsState::Readings {
     // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
     // or the month failed and its error shows without waiting for the history.
     std::stop_source stop;
+    // Once every month is in: the months judged, and the history months that could not be read.
+    unusual_refills::Findings findings;
+    std::vector<std::pair<int, int>> missingMonths;
 };
 
 UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(parent) {
@@ -62,8 +66,11 @@ MonthViewState::ContentState UnusualRefillsState::contentState() const {
         return *state;
     }
     // A month without a single refill has nothing to compare; one without an unusual refill says so.
-    return findings_ && findings_->pairsLookedAt + findings_->pairsTooFewVisits > 0 ? ContentState::Data
-                                                                                    : ContentState::NoData;
+    return findings_ && findings_->pairsLookedAt + findings_->pairsTooFewVisits +
+                                findings_->pairsWithoutReference >
+                            0
+               ? ContentState::Data
+               : ContentState::NoData;
 }
 
 QCoro::Task<> UnusualRefillsState::loadData() {
@@ -125,6 +132,30 @@ QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int y
     if (readings->monthFailure) {
         std::rethrow_exception(readings->monthFailure);
     }
+    // The lanes of a superseded or closed view stop early: nobody will show what they read.
+    if (readings->done < kMonthsRead) {
+        co_return std::move(*readings);
+    }
+    std::array<MonthFiguresCache::Month, unusual_refills::kHistoryMonths> history;
+    for (std::size_t index = 0; index < history.size(); ++index) {
+        const std::optional<MonthFiguresCache::Month>& read = readings->figures[index];
+        if (read) {
+            history[index] = *read;
+        } else {
+            readings->missingMonths.push_back(readings->months[index]);
+        }
+    }
+    // Thousands of pairs on a large company: judged off the window's thread. The figures are shared
+    // and never change once read.
+    auto judge = [shown = *readings->figures.back(), history = std::move(history)] {
+        std::array<const MonthFigures*, unusual_refills::kHistoryMonths> months{};
+        for (std::size_t index = 0; index < months.size(); ++index) {
+            months[index] = history[index].get();
+        }
+        return unusual_refills::find(*shown, months);
+    };
+    QCoro::Task<unusual_refills::Findings> judging = ReadingThread::run(std::move(judge));
+    readings->findings = co_await std::move(judging);
     co_return std::move(*readings);
 }
 
@@ -138,16 +169,18 @@ QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, 
         const std::size_t index = readings->queue[readings->next++];
         const bool isMonth = index + 1 == kMonthsRead;
         const auto [year, month] = readings->months[index];
+        // A reading that outlives a clearing of the figures keeps nothing there.
+        const int cacheGeneration = services->monthFigures().generation();
         try {
             QCoro::Task<MonthFigures> reading = services->api().reduceMonthlyBreakdownByOperator(
                 year, month, MonthFiguresBuilder(), readings->stop.get_token());
             MonthFiguresCache::Month figures =
                 std::make_shared<const MonthFigures>(co_await std::move(reading));
-            services->monthFigures().put(year, month, figures);
+            services->monthFigures().put(year, month, figures, cacheGeneration);
             readings->figures[index] = std::move(figures);
         } catch (const ApiException& error) {
             if (error.statusCode() == 404) {
-                services->monthFigures().put(year, month, nullptr);
+                services->monthFigures().put(year, month, nullptr, cacheGeneration);
             }
             if (isMonth) {
                 readings->monthFailure = std::current_exception();
@@ -176,16 +209,8 @@ void UnusualRefillsState::monthRead(int generation, int done) {
 }
 
 void UnusualRefillsState::show(Readings readings) {
-    std::array<const MonthFigures*, unusual_refills::kHistoryMonths> history{};
-    missingMonths_.clear();
-    for (std::size_t index = 0; index < history.size(); ++index) {
-        const std::optional<MonthFiguresCache::Month>& read = readings.figures[index];
-        history[index] = read ? read->get() : nullptr;
-        if (!read) {
-            missingMonths_.push_back(readings.months[index]);
-        }
-    }
-    findings_ = unusual_refills::find(*readings.figures.back().value(), history);
+    missingMonths_ = std::move(readings.missingMonths);
+    findings_ = std::move(readings.findings);
     model_.setRefills(findings_->refills);
     emit findingsChanged();
     emit contentStateChanged();
@@ -206,21 +231,32 @@ QString UnusualRefillsState::countsText() const {
     if (!findings_) {
         return {};
     }
+    if (findings_->pairsWithoutReference > 0) {
+        return Words::tr(
+                   "%1 pairs looked at · %2 left out for too few visits · %3 without anything to compare "
+                   "with")
+            .arg(findings_->pairsLookedAt)
+            .arg(findings_->pairsTooFewVisits)
+            .arg(findings_->pairsWithoutReference);
+    }
     return Words::tr("%1 pairs looked at · %2 left out for too few visits")
         .arg(findings_->pairsLookedAt)
         .arg(findings_->pairsTooFewVisits);
+}
+
+QString UnusualRefillsState::missingMonthNames() const {
+    QStringList names;
+    for (const auto& [year, month] : missingMonths_) {
+        names << LanguageManager::instance().monthLabel(year, month);
+    }
+    return names.join(QStringLiteral(", "));
 }
 
 QString UnusualRefillsState::missingMonthsText() const {
     if (missingMonths_.empty()) {
         return {};
     }
-    QStringList names;
-    for (const auto& [year, month] : missingMonths_) {
-        names << LanguageManager::instance().monthLabel(year, month);
-    }
-    return Words::tr("Months that could not be read, left out of the history: %1")
-        .arg(names.join(QStringLiteral(", ")));
+    return Words::tr("Months that could not be read, left out of the history: %1").arg(missingMonthNames());
 }
 
 void UnusualRefillsState::open(int row) {
@@ -232,6 +268,17 @@ void UnusualRefillsState::open(int row) {
 TypedTable UnusualRefillsState::exportTable() const {
     return unusualRefillsTable(findings_ ? findings_->refills
                                          : std::vector<unusual_refills::UnusualRefill>{});
+}
+
+std::vector<WorkbookAboutLine> UnusualRefillsState::aboutLines() const {
+    if (!findings_) {
+        return {};
+    }
+    std::vector<WorkbookAboutLine> lines{{Words::tr("Pairs"), countsText()}};
+    if (!missingMonths_.empty()) {
+        lines.push_back({Words::tr("History months not read"), missingMonthNames()});
+    }
+    return lines;
 }
 
 MonthReport UnusualRefillsState::report() const {

@@ -24,7 +24,8 @@ class UnusualRefillsState : public MonthViewState {
     // "Reading month 3 of 7" while the months come in.
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    // "140 pairs looked at · 12 left out for too few visits"
+    // "140 pairs looked at · 12 left out for too few visits", then " · 3 without anything to compare
+    // with" where some pairs had no reference
     Q_PROPERTY(QString countsText READ countsText NOTIFY findingsChanged)
     // Names the history months that could not be read; empty when none.
     Q_PROPERTY(QString missingMonthsText READ missingMonthsText NOTIFY findingsChanged)
@@ -45,6 +46,8 @@ public:
     bool canExport() const override { return findings_.has_value(); }
     TypedTable exportTable() const override;
     MonthReport report() const override;
+    // How many pairs were judged, and the history months that could not be read.
+    std::vector<WorkbookAboutLine> aboutLines() const override;
 
     QCoro::Task<> loadData() override;
     // The months are read again, all seven.
@@ -83,6 +86,8 @@ private:
                                   QPointer<UnusualRefillsState> self, int generation);
     void monthRead(int generation, int done);
     void show(Readings readings);
+    // "November 2024, January 2025"
+    QString missingMonthNames() const;
 
     UnusualRefillsModel model_;
     std::optional<unusual_refills::Findings> findings_;

@@ -20,7 +20,15 @@ public:
 
     // Nothing when the month was never read (or its reading failed).
     std::optional<Month> find(int year, int month) const;
-    void put(int year, int month, Month figures);
+    // Which clearing the figures belong to: a reading takes it as it starts and stores with it.
+    int generation() const { return generation_; }
+    // Keeps what a reading that started in `generation` found; a reading older than the last clearing
+    // (the session ended or Refresh was pressed meanwhile) keeps nothing: its key or its back office
+    // may no longer be the one shown.
+    void put(int year, int month, Month figures, int generation);
+    // The month is read again next time (Refresh in a view of that month); a reading under way for it
+    // still stores.
+    void drop(int year, int month);
 
 public slots:
     void clear();
@@ -29,4 +37,5 @@ private:
     static int keyOf(int year, int month) { return year * 12 + month - 1; }
 
     QHash<int, Month> months_;
+    int generation_ = 0;
 };

@@ -30,6 +30,10 @@ const PairFigures* MonthFigures::find(const QString& operatorId, const QString& 
     return found != pairs_.end() && keyOf(*found) == key ? &*found : nullptr;
 }
 
+std::optional<QString> PairFigures::shownUnit() const {
+    return unit.isEmpty() ? std::nullopt : std::optional(unit);
+}
+
 CommonQuantity commonQuantity(const std::optional<QString>& unit, double quantity) {
     const QString text = unit.value_or(QString());
     if (text.compare(QStringLiteral("kg"), Qt::CaseInsensitive) == 0) {

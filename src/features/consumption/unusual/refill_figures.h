@@ -22,6 +22,9 @@ struct PairFigures {
 
     // None without a visit.
     std::optional<double> perVisit() const;
+    // The unit as quantities are shown with it: none where the document gave none, which shows as
+    // every view shows a quantity without a unit.
+    std::optional<QString> shownUnit() const;
 };
 
 // A month's operator document reduced to its figures per operator and ingredient: tens of megabytes

@@ -45,9 +45,12 @@ struct UnusualRefill {
 struct Findings {
     // Largest |score| first.
     std::vector<UnusualRefill> refills;
-    // The pairs with enough visits to be judged, and those left out for too few.
+    // The pairs judged, those left out for too few visits, and those with enough visits but nothing to
+    // compare with: too little history and fewer than three other operators, or a usual figure of
+    // nothing.
     int pairsLookedAt = 0;
     int pairsTooFewVisits = 0;
+    int pairsWithoutReference = 0;
 };
 
 // The month's figures against up to six months before it, oldest first; a null month is absent

@@ -57,14 +57,15 @@ GridTable unusualRefillsReportTable(const std::vector<UnusualRefill>& refills, c
         const QString ingredient = refill.comparedWith == ComparedWith::ownHistory
                                        ? refill.pair.itemName
                                        : Words::tr("%1 · vs other operators").arg(refill.pair.itemName);
-        table.rows.push_back({{labelCell(refill.pair.operatorName), labelCell(ingredient),
-                               figureCell(formatQuantityString(refill.pair.unit, refill.perVisit)),
-                               figureCell(formatQuantityString(refill.pair.unit, refill.usualPerVisit)),
-                               figureCell(formatSignedPercent(refill.changePercent, locale)),
-                               figureCell(QString::number(refill.pair.visits))},
-                              GridStyle::RowShade::None,
-                              false,
-                              {}});
+        table.rows.push_back(
+            {{labelCell(refill.pair.operatorName), labelCell(ingredient),
+              figureCell(formatQuantityString(refill.pair.shownUnit(), refill.perVisit)),
+              figureCell(formatQuantityString(refill.pair.shownUnit(), refill.usualPerVisit)),
+              figureCell(formatSignedPercent(refill.changePercent, locale)),
+              figureCell(QString::number(refill.pair.visits))},
+             GridStyle::RowShade::None,
+             false,
+             {}});
     }
     return table;
 }

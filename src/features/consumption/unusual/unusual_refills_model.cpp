@@ -17,6 +17,12 @@ int UnusualRefillsModel::rowCount(const QModelIndex& parent) const {
 
 namespace {
 
+// The view's texts, in one translation context: written as Words::tr("…") calls, which lupdate
+// reads, so that the translations test knows every one of them.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(UnusualRefills)
+};
+
 QVariantList lineOf(const unusual_refills::UnusualRefill& refill) {
     double highest = 0.0;
     for (const std::optional<double>& value : refill.perVisitByMonth) {
@@ -27,6 +33,10 @@ QVariantList lineOf(const unusual_refills::UnusualRefill& refill) {
         line.append(value && highest > 0 ? *value / highest : -1.0);
     }
     return line;
+}
+
+QString changeText(const unusual_refills::UnusualRefill& refill) {
+    return formatSignedPercent(refill.changePercent, QLocale(LanguageManager::instance().language()));
 }
 
 }  // namespace
@@ -44,29 +54,33 @@ QVariant UnusualRefillsModel::data(const QModelIndex& index, int role) const {
         case ItemNameRole:
             return refill->pair.itemName;
         case PerVisitRole:
-            return formatQuantityString(refill->pair.unit, refill->perVisit);
+            return formatQuantityString(refill->pair.shownUnit(), refill->perVisit);
         case UsualPerVisitRole:
-            return formatQuantityString(refill->pair.unit, refill->usualPerVisit);
+            return formatQuantityString(refill->pair.shownUnit(), refill->usualPerVisit);
         case ChangeRole:
-            return formatSignedPercent(refill->changePercent,
-                                       QLocale(LanguageManager::instance().language()));
+            return changeText(*refill);
         case VisitsRole:
             return QVariant::fromValue(refill->pair.visits);
         case OverRole:
             return over;
+        case DirectionRole:
+            return over ? Words::tr("over") : Words::tr("under");
         case ComparedWithOthersRole:
             return refill->comparedWith == unusual_refills::ComparedWith::otherOperators;
         case LineRole:
             return lineOf(*refill);
         case AccessibleTextRole:
-            return QCoreApplication::translate("UnusualRefills",
-                                               "%1, %2: %3 per visit, usually %4, %5, %6 visits")
+            // One substitution for all: a name holding "%1" stays as it is.
+            return (refill->comparedWith == unusual_refills::ComparedWith::otherOperators
+                        ? Words::tr(
+                              "%1, %2: %3 per visit, usually %4 compared with other operators, %5 (%6), "
+                              "%7 visits")
+                        : Words::tr("%1, %2: %3 per visit, usually %4, %5 (%6), %7 visits"))
                 .arg(refill->pair.operatorName, refill->pair.itemName,
-                     formatQuantityString(refill->pair.unit, refill->perVisit),
-                     formatQuantityString(refill->pair.unit, refill->usualPerVisit),
-                     over ? QCoreApplication::translate("UnusualRefills", "over")
-                          : QCoreApplication::translate("UnusualRefills", "under"))
-                .arg(refill->pair.visits);
+                     formatQuantityString(refill->pair.shownUnit(), refill->perVisit),
+                     formatQuantityString(refill->pair.shownUnit(), refill->usualPerVisit),
+                     over ? Words::tr("over") : Words::tr("under"), changeText(*refill),
+                     QString::number(refill->pair.visits));
         default:
             return {};
     }
@@ -80,6 +94,7 @@ QHash<int, QByteArray> UnusualRefillsModel::roleNames() const {
             {ChangeRole, "change"},
             {VisitsRole, "visits"},
             {OverRole, "over"},
+            {DirectionRole, "direction"},
             {ComparedWithOthersRole, "comparedWithOthers"},
             {LineRole, "line"},
             {AccessibleTextRole, "accessibleText"}};

@@ -25,6 +25,8 @@ public:
         ChangeRole,
         VisitsRole,
         OverRole,
+        // "over" or "under", in the active language: the arrow's word
+        DirectionRole,
         ComparedWithOthersRole,
         // Seven numbers, oldest first, each between 0 and 1 of the line's height; -1 for a month
         // without a figure.

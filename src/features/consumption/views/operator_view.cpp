@@ -2,6 +2,8 @@
 
 #include "core/services/csv_export_service.h"
 #include "features/consumption/grids/operator_week_grid.h"
+#include "features/consumption/states/analysis_services.h"
+#include "features/consumption/unusual/month_figures_cache.h"
 
 #include <QCoreApplication>
 
@@ -61,3 +63,11 @@ OperatorState::OperatorState(QObject* parent)
 
 OperatorState::OperatorState(AnalysisServices& services, QObject* parent)
     : AnalysisViewState(std::make_unique<OperatorSource>(), services, parent) {}
+
+// The unusual refills reduce this same document: what Refresh fetches again, they read again too.
+void OperatorState::requestRefresh() {
+    if (services()) {
+        services()->monthFigures().drop(selectedYear(), selectedMonth());
+    }
+    AnalysisViewState::requestRefresh();
+}

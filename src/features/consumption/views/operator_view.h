@@ -42,4 +42,6 @@ class OperatorState : public AnalysisViewState {
 public:
     explicit OperatorState(QObject* parent = nullptr);
     OperatorState(AnalysisServices& services, QObject* parent = nullptr);
+
+    void requestRefresh() override;
 };
