@@ -2,8 +2,9 @@
 # How long Pellmore's window stops answering while a user goes through the analysis views of the demo
 # back office at a given scale: opening each view, selecting an ingredient, scrolling its detail,
 # choosing a figure, changing the month; opening the unusual refills in the current month and in the
-# first month the back office serves. Measured from outside (bench/freeze_probe.py pings the window
-# as a window manager does); prints the worst and 99th-percentile delays per step.
+# first month the back office serves; saving the operator month as CSV, PDF and workbook through the
+# save dialog. Measured from outside (bench/freeze_probe.py pings the window as a window manager does);
+# prints the worst and 99th-percentile delays per step.
 #
 # Usage: bench/freeze_bench.sh [large|huge|small] [BUILD]   (build with RelWithDebInfo or Release)
 # Runs on a virtual display with a throw-away keyring, and, when it may, in a network namespace of its
@@ -52,7 +53,11 @@ done
 # The window fills the virtual screen, so that the probe's click positions hold.
 mkdir -p "$HOME/.config/Pellmore"
 printf '[MainWindow]\ngeometry=@Rect(0 0 1280 800)\n' >"$HOME/.config/Pellmore/Pellmore.conf"
-LD_LIBRARY_PATH="$build/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$build/src/pellmore" >"$work/app.out" 2>"$work/app.err" &
+# The save dialog opens on the working folder: the exports steps write their files there.
+export FREEZE_EXPORT_DIR="$work/exports"
+mkdir -p "$FREEZE_EXPORT_DIR"
+(cd "$FREEZE_EXPORT_DIR" && LD_LIBRARY_PATH="$build/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    exec "$build/src/pellmore") >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
 window=""

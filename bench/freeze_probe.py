@@ -19,12 +19,12 @@ import select
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
 PING_INTERVAL = 0.020
 SETTLE = 1.0          # the picture unchanged this long ends a step
-STEP_TIMEOUT = 120.0  # a huge month can take a while to come from the back office
+STEP_TIMEOUT = float(os.environ.get("FREEZE_STEP_TIMEOUT", "120"))  # a huge month can take a while to come from the back office
 
 
 def pinger(window_id, stop, results):
@@ -123,6 +123,55 @@ class Driver:
             self.connection.sync()
             time.sleep(0.03)
 
+    def keys(self, *names):
+        """Presses the keys named (X keysym names) together, then releases them in reverse order."""
+        codes = [self.connection.keysym_to_keycode(XK.string_to_keysym(name)) for name in names]
+        for code in codes:
+            xtest.fake_input(self.connection, X.KeyPress, code)
+            self.connection.sync()
+            time.sleep(0.02)
+        for code in reversed(codes):
+            xtest.fake_input(self.connection, X.KeyRelease, code)
+            self.connection.sync()
+            time.sleep(0.02)
+
+    def type(self, text):
+        for char in text:
+            name = {".": "period", "_": "underscore", "-": "minus", "/": "slash"}.get(char, char)
+            if char == "_":
+                self.keys("Shift_L", name)
+            else:
+                self.keys(name)
+
+    def region(self, x, y, width, height):
+        image = self.window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return hashlib.md5(image.data).digest()
+
+    def save(self, shortcut, file_name):
+        """Asks for an export with its shortcut, waits for the save dialog (it opens once the file is
+        made, in the middle of the window, where nothing else changes meanwhile), types the file's
+        name in place of the one suggested and confirms."""
+        middle = (self.width // 2 - 250, self.height // 2 - 150, 500, 60)
+        before = self.region(*middle)
+        self.keys(*shortcut)
+        start = time.monotonic()
+        while self.region(*middle) == before:
+            if time.monotonic() - start > STEP_TIMEOUT:
+                print(f"  no save dialog for {file_name}", file=sys.stderr, flush=True)
+                return
+            time.sleep(0.05)
+        time.sleep(0.5)  # the dialog's opening transition
+        # Qt's own dialog, centred in the window: its file name field, then its Save button.
+        self.click(self.width // 2 - 40, self.height // 2 + 117)
+        self.keys("Control_L", "a")
+        self.type(file_name)
+        if os.environ.get("FREEZE_SHOTS"):
+            self.screenshot(os.path.join(os.environ["FREEZE_SHOTS"], f"dialog-{file_name}.png"))
+        self.click(self.width // 2 + 247, self.height // 2 + 174)
+        if os.environ.get("FREEZE_SHOTS"):
+            time.sleep(0.6)
+            self.screenshot(os.path.join(os.environ["FREEZE_SHOTS"], f"saved-{file_name}.png"))
+
     def step(self, name, action):
         start = time.monotonic()
         action()
@@ -179,6 +228,18 @@ def main():
     shot("operator-previous-month")
     driver.step("operator: select an ingredient", lambda: driver.click(*L["tile"]))
     driver.step("operator: choose a figure", lambda: driver.click(*L["figure"]))
+    # The month saved in each format through the save dialog: the file is made on the reading thread
+    # before the dialog opens, then written where the name typed says.
+    exports = os.environ.get("FREEZE_EXPORT_DIR")
+    if exports:
+        for label, shortcut, extension in (("CSV", ("Control_L", "e"), "csv"),
+                                           ("PDF", ("Control_L", "p"), "pdf"),
+                                           ("workbook", ("Control_L", "Shift_L", "e"), "xlsx")):
+            name = f"freeze-{label.lower()}.{extension}"
+            driver.step(f"operator: save as {label}", lambda: driver.save(shortcut, name))
+            if not os.path.exists(os.path.join(exports, name)):
+                print(f"  {name} was not written in {exports}: {sorted(os.listdir(exports))}", file=sys.stderr,
+                      flush=True)
 
     # The unusual refills, opened from the dashboard's home: in the current month (six months of
     # history), then in the first month the back office serves, where no pair has a history and every

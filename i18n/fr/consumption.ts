@@ -79,6 +79,10 @@
             <translation>Exporté le</translation>
         </message>
         <message>
+            <source>Preparing the file</source>
+            <translation>Préparation du fichier</translation>
+        </message>
+        <message>
             <source>No data for this period</source>
             <translation>Aucune donnée pour cette période</translation>
         </message>

@@ -20,6 +20,7 @@
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
+#include "support/reading_thread_hold.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 
@@ -166,6 +167,9 @@ public:
         saveDialog_->answer = path.isNull() ? std::nullopt : std::optional<QString>(path.toString());
     }
     Q_INVOKABLE QStringList saveRequests() const { return saveDialog_->asked; }
+    // Keeps the reading thread busy until released: what waits for it shows its waiting.
+    Q_INVOKABLE void holdReadingThread() { readingThreadHold_ = std::make_unique<ReadingThreadHold>(); }
+    Q_INVOKABLE void releaseReadingThread() { readingThreadHold_.reset(); }
     Q_INVOKABLE QString readFile(const QString& path) const {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -199,6 +203,7 @@ private:
     std::shared_ptr<RecordingClipboard> clipboard_ = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingUrlOpener> urlOpener_ = std::make_shared<RecordingUrlOpener>();
     std::shared_ptr<FakeSaveFileDialog> saveDialog_ = std::make_shared<FakeSaveFileDialog>();
+    std::unique_ptr<ReadingThreadHold> readingThreadHold_;
     std::unique_ptr<TestHttpServer> backOffice_ = std::make_unique<TestHttpServer>();
     const int backOfficePort_ = backOffice_->port();
 };

@@ -239,6 +239,40 @@ TestCase {
         compare(TestUtils.findByName(holder.view, "filterField").text, "");
     }
 
+    // While an export's file is made the window goes on, and its button turns into a spinner; the
+    // dialog waits for the file.
+    function test_export_button_is_busy_while_its_file_is_made() {
+        testHooks.answerBackOffice(path, 200, testCase.month);
+        const holder = open();
+        loaded(holder);
+        testHooks.setSaveAnswer(null);
+        const button = TestUtils.findByName(holder.view, "pdfButton");
+        const spinner = TestUtils.findByName(button, "exportSpinner");
+        verify(!spinner.visible);
+        testHooks.holdReadingThread();
+        mouseClick(button);
+        frameWaiter.waitForFrame(button);
+        compare(holder.view.analysis.exporting, MonthViewState.Pdf);
+        verify(spinner.visible && spinner.running);
+        compare(button.text, "", "the spinner stands in for the symbol");
+        compare(button.Accessible.description, "Preparing the file");
+        compare(testHooks.saveRequests(), [], "no dialog before the file is made");
+        if (testHooks.screenshotDir() !== "") {
+            wait(300);
+            grabImage(testCase).save(testHooks.screenshotDir() + "/export-busy.png");
+        }
+
+        testHooks.releaseReadingThread();
+        tryVerify(() => {
+            const text = TestUtils.findByName(Overlay.overlay, "snackbarText");
+            return text !== null && text.visible && text.text === "Export cancelled";
+        }, 3000);
+        compare(testHooks.saveRequests(), ["Save as PDF|consumption_2025-03.pdf|pdf"]);
+        compare(holder.view.analysis.exporting, MonthViewState.None);
+        verify(!spinner.visible);
+        verify(button.text !== "");
+    }
+
     function test_export_messages_data() {
         return [
             { tag: "done", answer: "file", message: "Export completed" },
@@ -259,8 +293,12 @@ TestCase {
         const file = testHooks.screenshotDir() !== "" ? testHooks.screenshotDir() + "/export-test.csv" : "/tmp/pellmore-export-test.csv";
         testHooks.setSaveAnswer(data.answer === "file" ? file : data.answer);
         mouseClick(TestUtils.findByName(holder.view, "exportButton"));
-        const text = TestUtils.findByName(Overlay.overlay, "snackbarText");
-        tryVerify(() => text !== null && text.visible && text.text.startsWith(data.message), 3000);
+        // The file is made on the reading thread: the message comes after the click has returned.
+        let text = null;
+        tryVerify(() => {
+            text = TestUtils.findByName(Overlay.overlay, "snackbarText");
+            return text !== null && text.visible && text.text.startsWith(data.message);
+        }, 3000);
         compare(testHooks.saveRequests(), ["Exporter en CSV|consumption_2025-03.csv|csv"]);
         if (data.answer === "file")
             verify(testHooks.readFile(file).startsWith("Category,Item,Week,Quantity,Unit,Visits\r\n,Lait,TOTAL,1500.0,g,12"));

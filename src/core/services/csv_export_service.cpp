@@ -1,5 +1,6 @@
 #include "core/services/csv_export_service.h"
 
+#include "core/async/reading_thread.h"
 #include "core/platform/save_file_dialog.h"
 #include "core/utils/iso_date.h"
 
@@ -61,8 +62,11 @@ QCoro::Task<bool> CsvExportService::saveBytes(SaveFileDialog& dialog, QByteArray
     co_return true;
 }
 
+// A large month's text takes a while: it is made on the reading thread, which frees the table too.
 QCoro::Task<bool> CsvExportService::saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName) {
+    auto makeText = [table = std::move(table)] { return csvText(table); };  // not inside the co_await: GCC 12
+    QByteArray text = co_await ReadingThread::run(std::move(makeText));
     // The title is French in both languages.
-    co_return co_await saveBytes(dialog, csvText(table), QStringLiteral("Exporter en CSV"), baseName,
+    co_return co_await saveBytes(dialog, std::move(text), QStringLiteral("Exporter en CSV"), baseName,
                                  QStringLiteral("csv"));
 }

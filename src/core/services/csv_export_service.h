@@ -23,7 +23,8 @@ public:
     // existing file then unchanged.
     static QCoro::Task<bool> saveBytes(SaveFileDialog& dialog, QByteArray bytes, QString title,
                                        QString baseName, QString extension);
-    // saveBytes of the table's CSV text, suggesting `baseName`.csv.
+    // saveBytes of the table's CSV text, suggesting `baseName`.csv. The text is made on the reading
+    // thread before the dialog opens.
     static QCoro::Task<bool> saveToFile(SaveFileDialog& dialog, CsvTable table, QString baseName);
 
     // Writes `bytes` to `path` through a temporary file beside it, renamed into place once complete.

@@ -1,6 +1,7 @@
 #include "features/consumption/views/consumption_overview_view.h"
 
 #include "l10n/language_manager.h"
+#include "support/reading_thread_hold.h"
 
 #include "analysis_state_test_base.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -170,6 +172,86 @@ TEST_F(ConsumptionOverviewStateTest, ExportMessages) {
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.readAll().startsWith(e.starts));
     }
+}
+
+// Each export's file is made on the reading thread: while that thread is held, the window's thread
+// goes on (here it starts the next month's load) and no dialog opens; the view says which export is
+// under way. What is saved is the month shown when the export was asked for, under its name.
+TEST_F(ConsumptionOverviewStateTest, AnExportIsMadeOnTheReadingThreadFromTheMonthShownThen) {
+    server.answer(monthTarget(3), {200, std::string("application/json"), monthWith("Mars"), {}, {}});
+    server.answer(monthTarget(4), {200, std::string("application/json"), monthWith("Avril"), {}, {}});
+    auto view = openView(3);
+    struct Export {
+        const char* name;
+        QCoro::Task<bool> (AnalysisViewState::*run)();
+        MonthViewState::ExportFormat format;
+        QString asked;
+        QByteArray starts;
+    };
+    const QByteArray march = csvText(consumptionOverviewTable(MonthlyBreakdown::fromJson(monthWith("Mars"))));
+    const Export exports[] = {
+        {"CSV", &AnalysisViewState::exportCsv, MonthViewState::ExportFormat::Csv,
+         QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv"), march},
+        {"PDF", &AnalysisViewState::exportPdf, MonthViewState::ExportFormat::Pdf,
+         QStringLiteral("Save as PDF|consumption_2025-03.pdf|pdf"), "%PDF-"},
+        {"workbook", &AnalysisViewState::exportXlsx, MonthViewState::ExportFormat::Xlsx,
+         QStringLiteral("Download spreadsheet|consumption_2025-03.xlsx|xlsx"), "PK\x03\x04"},
+    };
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.name);
+        view->setMonth(3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return firstTile(*view) == QStringLiteral("Mars"); }, 5000));
+        QTemporaryDir dir;
+        dialog->asked.clear();
+        dialog->answer = dir.filePath(QStringLiteral("march"));
+
+        ReadingThreadHold hold;
+        QCoro::Task<bool> exporting = ((*view).*e.run)();
+        EXPECT_EQ(view->exporting(), e.format);
+        view->setMonth(4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
+        EXPECT_TRUE(dialog->asked.isEmpty()) << "the dialog opened before the file was made";
+
+        hold.release();
+        EXPECT_TRUE(runTask(std::move(exporting)));
+        EXPECT_EQ(view->exporting(), MonthViewState::ExportFormat::None);
+        EXPECT_EQ(dialog->asked, QStringList{e.asked});
+        QFile written(*dialog->answer);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(e.starts));
+        waitUntilShown(*view);
+        EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
+    }
+}
+
+// A view closed while its file is made opens no dialog and writes nothing; a press while an export
+// is under way starts no second one.
+TEST_F(ConsumptionOverviewStateTest, AnExportEndsQuietlyWithItsViewAndIsNotStartedTwice) {
+    server.answer(kPath, {200, std::string("application/json"), monthWith("Lait"), {}, {}});
+    auto view = openView(3);
+    waitUntilShown(*view);
+    QTemporaryDir dir;
+    dialog->answer = dir.filePath(QStringLiteral("march"));
+    {
+        ReadingThreadHold hold;
+        view->requestExportPdf();
+        view->requestExportCsv();
+        view->requestExportXlsx();
+        EXPECT_EQ(view->exporting(), MonthViewState::ExportFormat::Pdf);
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->exporting() == MonthViewState::ExportFormat::None; }, 5000));
+    EXPECT_EQ(dialog->asked, QStringList{QStringLiteral("Save as PDF|consumption_2025-03.pdf|pdf")});
+
+    dialog->asked.clear();
+    QFile::remove(*dialog->answer);
+    ReadingThreadHold hold;
+    QCoro::Task<bool> exporting = view->exportXlsx();
+    view.reset();
+    hold.release();
+    EXPECT_FALSE(runTask(std::move(exporting)));
+    EXPECT_TRUE(dialog->asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(*dialog->answer));
 }
 
 TEST_F(ConsumptionOverviewStateTest, AFailedExportSaysWhyInTheActiveLanguage) {

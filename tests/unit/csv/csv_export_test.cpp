@@ -7,6 +7,7 @@
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
 #include "support/fake_save_file_dialog.h"
+#include "support/reading_thread_hold.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,27 @@ TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
     QFile file(*dialog.answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kHeader);
+}
+
+// The buttons' CSV goes through saveToFile: a large month's text is made on the reading thread, and
+// the dialog waits for it.
+TEST(CsvExport, SaveToFileMakesTheTextOnTheReadingThreadBeforeTheDialogOpens) {
+    QTemporaryDir dir;
+    FakeSaveFileDialog dialog;
+    dialog.answer = dir.filePath(QStringLiteral("march.csv"));
+    const CsvTable table = {{QStringLiteral("Item"), QStringLiteral("Quantity")},
+                            {QStringLiteral("Café"), 2.5}};
+    ReadingThreadHold hold;
+    QCoro::Task<bool> saving = CsvExportService::saveToFile(dialog, table, QStringLiteral("march"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.asked.isEmpty()) << "the dialog opened before the text was made";
+
+    hold.release();
+    EXPECT_TRUE(runTask(std::move(saving)));
+    EXPECT_EQ(dialog.asked, QStringList{QStringLiteral("Exporter en CSV|march.csv|csv")});
+    QFile file(*dialog.answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), csvText(table));
 }
 
 TEST(CsvExport, AFailedWriteSaysWhyAndLeavesTheOldFile) {

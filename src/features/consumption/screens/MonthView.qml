@@ -24,55 +24,94 @@ ContentView {
         ToolButton {
             id: exportButton
 
+            // Its file is being made: a spinner in place of the symbol until it is written.
+            readonly property bool busy: view.viewState.exporting === MonthViewState.Csv
+
             objectName: "exportButton"
             enabled: view.viewState.canExport
             font.family: Icons.family
             font.pixelSize: 24
             Material.foreground: AppTheme.onBackground
-            text: Icons.download
+            text: exportButton.busy ? "" : Icons.download
             ToolTip.visible: exportButton.hovered || exportButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Download CSV") + " (" + csvShortcut.nativeText + ")"
             onClicked: view.viewState.requestExportCsv()
             Accessible.name: qsTranslate("AnalysisView", "Download CSV")
+            Accessible.description: exportButton.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
 
             FocusRing {
                 shown: exportButton.visualFocus
             }
+            BusyIndicator {
+                objectName: "exportSpinner"
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                padding: 2
+                visible: exportButton.busy
+                running: exportButton.busy
+            }
         },
         ToolButton {
             id: pdfButton
+
+            // Its file is being made: a spinner in place of the symbol until it is written.
+            readonly property bool busy: view.viewState.exporting === MonthViewState.Pdf
 
             objectName: "pdfButton"
             enabled: view.viewState.canExport
             font.family: Icons.family
             font.pixelSize: 24
             Material.foreground: AppTheme.onBackground
-            text: Icons.pictureAsPdf
+            text: pdfButton.busy ? "" : Icons.pictureAsPdf
             ToolTip.visible: pdfButton.hovered || pdfButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Save as PDF") + " (" + pdfShortcut.nativeText + ")"
             onClicked: view.viewState.requestExportPdf()
             Accessible.name: qsTranslate("AnalysisView", "Save as PDF")
+            Accessible.description: pdfButton.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
 
             FocusRing {
                 shown: pdfButton.visualFocus
             }
+            BusyIndicator {
+                objectName: "exportSpinner"
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                padding: 2
+                visible: pdfButton.busy
+                running: pdfButton.busy
+            }
         },
         ToolButton {
             id: xlsxButton
+
+            // Its file is being made: a spinner in place of the symbol until it is written.
+            readonly property bool busy: view.viewState.exporting === MonthViewState.Xlsx
 
             objectName: "xlsxButton"
             enabled: view.viewState.canExport
             font.family: Icons.family
             font.pixelSize: 24
             Material.foreground: AppTheme.onBackground
-            text: Icons.tableView
+            text: xlsxButton.busy ? "" : Icons.tableView
             ToolTip.visible: xlsxButton.hovered || xlsxButton.visualFocus
             ToolTip.text: qsTranslate("AnalysisView", "Download spreadsheet") + " (" + xlsxShortcut.nativeText + ")"
             onClicked: view.viewState.requestExportXlsx()
             Accessible.name: qsTranslate("AnalysisView", "Download spreadsheet")
+            Accessible.description: xlsxButton.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
 
             FocusRing {
                 shown: xlsxButton.visualFocus
+            }
+            BusyIndicator {
+                objectName: "exportSpinner"
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                padding: 2
+                visible: xlsxButton.busy
+                running: xlsxButton.busy
             }
         },
         ToolButton {

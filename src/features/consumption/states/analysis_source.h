@@ -54,6 +54,13 @@ public:
     // The machines behind a chosen figure; none where the view has no figure to choose.
     virtual std::optional<MachinesDrillDown> drillDown(const QString& itemName, const ChosenCell& chosen,
                                                        const DrillDownTexts& texts) const;
-    // The loaded month as the export's rows, typed.
-    virtual TypedTable exportTable() const = 0;
+
+    // The loaded month as the export's rows, typed, and the ingredients' grids as printed: made on
+    // the reading thread while the view goes on, from the month's document, shared and never
+    // changed, and from values given now, never from the source itself.
+    using ExportTableMaker = std::function<TypedTable()>;
+    using ReportGridMaker = std::function<GridTable(const QString& itemName)>;
+    virtual ExportTableMaker exportTableMaker() const = 0;
+    // Without a chosen figure; empty where grid() is.
+    virtual ReportGridMaker reportGridMaker(const AnalysisGridTexts& texts) const = 0;
 };

@@ -211,16 +211,24 @@ QVariantList AnalysisViewState::chips() const {
     return {chipMap(drillDown_->chips->elevated), chipMap(drillDown_->chips->critical)};
 }
 
-MonthReport AnalysisViewState::report() const {
+// The head and the ingredients' figures are texts of the active language, made here; the grids, the
+// bulk of a large month, are made with the report.
+std::function<MonthReport()> AnalysisViewState::reportMaker() const {
     MonthReport report = reportHead(QCoreApplication::translate("AnalysisView", "No data for this period"));
-    const AnalysisGridTexts texts = gridTexts();
     for (const CategorySection& section : panel_.sections()) {
         for (const IngredientEntry& entry : section.items) {
             const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
-            report.sections.push_back({entry.item_name, quantity.number + u' ' + quantity.unit,
+            report.sections.push_back({entry.item_name,
+                                       quantity.number + u' ' + quantity.unit,
                                        IngredientPanelModel::details(entry),
-                                       source_->grid(entry.item_name, std::nullopt, texts)});
+                                       {}});
         }
     }
-    return report;
+    return [head = std::move(report), makeGrid = source_->reportGridMaker(gridTexts())] {
+        MonthReport made = head;
+        for (ReportSection& section : made.sections) {
+            section.table = makeGrid(section.itemName);
+        }
+        return made;
+    };
 }

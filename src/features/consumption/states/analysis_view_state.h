@@ -99,9 +99,12 @@ public:
     // are ignored, and so is every cell of a view without drill-down.
     Q_INVOKABLE void chooseCell(int row, int column);
 
-    TypedTable exportTable() const override { return source_->exportTable(); }
+    TypedTable exportTable() const override { return source_->exportTableMaker()(); }
     // Every ingredient in the panel's order whatever the filter.
-    MonthReport report() const override;
+    MonthReport report() const override { return reportMaker()(); }
+    // The tables and grids of a large month are made on the reading thread from its shared document.
+    std::function<TypedTable()> exportTableMaker() const override { return source_->exportTableMaker(); }
+    std::function<MonthReport()> reportMaker() const override;
 
 signals:
     void selectedItemChanged();

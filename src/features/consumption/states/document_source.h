@@ -5,6 +5,7 @@
 #include "features/consumption/states/analysis_source.h"
 #include "services/api_service.h"
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <type_traits>
@@ -20,15 +21,15 @@ public:
         co_await load.run(
             [&api, year, month](std::stop_token stop) { return (api.*fetch)(year, month, stop); },
             [this, &monthTotals, year, month, loaded = std::move(loaded)](Document document) {
-                document_ = std::move(document);
+                document_ = std::make_shared<const Document>(std::move(document));
                 keep(monthTotals, year, month, *document_);
                 loaded();
             });
     }
     // A large month is millions of small blocks: they are freed on the reading thread.
     ~DocumentSource() override { DocumentSource::clear(); }
-    void clear() override { ReadingThread::dispose(std::exchange(document_, std::nullopt)); }
-    bool isLoaded() const override { return document_.has_value(); }
+    void clear() override { ReadingThread::dispose(std::exchange(document_, nullptr)); }
+    bool isLoaded() const override { return document_ != nullptr; }
 
 protected:
     // Whatever else the loaded document is good for.
@@ -36,9 +37,12 @@ protected:
                       const Document& /*document*/) {}
     // Only while isLoaded().
     const Document& document() const { return *document_; }
+    // The same, for what is made of it on the reading thread while the view goes on (an export): the
+    // document is never changed, and the last owner frees it.
+    std::shared_ptr<const Document> sharedDocument() const { return document_; }
 
 private:
-    std::optional<Document> document_;
+    std::shared_ptr<const Document> document_;
 };
 
 // A source whose document lists one record per ingredient with its weeks (the week-grid views): the
@@ -64,7 +68,13 @@ public:
     GridTable grid(const QString& itemName, const std::optional<ChosenCell>& chosen,
                    const AnalysisGridTexts& texts) const override {
         const Item* item = find(itemName);
-        return item ? gridOf(*item, chosen, texts) : GridTable{};
+        return item ? gridOf()(*item, chosen, texts) : GridTable{};
+    }
+    AnalysisSource::ReportGridMaker reportGridMaker(const AnalysisGridTexts& texts) const override {
+        return [month = this->sharedDocument(), texts, gridOf = gridOf()](const QString& itemName) {
+            const Item* item = findItemNamed(month->items(), itemName);
+            return item ? gridOf(*item, std::nullopt, texts) : GridTable{};
+        };
     }
     std::optional<MachinesDrillDown> drillDown(const QString& itemName, const ChosenCell& chosen,
                                                const DrillDownTexts& texts) const override {
@@ -73,9 +83,13 @@ public:
     }
 
 protected:
+    using GridOf = GridTable (*)(const Item& item, const std::optional<ChosenCell>& chosen,
+                                 const AnalysisGridTexts& texts);
+
     virtual IngredientEntry entryOf(const Item& item) const = 0;
-    virtual GridTable gridOf(const Item& item, const std::optional<ChosenCell>& chosen,
-                             const AnalysisGridTexts& texts) const = 0;
+    // How the view lays out an ingredient's grid: a plain function, which the printed month calls on
+    // the reading thread.
+    virtual GridOf gridOf() const = 0;
 
 private:
     const Item* find(const QString& itemName) const {

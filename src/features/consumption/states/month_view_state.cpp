@@ -1,5 +1,6 @@
 #include "features/consumption/states/month_view_state.h"
 
+#include "core/async/reading_thread.h"
 #include "core/platform/save_file_dialog.h"
 #include "core/services/csv_export_service.h"
 #include "core/xlsx/xlsx_workbook.h"
@@ -101,34 +102,57 @@ void MonthViewState::requestLoadData() {
     loadData();
 }
 
+// Each export takes what it reads of the month now, when its button is pressed, and makes its file
+// on the reading thread before the dialog opens: the month saved is the one shown now, and the window
+// goes on answering while a large month's file is made. The makers are moved on, never copied, so
+// that the last owner of a month's records is the reading thread.
+// (The callables are named locals: GCC 12 destroys a lambda built inside a co_await twice.)
 QCoro::Task<bool> MonthViewState::exportCsv() {
     if (!canExport()) {
         co_return false;
     }
-    co_return co_await runExport([this] {
-        return saveMonthFile(csvText(exportTable().rows),
-                             // The title is French in both languages.
-                             QStringLiteral("Exporter en CSV"), QStringLiteral("csv"));
-    });
+    std::function<QCoro::Task<bool>()> save = [this, makeTable = exportTableMaker(),
+                                               baseName = baseFileName()]() mutable {
+        return saveCsv(std::move(makeTable), std::move(baseName));
+    };
+    co_return co_await runExport(ExportFormat::Csv, std::move(save));
 }
 
 void MonthViewState::requestExportCsv() {
-    exportCsv();
+    if (exporting_ == ExportFormat::None) {
+        exportCsv();
+    }
 }
 
 QCoro::Task<bool> MonthViewState::exportPdf() {
     if (!canExport()) {
         co_return false;
     }
-    co_return co_await runExport([this] {
-        return saveMonthFile(renderPdf(report()).bytes,
-                             QCoreApplication::translate("AnalysisView", "Save as PDF"),
+    std::function<QByteArray()> makePdf = [makeReport = reportMaker()] {
+        return renderPdf(makeReport()).bytes;
+    };
+    std::function<QCoro::Task<bool>()> save = [this, makePdf = std::move(makePdf),
+                                               title =
+                                                   QCoreApplication::translate("AnalysisView", "Save as PDF"),
+                                               baseName = baseFileName()]() mutable {
+        return saveMonthFile(std::move(makePdf), std::move(title), std::move(baseName),
                              QStringLiteral("pdf"));
-    });
+    };
+    co_return co_await runExport(ExportFormat::Pdf, std::move(save));
 }
 
 void MonthViewState::requestExportPdf() {
-    exportPdf();
+    if (exporting_ == ExportFormat::None) {
+        exportPdf();
+    }
+}
+
+std::function<TypedTable()> MonthViewState::exportTableMaker() const {
+    return [table = exportTable()] { return table; };
+}
+
+std::function<MonthReport()> MonthViewState::reportMaker() const {
+    return [report = report()] { return report; };
 }
 
 MonthReport MonthViewState::reportHead(const QString& noTableText) const {
@@ -144,10 +168,13 @@ MonthReport MonthViewState::reportHead(const QString& noTableText) const {
 }
 
 QByteArray MonthViewState::workbook() const {
+    return workbookMaker()();
+}
+
+std::function<QByteArray()> MonthViewState::workbookMaker() const {
     const LanguageManager& language = LanguageManager::instance();
     WorkbookContent content;
     content.tableSheetName = title();
-    content.table = exportTable();
     content.aboutSheetName = QCoreApplication::translate("AnalysisView", "About");
     content.about = {
         {QCoreApplication::translate("AnalysisView", "View"), title()},
@@ -158,42 +185,84 @@ QByteArray MonthViewState::workbook() const {
     for (WorkbookAboutLine& line : aboutLines()) {
         content.about.push_back(std::move(line));
     }
-    return xlsxWorkbook(content);
+    return [head = std::move(content), makeTable = exportTableMaker()] {
+        WorkbookContent made = head;
+        made.table = makeTable();
+        return xlsxWorkbook(made);
+    };
 }
 
 QCoro::Task<bool> MonthViewState::exportXlsx() {
     if (!canExport()) {
         co_return false;
     }
-    co_return co_await runExport([this] {
-        return saveMonthFile(workbook(), QCoreApplication::translate("AnalysisView", "Download spreadsheet"),
-                             QStringLiteral("xlsx"));
-    });
+    std::function<QCoro::Task<bool>()> save =
+        [this, makeWorkbook = workbookMaker(),
+         title = QCoreApplication::translate("AnalysisView", "Download spreadsheet"),
+         baseName = baseFileName()]() mutable {
+            return saveMonthFile(std::move(makeWorkbook), std::move(title), std::move(baseName),
+                                 QStringLiteral("xlsx"));
+        };
+    co_return co_await runExport(ExportFormat::Xlsx, std::move(save));
 }
 
 void MonthViewState::requestExportXlsx() {
-    exportXlsx();
+    if (exporting_ == ExportFormat::None) {
+        exportXlsx();
+    }
 }
 
-// The file is made before the dialog opens: what is saved is the month shown when the button was
-// pressed.
-QCoro::Task<bool> MonthViewState::saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension) {
+void MonthViewState::setExporting(ExportFormat format) {
+    if (exporting_ != format) {
+        exporting_ = format;
+        emit exportingChanged();
+    }
+}
+
+SaveFileDialog& MonthViewState::saveDialog() const {
     SaveFileDialog* dialog = services_ ? services_->saveDialog() : nullptr;
     if (!dialog) {
         throw ExportFailure(ExportFailure::Reason::dialogUnavailable, QStringLiteral("No save dialog"));
     }
-    co_return co_await CsvExportService::saveBytes(
-        *dialog, std::move(bytes), std::move(dialogTitle),
-        CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth()),
-        std::move(extension));
+    return *dialog;
+}
+
+QString MonthViewState::baseFileName() const {
+    return CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth());
+}
+
+// The table comes back to be handed to saveToFile, which makes its text on the reading thread too
+// and frees the table there. A view closed meanwhile asks nothing and writes nothing: what was made is
+// freed as the export ends.
+QCoro::Task<bool> MonthViewState::saveCsv(std::function<TypedTable()> makeTable, QString baseName) {
+    const QPointer<MonthViewState> self(this);
+    auto makeRows = [makeTable = std::move(makeTable)] { return makeTable().rows; };
+    CsvTable rows = co_await ReadingThread::run(std::move(makeRows));
+    if (!self) {
+        ReadingThread::dispose(std::move(rows));
+        co_return false;
+    }
+    co_return co_await CsvExportService::saveToFile(saveDialog(), std::move(rows), std::move(baseName));
+}
+
+QCoro::Task<bool> MonthViewState::saveMonthFile(std::function<QByteArray()> makeBytes, QString dialogTitle,
+                                                QString baseName, QString extension) {
+    const QPointer<MonthViewState> self(this);
+    QByteArray bytes = co_await ReadingThread::run(std::move(makeBytes));
+    if (!self) {
+        co_return false;
+    }
+    co_return co_await CsvExportService::saveBytes(saveDialog(), std::move(bytes), std::move(dialogTitle),
+                                                   std::move(baseName), std::move(extension));
 }
 
 // Every export says how it ended, in the language of the moment it started, unless the view is gone.
-QCoro::Task<bool> MonthViewState::runExport(std::function<QCoro::Task<bool>()> save) {
+QCoro::Task<bool> MonthViewState::runExport(ExportFormat format, std::function<QCoro::Task<bool>()> save) {
     const QString completed = QCoreApplication::translate("AnalysisView", "Export completed");
     const QString cancelled = QCoreApplication::translate("AnalysisView", "Export cancelled");
     const QString failed = QCoreApplication::translate("AnalysisView", "Export failed: %1");
     QPointer<MonthViewState> self(this);
+    setExporting(format);
     bool written = false;
     QString message;
     try {
@@ -205,6 +274,7 @@ QCoro::Task<bool> MonthViewState::runExport(std::function<QCoro::Task<bool>()> s
         message = failed.arg(ExportFailure::reasonText(ExportFailure::Reason::other));
     }
     if (self) {
+        setExporting(ExportFormat::None);
         emit exportFinished(message);
     }
     co_return written;

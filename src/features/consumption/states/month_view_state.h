@@ -14,6 +14,7 @@
 #include <optional>
 
 class AnalysisServices;
+class SaveFileDialog;
 
 // What every view of a month does, whatever it shows: the services and the period it is given, the
 // month's load with its failure, and the CSV, PDF and workbook exports with their messages. The
@@ -35,11 +36,16 @@ class MonthViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(ViewLoad* load READ load CONSTANT)
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY contentStateChanged)
+    // The export under way, from the button's press to the file written: its file is made on the
+    // reading thread before the save dialog opens. None between exports.
+    Q_PROPERTY(ExportFormat exporting READ exporting NOTIFY exportingChanged)
 
 public:
     // What fills the content area, the first that applies.
     enum class ContentState { Loading, ConnectionError, Error, NoData, Data };
     Q_ENUM(ContentState)
+    enum class ExportFormat { None, Csv, Pdf, Xlsx };
+    Q_ENUM(ExportFormat)
 
     AnalysisServices* services() const { return services_; }
     // Only before the view is complete: a view keeps the services it started with.
@@ -65,6 +71,12 @@ public:
     // What the view adds to the workbook's About sheet after the view, the month and the export's time,
     // in the active language; nothing by default.
     virtual std::vector<WorkbookAboutLine> aboutLines() const { return {}; }
+    // The same, made later on the reading thread: what is read of the view is taken now, on the GUI
+    // thread, as values or as records shared and never changed, so that the month is the one shown
+    // now whatever the view does meanwhile. By default they are made now: a view whose month is
+    // small need not say more.
+    virtual std::function<TypedTable()> exportTableMaker() const;
+    virtual std::function<MonthReport()> reportMaker() const;
 
     // Loads the month afresh. Never fails: the failure is kept by `load`.
     virtual QCoro::Task<> loadData() = 0;
@@ -80,8 +92,11 @@ public:
     // The loaded month's export table as a workbook, with a sheet about the view, the month and the
     // export's time in the active language.
     QByteArray workbook() const;
+    // The same, made later on the reading thread (see exportTableMaker).
+    std::function<QByteArray()> workbookMaker() const;
     QCoro::Task<bool> exportXlsx();
     Q_INVOKABLE void requestExportXlsx();
+    ExportFormat exporting() const { return exporting_; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -93,6 +108,7 @@ signals:
     // "Export completed", "Export cancelled" or "Export failed: …", in the language of the moment the
     // export started; shown for 2 seconds.
     void exportFinished(const QString& message);
+    void exportingChanged();
 
 protected:
     explicit MonthViewState(QObject* parent);
@@ -116,15 +132,24 @@ protected:
 
 private:
     void scheduleReload();
+    void setExporting(ExportFormat format);
     // Runs an export and says how it ended.
-    QCoro::Task<bool> runExport(std::function<QCoro::Task<bool>()> save);
-    // Asks where to save the loaded month's file and writes `bytes` there, as runExport's `save`.
-    QCoro::Task<bool> saveMonthFile(QByteArray bytes, QString dialogTitle, QString extension);
+    QCoro::Task<bool> runExport(ExportFormat format, std::function<QCoro::Task<bool>()> save);
+    // The dialog of the view's services; ExportFailure without one.
+    SaveFileDialog& saveDialog() const;
+    // The month's file name without its extension, as the period reads now.
+    QString baseFileName() const;
+    // Makes the table on the reading thread, then saves it through CsvExportService::saveToFile.
+    QCoro::Task<bool> saveCsv(std::function<TypedTable()> makeTable, QString baseName);
+    // Makes the file on the reading thread, then asks where to save it and writes it there.
+    QCoro::Task<bool> saveMonthFile(std::function<QByteArray()> makeBytes, QString dialogTitle,
+                                    QString baseName, QString extension);
 
     AnalysisServices* services_ = nullptr;
     ViewLoad load_;
     int year_ = 0;
     int month_ = 0;
     bool complete_ = false;
+    ExportFormat exporting_ = ExportFormat::None;
     QTimer reload_;
 };

@@ -27,6 +27,16 @@ IngredientEntry entryOf(const ItemTotal& total) {
     return {total.item_name(), total.quantity(), total.unit(), total.visit_count(), {}, {}};
 }
 
+// None when the month lists no week.
+GridTable overviewGrid(const MonthlyBreakdown& month, const QString& itemName, const AnalysisGridTexts& texts,
+                       const QStringList& dayLabels) {
+    if (month.weeks().empty()) {
+        return {};
+    }
+    const ItemTotal* total = findItemTotal(month.totals(), itemName);
+    return buildWeekDayGrid(month.weeks(), itemName, texts, dayLabels, total ? total->unit() : std::nullopt);
+}
+
 CsvRow overviewRow(const ItemTotal& figures, const QString& period) {
     return {QString(),
             figures.item_name(),
@@ -85,12 +95,15 @@ std::optional<IngredientEntry> ConsumptionOverviewSource::summary(const QString&
 GridTable ConsumptionOverviewSource::grid(const QString& itemName,
                                           const std::optional<ChosenCell>& /*chosen*/,
                                           const AnalysisGridTexts& texts) const {
-    if (document().weeks().empty()) {
-        return {};
-    }
-    const ItemTotal* total = findItemTotal(document().totals(), itemName);
-    return buildWeekDayGrid(document().weeks(), itemName, texts, dayLabels(),
-                            total ? total->unit() : std::nullopt);
+    return overviewGrid(document(), itemName, texts, dayLabels());
+}
+
+// The days' names are translated here, on the window's thread.
+AnalysisSource::ReportGridMaker ConsumptionOverviewSource::reportGridMaker(
+    const AnalysisGridTexts& texts) const {
+    return [month = sharedDocument(), texts, days = dayLabels()](const QString& itemName) {
+        return overviewGrid(*month, itemName, texts, days);
+    };
 }
 
 void ConsumptionOverviewSource::keep(MonthTotalsCache& monthTotals, int year, int month,

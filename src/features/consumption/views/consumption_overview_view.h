@@ -28,7 +28,10 @@ public:
     // None when the month lists no week.
     GridTable grid(const QString& itemName, const std::optional<ChosenCell>& chosen,
                    const AnalysisGridTexts& texts) const override;
-    TypedTable exportTable() const override { return consumptionOverviewTypedTable(document()); }
+    ExportTableMaker exportTableMaker() const override {
+        return [month = sharedDocument()] { return consumptionOverviewTypedTable(*month); };
+    }
+    ReportGridMaker reportGridMaker(const AnalysisGridTexts& texts) const override;
     const MonthlyBreakdown* breakdown() const { return isLoaded() ? &document() : nullptr; }
 
 protected:

@@ -44,9 +44,8 @@ IngredientEntry MachineTypeSource::entryOf(const ItemMachineBreakdown& item) con
             item.visit_count(), item.status(),   typeCount(item.machine_types().size())};
 }
 
-GridTable MachineTypeSource::gridOf(const ItemMachineBreakdown& item, const std::optional<ChosenCell>& chosen,
-                                    const AnalysisGridTexts& texts) const {
-    return buildTypeWeekGrid(item, chosen, texts);
+MachineTypeSource::GridOf MachineTypeSource::gridOf() const {
+    return &buildTypeWeekGrid;
 }
 
 MachineTypeState::MachineTypeState(QObject* parent)

@@ -24,12 +24,13 @@ public:
     QString title() const override;
     QString fileNamePrefix() const override { return kFilePrefix; }
     bool showsErrorCard() const override { return false; }
-    TypedTable exportTable() const override { return machineTypeTypedTable(document()); }
+    ExportTableMaker exportTableMaker() const override {
+        return [month = sharedDocument()] { return machineTypeTypedTable(*month); };
+    }
 
 protected:
     IngredientEntry entryOf(const ItemMachineBreakdown& item) const override;
-    GridTable gridOf(const ItemMachineBreakdown& item, const std::optional<ChosenCell>& chosen,
-                     const AnalysisGridTexts& texts) const override;
+    GridOf gridOf() const override;
 };
 
 class MachineTypeState : public AnalysisViewState {

@@ -53,9 +53,11 @@ IngredientEntry OperatorSource::entryOf(const ItemOperatorBreakdown& item) const
             item.visit_count(), item.status(),   operatorCount(distinctOperatorCount(item))};
 }
 
-GridTable OperatorSource::gridOf(const ItemOperatorBreakdown& item, const std::optional<ChosenCell>& chosen,
-                                 const AnalysisGridTexts& texts) const {
-    return distinctOperatorCount(item) == 0 ? GridTable{} : buildOperatorWeekGrid(item, chosen, texts);
+OperatorSource::GridOf OperatorSource::gridOf() const {
+    return [](const ItemOperatorBreakdown& item, const std::optional<ChosenCell>& chosen,
+              const AnalysisGridTexts& texts) {
+        return distinctOperatorCount(item) == 0 ? GridTable{} : buildOperatorWeekGrid(item, chosen, texts);
+    };
 }
 
 OperatorState::OperatorState(QObject* parent)

@@ -26,13 +26,14 @@ public:
     QString title() const override;
     QString fileNamePrefix() const override { return kFilePrefix; }
     bool showsErrorCard() const override { return false; }
-    TypedTable exportTable() const override { return operatorTypedTable(document()); }
+    ExportTableMaker exportTableMaker() const override {
+        return [month = sharedDocument()] { return operatorTypedTable(*month); };
+    }
 
 protected:
     IngredientEntry entryOf(const ItemOperatorBreakdown& item) const override;
     // None also when no week of the ingredient lists an operator.
-    GridTable gridOf(const ItemOperatorBreakdown& item, const std::optional<ChosenCell>& chosen,
-                     const AnalysisGridTexts& texts) const override;
+    GridOf gridOf() const override;
 };
 
 class OperatorState : public AnalysisViewState {
