@@ -232,11 +232,11 @@ def main():
     # before the dialog opens, then written where the name typed says.
     exports = os.environ.get("FREEZE_EXPORT_DIR")
     if exports:
-        for label, shortcut, extension in (("CSV", ("Control_L", "e"), "csv"),
-                                           ("PDF", ("Control_L", "p"), "pdf"),
-                                           ("workbook", ("Control_L", "Shift_L", "e"), "xlsx")):
-            name = f"freeze-{label.lower()}.{extension}"
-            driver.step(f"operator: save as {label}", lambda: driver.save(shortcut, name))
+        for kind, shortcut, extension in (("CSV", ("Control_L", "e"), "csv"),
+                                          ("PDF", ("Control_L", "p"), "pdf"),
+                                          ("workbook", ("Control_L", "Shift_L", "e"), "xlsx")):
+            name = f"freeze-{kind.lower()}.{extension}"
+            driver.step(f"operator: save as {kind}", lambda: driver.save(shortcut, name))
             if not os.path.exists(os.path.join(exports, name)):
                 print(f"  {name} was not written in {exports}: {sorted(os.listdir(exports))}", file=sys.stderr,
                       flush=True)
