@@ -135,7 +135,8 @@ QString helpText() {
         "  --format FORMAT csv (the default), pdf or xlsx\n"
         "  --output FILE   where to write the file (replaced only once complete); standard output\n"
         "                  when absent\n"
-        "  --api-url URL   the back office to ask instead of the configured PELLMORE_API_URL\n"
+        "  --api-url URL   the back office to ask, for this run only, instead of PELLMORE_API_URL in\n"
+        "                  /etc/pellmore/pellmore.env or else in the packaged configuration\n"
         "  -h, --help      this help\n"
         "\n"
         "The API key is the one stored when this computer was activated, or PELLMORE_API_KEY when that\n"
@@ -207,6 +208,7 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
 
         ConfigStore config;
         config.load(context.configPath);
+        config.loadOverride(context.deploymentConfigPath);
         if (parser.isSet(apiUrl)) {
             config.setValue(QStringLiteral("PELLMORE_API_URL"), parser.value(apiUrl));
         }

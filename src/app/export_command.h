@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/config_store.h"
+
 #include <QCoroTask>
 #include <QStringList>
 #include <QTextStream>
@@ -26,6 +28,8 @@ struct Context {
     // The file's bytes go here when no --output is given.
     QIODevice& standardOutput;
     QTextStream& standardError;
+    // The deployment's configuration, read over the packaged one when it exists.
+    QString deploymentConfigPath = kDeploymentConfigPath;
 };
 
 enum ExitCode { success = 0, failure = 1, usageError = 2 };
