@@ -14,6 +14,10 @@ class PreferencesStore;
 // view's month, without a window, byte for byte what the view's button writes.
 namespace export_command {
 
+// What the command accepts as VIEW and as --format, in the order the help lists them.
+QStringList viewNames();
+QStringList formatNames();
+
 // Whether the program's arguments ask for the command line (an export, or the help) rather than the
 // window.
 bool wanted(const QStringList& arguments);
