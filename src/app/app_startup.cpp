@@ -55,7 +55,7 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
     });
 }
 
-QCoro::Task<> AppStartup::run(ServiceRegistry& registry, QString configPath) {
+QCoro::Task<> AppStartup::run(ServiceRegistry& registry, QString configPath, QString deploymentConfigPath) {
     QTimer slowTimer;
     slowTimer.setSingleShot(true);
     connect(&slowTimer, &QTimer::timeout, this, [this] { setSlow(true); });
@@ -63,6 +63,9 @@ QCoro::Task<> AppStartup::run(ServiceRegistry& registry, QString configPath) {
 
     ConfigStore::instance().load(configPath);
     diagnostics::write(QStringLiteral("[Env] Chargé: .env.prod"));
+    if (ConfigStore::instance().loadOverride(deploymentConfigPath)) {
+        diagnostics::write(QStringLiteral("[Env] Chargé: ") + deploymentConfigPath);
+    }
 
     co_await DataMigrationService::run(QStringLiteral("pellmore"),
                                        pellmoreMigrations(registry.find<SecureStore>()),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/config_store.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
@@ -25,9 +27,11 @@ public:
     bool ready() const { return ready_; }
     bool slow() const { return slow_; }
 
-    // Configuration, migrations, services, root, in that order, each awaited before the next. The
-    // platform services must already be registered in `registry`.
-    QCoro::Task<> run(ServiceRegistry& registry, QString configPath = QStringLiteral(":/.env.prod"));
+    // Configuration (the packaged file, then the deployment's file over it when it exists),
+    // migrations, services, root, in that order, each awaited before the next. The platform services
+    // must already be registered in `registry`.
+    QCoro::Task<> run(ServiceRegistry& registry, QString configPath = QStringLiteral(":/.env.prod"),
+                      QString deploymentConfigPath = kDeploymentConfigPath);
 
     // Starts `run` and returns at once. A failure, however early, is reported on stderr and ends the
     // event loop with exit code 1, also when the loop has not started yet.

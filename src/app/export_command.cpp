@@ -130,6 +130,19 @@ const std::vector<ExportKind>& kinds() {
     return all;
 }
 
+// The file formats of --format, the first being the default: the CSV table, or a document.
+struct FileFormat {
+    QString name;
+    std::optional<DocumentFormat> document;
+};
+
+const std::vector<FileFormat>& fileFormats() {
+    static const std::vector<FileFormat> all{{QStringLiteral("csv"), std::nullopt},
+                                             {QStringLiteral("pdf"), DocumentFormat::pdf},
+                                             {QStringLiteral("xlsx"), DocumentFormat::xlsx}};
+    return all;
+}
+
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -157,7 +170,8 @@ QString helpText() {
         "  --format FORMAT csv (the default), pdf or xlsx\n"
         "  --output FILE   where to write the file (replaced only once complete); standard output\n"
         "                  when absent\n"
-        "  --api-url URL   the back office to ask instead of the configured PELLMORE_API_URL\n"
+        "  --api-url URL   the back office to ask, for this run only, instead of PELLMORE_API_URL in\n"
+        "                  /etc/pellmore/pellmore.env or else in the packaged configuration\n"
         "  -h, --help      this help\n"
         "\n"
         "The API key is the one stored when this computer was activated, or PELLMORE_API_KEY when that\n"
@@ -180,6 +194,22 @@ int number(const QCommandLineParser& parser, const QString& option, int low, int
 }
 
 }  // namespace
+
+QStringList viewNames() {
+    QStringList names;
+    for (const ExportKind& kind : kinds()) {
+        names << kind.name;
+    }
+    return names;
+}
+
+QStringList formatNames() {
+    QStringList names;
+    for (const FileFormat& fileFormat : fileFormats()) {
+        names << fileFormat.name;
+    }
+    return names;
+}
 
 bool wanted(const QStringList& arguments) {
     const QString first = arguments.value(1);
@@ -218,17 +248,17 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         }
         const int y = number(parser, year, 1, 9999);
         const int m = number(parser, month, 1, 12);
-        const QString fileFormat = parser.isSet(format) ? parser.value(format) : QStringLiteral("csv");
-        const std::optional<DocumentFormat> document =
-            fileFormat == QLatin1String("pdf")    ? std::optional(DocumentFormat::pdf)
-            : fileFormat == QLatin1String("xlsx") ? std::optional(DocumentFormat::xlsx)
-                                                  : std::nullopt;
-        if (!document && fileFormat != QLatin1String("csv")) {
+        const QString fileFormat = parser.isSet(format) ? parser.value(format) : fileFormats().front().name;
+        const auto chosen = std::find_if(fileFormats().begin(), fileFormats().end(),
+                                         [&](const FileFormat& f) { return f.name == fileFormat; });
+        if (chosen == fileFormats().end()) {
             throw UsageError("--format is csv, pdf or xlsx, not \"" + fileFormat.toStdString() + "\"");
         }
+        const std::optional<DocumentFormat> document = chosen->document;
 
         ConfigStore config;
         config.load(context.configPath);
+        config.loadOverride(context.deploymentConfigPath);
         if (parser.isSet(apiUrl)) {
             config.setValue(QStringLiteral("PELLMORE_API_URL"), parser.value(apiUrl));
         }

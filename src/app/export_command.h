@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/config_store.h"
+
 #include <QCoroTask>
 #include <QStringList>
 #include <QTextStream>
@@ -11,6 +13,10 @@ class PreferencesStore;
 // `pellmore export VIEW --year Y --month M [--output FILE] [--api-url URL]`: the CSV file of a
 // view's month, without a window, byte for byte what the view's button writes.
 namespace export_command {
+
+// What the command accepts as VIEW and as --format, in the order the help lists them.
+QStringList viewNames();
+QStringList formatNames();
 
 // Whether the program's arguments ask for the command line (an export, or the help) rather than the
 // window.
@@ -26,6 +32,8 @@ struct Context {
     // The file's bytes go here when no --output is given.
     QIODevice& standardOutput;
     QTextStream& standardError;
+    // The deployment's configuration, read over the packaged one when it exists.
+    QString deploymentConfigPath = kDeploymentConfigPath;
 };
 
 enum ExitCode { success = 0, failure = 1, usageError = 2 };

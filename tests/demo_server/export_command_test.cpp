@@ -68,8 +68,9 @@ protected:
         QString err;
         QTextStream errStream(&err);
         arguments.prepend(QStringLiteral("pellmore"));
-        const int code = runTask(export_command::run(
-            arguments, {configPath, std::move(key), keychain, preferences, out, errStream}));
+        const int code =
+            runTask(export_command::run(arguments, {configPath, std::move(key), keychain, preferences, out,
+                                                    errStream, deploymentConfigPath}));
         return {code, out.data(), err};
     }
 
@@ -117,6 +118,8 @@ protected:
     // The ingredients of the last month a button exported, in the panel's order.
     QStringList shownItems;
     QString configPath;
+    // Absent unless a test writes it: the machine's own /etc stays out of the tests.
+    QString deploymentConfigPath = dir.filePath(QStringLiteral("pellmore.env"));
     FakeSecureStore keychain;
     FakePreferencesStore preferences;
 };
@@ -141,6 +144,32 @@ TEST_F(ExportCommandTest, WritesTheBytesTheButtonWrites) {
                                                 std::nullopt);
     EXPECT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.standardError.toStdString();
     EXPECT_EQ(toStandardOutput.standardOutput, written);
+}
+
+// An installed package built for another back office exports from the company's once its address is
+// in the deployment's file; --api-url still has the last word for one run.
+TEST_F(ExportCommandTest, DeploymentFileTakesOverThePackagedBackOffice) {
+    QFile packaged(configPath);
+    ASSERT_TRUE(packaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    packaged.write("PELLMORE_API_URL=http://127.0.0.1:1/api\n");
+    packaged.close();
+    const QString key = QString::fromStdString(server.pairedKey());
+    const QStringList arguments{QStringLiteral("export"), QStringLiteral("consumption"),
+                                QStringLiteral("--year=2026"), QStringLiteral("--month=2")};
+    EXPECT_EQ(exportWith(arguments, key).exitCode, export_command::failure)
+        << "the packaged address is unreachable";
+
+    QFile deployment(deploymentConfigPath);
+    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
+    deployment.write("PELLMORE_API_URL=" + apiUrl().toUtf8() + "\n");
+    deployment.close();
+    const Outcome outcome = exportWith(arguments, key);
+    EXPECT_EQ(outcome.exitCode, export_command::success) << outcome.standardError.toStdString();
+    EXPECT_EQ(outcome.standardOutput, buttonBytes<ConsumptionOverviewState>(2026, 2, key));
+
+    EXPECT_EQ(
+        exportWith(arguments + QStringList{QStringLiteral("--api-url=http://127.0.0.1:1/api")}, key).exitCode,
+        export_command::failure);
 }
 
 TEST_F(ExportCommandTest, TheWeekGridViewsWriteTheBytesTheirButtonsWrite) {

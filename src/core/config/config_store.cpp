@@ -30,6 +30,25 @@ void ConfigStore::loadFromText(const QString& text) {
     loaded_ = true;
 }
 
+bool ConfigStore::loadOverride(const QString& path) {
+    if (!loaded_) {
+        throw ConfigError("deployment configuration read before the packaged one: " + path.toStdString());
+    }
+    QFile file(path);
+    if (!file.exists()) {
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ConfigError("cannot read the configuration file " + path.toStdString() + ": " +
+                          file.errorString().toStdString());
+    }
+    const QHash<QString, QString> overrides = parseEnv(QString::fromUtf8(file.readAll()));
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
+        values_.insert(it.key(), it.value());
+    }
+    return true;
+}
+
 std::optional<QString> ConfigStore::get(const QString& key) const {
     if (!loaded_) {
         throw ConfigError("configuration read before it was loaded (key " + key.toStdString() + ")");

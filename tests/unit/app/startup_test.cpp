@@ -66,6 +66,28 @@ TEST_F(StartupTest, RunsConfigurationMigrationsServicesThenRoot) {
     EXPECT_TRUE(AppStartup::instance().ready());
 }
 
+// The window reads the deployment's file over the packaged one, and says so; absent, it is not
+// mentioned and the packaged addresses stand (the other tests).
+TEST_F(StartupTest, DeploymentFileIsReadOverThePackagedOne) {
+    const QString deployment = dir.filePath(QStringLiteral("pellmore.env"));
+    QFile file(deployment);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PELLMORE_API_URL=https://backoffice.example.com/api\n");
+    file.close();
+    DiagnosticsCapture capture;
+
+    runTask(AppStartup::instance().run(
+        registry,
+        writeConfig("PELLMORE_API_URL=http://example.test/api\nVORN_BASE_URL=http://pairing.test\n"),
+        deployment));
+
+    EXPECT_EQ(capture.lines.mid(0, 2),
+              (QStringList{"[Env] Chargé: .env.prod", "[Env] Chargé: " + deployment}));
+    EXPECT_EQ(registry.find<ApiService>().baseUrl(), QStringLiteral("https://backoffice.example.com/api"));
+    EXPECT_EQ(ConfigStore::instance().get(QStringLiteral("VORN_BASE_URL")),
+              QStringLiteral("http://pairing.test"));
+}
+
 TEST_F(StartupTest, WithoutKeyOrNameStartUpStillCompletes) {
     runTask(AppStartup::instance().run(registry, writeConfig("# nothing but a comment and\nOTHER=1\n")));
     EXPECT_FALSE(registry.find<ApiService>().hasApiKey());
