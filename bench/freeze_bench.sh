@@ -53,10 +53,11 @@ done
 # The window fills the virtual screen, so that the probe's click positions hold.
 mkdir -p "$HOME/.config/Pellmore"
 printf '[MainWindow]\ngeometry=@Rect(0 0 1280 800)\n' >"$HOME/.config/Pellmore/Pellmore.conf"
-# The save dialog opens on the working folder: the exports steps write their files there.
-export FREEZE_EXPORT_DIR="$work/exports"
+# The save dialog opens on the user's documents (this run's own home): the exports steps write their
+# files there, wherever the application was started from.
+export FREEZE_EXPORT_DIR="$HOME/Documents"
 mkdir -p "$FREEZE_EXPORT_DIR"
-(cd "$FREEZE_EXPORT_DIR" && LD_LIBRARY_PATH="$build/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+(cd "$work" && LD_LIBRARY_PATH="$build/src${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     exec "$build/src/pellmore") >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 

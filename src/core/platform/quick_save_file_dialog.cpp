@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -32,7 +35,38 @@ private slots:
     void reject() { emit finished(false); }
 };
 
+// The file the dialog chose, as an absolute local path. Qt 6.4's own dialog gives a typed name back
+// as a URL without a scheme ("/folder/name", or "/folder/na" with "me" as its fragment when the name
+// holds a '#'), which is no local file to QUrl.
+QString localPath(const QUrl& chosen, const QString& folder) {
+    QString path;
+    if (chosen.isLocalFile()) {
+        path = chosen.toLocalFile();
+    } else if (chosen.scheme().isEmpty()) {
+        path = chosen.path(QUrl::FullyDecoded);
+        if (chosen.hasQuery()) {
+            path += u'?' + chosen.query(QUrl::FullyDecoded);
+        }
+        if (chosen.hasFragment()) {
+            path += u'#' + chosen.fragment(QUrl::FullyDecoded);
+        }
+    } else {
+        throw ExportFailure(
+            ExportFailure::Reason::other,
+            QStringLiteral("the save dialog chose %1, which is no local file").arg(chosen.toString()));
+    }
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
 }  // namespace
+
+QString QuickSaveFileDialog::startFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) {
+        return lastFolder_;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 QStringList QuickSaveFileDialog::nameFilters(const QString& extension) {
     return {extension.toUpper() + QStringLiteral(" (*.") + extension + u')'};
@@ -54,7 +88,11 @@ QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askForPath(QString titl
     // Qt 6.4's own dialog says "Open" whatever its mode.
     dialog->setProperty("acceptLabel", QCoreApplication::translate("SaveFileDialog", "Save"));
     dialog->setProperty("nameFilters", nameFilters(extension));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(suggestedName));
+    // Without a folder of its own the dialog would show the process's working folder, and hand the
+    // suggested name back relative to it.
+    const QString folder = startFolder();
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggestedName)));
     // Qt's own dialog is drawn inside its parent window: without one it would never show. The window
     // with the focus, else the first one shown.
     QWindow* parent = QGuiApplication::focusWindow();
@@ -73,7 +111,15 @@ QCoro::Task<std::optional<QString>> QuickSaveFileDialog::askForPath(QString titl
     if (!accepted) {
         co_return std::nullopt;
     }
-    co_return dialog->property("selectedFile").toUrl().toLocalFile();
+    const QString shownFolder = dialog->property("currentFolder").toUrl().toLocalFile();
+    QString path =
+        localPath(dialog->property("selectedFile").toUrl(), shownFolder.isEmpty() ? folder : shownFolder);
+    // A name typed without its type gets the one the dialog offers, as desktop save dialogs do.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += u'.' + extension;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    co_return path;
 }
 
 #include "quick_save_file_dialog.moc"

@@ -18,5 +18,9 @@ public:
     static QStringList nameFilters(const QString& extension);
 
 private:
+    // The folder a save starts in: the one saved to last, else the user's documents, else home.
+    QString startFolder() const;
+
     QPointer<QQmlEngine> engine_;
+    QString lastFolder_;
 };

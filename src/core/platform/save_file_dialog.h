@@ -9,8 +9,8 @@ class SaveFileDialog {
 public:
     virtual ~SaveFileDialog() = default;
 
-    // The path the user chose, as chosen; none when the dialog was cancelled. `extension` is the
-    // only file type offered, without its dot.
+    // The absolute path of the file the user chose; none when the dialog was cancelled. `extension`
+    // is the only file type offered, without its dot.
     virtual QCoro::Task<std::optional<QString>> askForPath(QString title, QString suggestedName,
                                                            QString extension) = 0;
 };
