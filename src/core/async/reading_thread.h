@@ -34,13 +34,18 @@ public:
         using T = std::invoke_result_t<Work>;
         static_assert(!std::is_void_v<T> && !std::is_reference_v<T>, "work returns a value");
         auto outcome = std::make_shared<Outcome<T>>();
+        // The work is held behind a pointer: the delivery is copied on its way (std::function copies
+        // what it wraps), and a work that owns a large table would be copied with it on the GUI
+        // thread. It is destroyed on the reading thread as soon as it has run, whoever holds a copy.
+        auto held = std::make_shared<std::optional<Work>>(std::move(work));
         // Not a coroutine itself: the work is wrapped before anything suspends.
-        return take<T>(outcome, Delivery{[outcome, work = std::move(work)]() mutable {
+        return take<T>(outcome, Delivery{[outcome, held]() mutable {
                                              try {
-                                                 outcome->value.emplace(work());
+                                                 outcome->value.emplace((**held)());
                                              } catch (...) {
                                                  outcome->failure = std::current_exception();
                                              }
+                                             held->reset();
                                          },
                                          owner, owner != nullptr});
     }

@@ -58,8 +58,12 @@ QCoro::Task<bool> CsvExportService::saveBytes(SaveFileDialog& dialog, QByteArray
     if (!path) {
         co_return false;
     }
-    writeFile(*path, bytes);
-    co_return true;
+    // A large month's file is a hundred megabytes or more: written, and freed, on the reading thread.
+    auto write = [path = *path, bytes = std::move(bytes)] {  // not inside the co_await: GCC 12
+        writeFile(path, bytes);
+        return true;
+    };
+    co_return co_await ReadingThread::run(std::move(write));
 }
 
 // A large month's text takes a while: it is made on the reading thread, which frees the table too.

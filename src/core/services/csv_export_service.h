@@ -19,7 +19,7 @@ public:
     static QString baseFileName(const QString& prefix, int year, int month);
 
     // Asks for a path with the dialog's `title`, suggesting `baseName`.`extension`, and writes the
-    // bytes there. False when the user cancelled; ExportFailure when the file could not be written, an
+    // bytes there on the reading thread. False when the user cancelled; ExportFailure when the file could not be written, an
     // existing file then unchanged.
     static QCoro::Task<bool> saveBytes(SaveFileDialog& dialog, QByteArray bytes, QString title,
                                        QString baseName, QString extension);
