@@ -19,8 +19,8 @@ public:
     static QString baseFileName(const QString& prefix, int year, int month);
 
     // Asks for a path with the dialog's `title`, suggesting `baseName`.`extension`, and writes the
-    // bytes there on the reading thread. False when the user cancelled; ExportFailure when the file could not be written, an
-    // existing file then unchanged.
+    // bytes there on the reading thread. False when the user cancelled; ExportFailure when the file could not
+    // be written, an existing file then unchanged.
     static QCoro::Task<bool> saveBytes(SaveFileDialog& dialog, QByteArray bytes, QString title,
                                        QString baseName, QString extension);
     // saveBytes of the table's CSV text, suggesting `baseName`.csv. The text is made on the reading
