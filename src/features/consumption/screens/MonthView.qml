@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Pellmore
 
 // What every view of a month shares: the header's export and refresh buttons with their shortcuts,
@@ -21,115 +20,41 @@ ContentView {
     }
 
     actions: [
-        ToolButton {
-            id: exportButton
-
-            // Its file is being made: a spinner in place of the symbol until it is written.
-            readonly property bool busy: view.viewState.exporting === MonthViewState.Csv
-
+        HeaderButton {
             objectName: "exportButton"
             enabled: view.viewState.canExport
-            font.family: Icons.family
-            font.pixelSize: 24
-            Material.foreground: AppTheme.onBackground
-            text: exportButton.busy ? "" : Icons.download
-            ToolTip.visible: exportButton.hovered || exportButton.visualFocus
-            ToolTip.text: qsTranslate("AnalysisView", "Download CSV") + " (" + csvShortcut.nativeText + ")"
+            busy: view.viewState.exporting === MonthViewState.Csv
+            symbol: Icons.download
+            label: qsTranslate("AnalysisView", "Download CSV")
+            shortcutText: csvShortcut.nativeText
             onClicked: view.viewState.requestExportCsv()
-            Accessible.name: qsTranslate("AnalysisView", "Download CSV")
-            Accessible.description: exportButton.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
-
-            FocusRing {
-                shown: exportButton.visualFocus
-            }
-            BusyIndicator {
-                objectName: "exportSpinner"
-                anchors.centerIn: parent
-                width: 28
-                height: 28
-                padding: 2
-                visible: exportButton.busy
-                running: exportButton.busy
-            }
         },
-        ToolButton {
-            id: pdfButton
-
-            // Its file is being made: a spinner in place of the symbol until it is written.
-            readonly property bool busy: view.viewState.exporting === MonthViewState.Pdf
-
+        HeaderButton {
             objectName: "pdfButton"
             enabled: view.viewState.canExport
-            font.family: Icons.family
-            font.pixelSize: 24
-            Material.foreground: AppTheme.onBackground
-            text: pdfButton.busy ? "" : Icons.pictureAsPdf
-            ToolTip.visible: pdfButton.hovered || pdfButton.visualFocus
-            ToolTip.text: qsTranslate("AnalysisView", "Save as PDF") + " (" + pdfShortcut.nativeText + ")"
+            busy: view.viewState.exporting === MonthViewState.Pdf
+            symbol: Icons.pictureAsPdf
+            label: qsTranslate("AnalysisView", "Save as PDF")
+            shortcutText: pdfShortcut.nativeText
             onClicked: view.viewState.requestExportPdf()
-            Accessible.name: qsTranslate("AnalysisView", "Save as PDF")
-            Accessible.description: pdfButton.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
-
-            FocusRing {
-                shown: pdfButton.visualFocus
-            }
-            BusyIndicator {
-                objectName: "exportSpinner"
-                anchors.centerIn: parent
-                width: 28
-                height: 28
-                padding: 2
-                visible: pdfButton.busy
-                running: pdfButton.busy
-            }
         },
-        ToolButton {
-            id: xlsxButton
-
-            // Its file is being made: a spinner in place of the symbol until it is written.
-            readonly property bool busy: view.viewState.exporting === MonthViewState.Xlsx
-
+        HeaderButton {
             objectName: "xlsxButton"
             enabled: view.viewState.canExport
-            font.family: Icons.family
-            font.pixelSize: 24
-            Material.foreground: AppTheme.onBackground
-            text: xlsxButton.busy ? "" : Icons.tableView
-            ToolTip.visible: xlsxButton.hovered || xlsxButton.visualFocus
-            ToolTip.text: qsTranslate("AnalysisView", "Download spreadsheet") + " (" + xlsxShortcut.nativeText + ")"
+            busy: view.viewState.exporting === MonthViewState.Xlsx
+            symbol: Icons.tableView
+            label: qsTranslate("AnalysisView", "Download spreadsheet")
+            shortcutText: xlsxShortcut.nativeText
             onClicked: view.viewState.requestExportXlsx()
-            Accessible.name: qsTranslate("AnalysisView", "Download spreadsheet")
-            Accessible.description: xlsxButton.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
-
-            FocusRing {
-                shown: xlsxButton.visualFocus
-            }
-            BusyIndicator {
-                objectName: "exportSpinner"
-                anchors.centerIn: parent
-                width: 28
-                height: 28
-                padding: 2
-                visible: xlsxButton.busy
-                running: xlsxButton.busy
-            }
         },
-        ToolButton {
+        HeaderButton {
             id: refreshButton
 
             objectName: "refreshButton"
-            font.family: Icons.family
-            font.pixelSize: 24
-            Material.foreground: AppTheme.onBackground
-            text: Icons.refresh
-            ToolTip.visible: refreshButton.hovered || refreshButton.visualFocus
-            ToolTip.text: qsTranslate("AnalysisView", "Refresh") + " (" + refreshShortcut.nativeText + ")"
+            symbol: Icons.refresh
+            label: qsTranslate("AnalysisView", "Refresh")
+            shortcutText: refreshShortcut.nativeText
             onClicked: view.viewState.requestRefresh()
-            Accessible.name: qsTranslate("AnalysisView", "Refresh")
-
-            FocusRing {
-                shown: refreshButton.visualFocus
-            }
         }
     ]
 
