@@ -273,10 +273,6 @@
             <translation>Lecture du mois %1 sur %2</translation>
         </message>
         <message>
-            <source>%1 pairs looked at · %2 left out for too few visits</source>
-            <translation>%1 paires examinées · %2 écartées faute de visites</translation>
-        </message>
-        <message>
             <source>Months that could not be read, left out of the history: %1</source>
             <translation>Mois qui n'ont pas pu être lus, absents de l'historique : %1</translation>
         </message>
@@ -313,10 +309,6 @@
             <translation>%1 · par rapport aux autres opérateurs</translation>
         </message>
         <message>
-            <source>%1 pairs looked at · %2 left out for too few visits · %3 without anything to compare with</source>
-            <translation>%1 paires examinées · %2 écartées faute de visites · %3 sans rien à quoi les comparer</translation>
-        </message>
-        <message>
             <source>Pairs</source>
             <translation>Paires</translation>
         </message>
@@ -340,6 +332,14 @@
             <source>under</source>
             <translation>en dessous</translation>
         </message>
+        <message>
+            <source>%1 pairs looked at · %2 left out for too few visits (fewer than %3) · %4 without anything to compare with</source>
+            <translation>%1 paires examinées · %2 écartées faute de visites (moins de %3) · %4 sans rien à quoi les comparer</translation>
+        </message>
+        <message>
+            <source>%1 pairs looked at · %2 left out for too few visits (fewer than %3)</source>
+            <translation>%1 paires examinées · %2 écartées faute de visites (moins de %3)</translation>
+        </message>
     </context>
     <context>
         <name>UnusualRefillsContent</name>
@@ -358,6 +358,30 @@
         <message>
             <source>No unusual refills this month</source>
             <translation>Aucun remplissage inhabituel ce mois-ci</translation>
+        </message>
+        <message>
+            <source>Furthest from usual first</source>
+            <translation>Les plus éloignés de l'habitude en premier</translation>
+        </message>
+        <message>
+            <source>Operator and ingredient</source>
+            <translation>Opérateur et ingrédient</translation>
+        </message>
+        <message>
+            <source>Per visit</source>
+            <translation>Par visite</translation>
+        </message>
+        <message>
+            <source>Change</source>
+            <translation>Écart</translation>
+        </message>
+        <message>
+            <source>Visits</source>
+            <translation>Visites</translation>
+        </message>
+        <message>
+            <source>Last 7 months</source>
+            <translation>7 derniers mois</translation>
         </message>
     </context>
     <context>

@@ -1,9 +1,11 @@
 #include "app/export_command.h"
 
+#include "app/command_messages.h"
 #include "core/config/config_store.h"
 #include "core/csv/csv_table.h"
 #include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
+#include "core/services/export_failure.h"
 #include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/models/tally.h"
@@ -19,6 +21,9 @@
 #include "services/month_totals_cache.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <functional>
 #include <optional>
@@ -56,6 +61,17 @@ void warnOfMissingMonths(const UnusualRefillsState& view, QTextStream& warnings)
     warnings.flush();
 }
 
+// A view's month that failed to load, with the failure as the view keeps it.
+class MonthLoadFailure : public std::runtime_error {
+public:
+    explicit MonthLoadFailure(LoadError error)
+        : std::runtime_error(error.text.toStdString()), error_(std::move(error)) {}
+    const LoadError& error() const { return error_; }
+
+private:
+    LoadError error_;
+};
+
 template <typename State>
 QCoro::Task<> loadView(State& view, int year, int month, QTextStream& warnings) {
     view.setYear(year);
@@ -65,7 +81,7 @@ QCoro::Task<> loadView(State& view, int year, int month, QTextStream& warnings) 
     }
     co_await view.loadData();
     if (view.load()->error().kind != LoadError::Kind::None) {
-        throw std::runtime_error(view.load()->errorText().toStdString());
+        throw MonthLoadFailure(view.load()->error());
     }
     if constexpr (std::is_base_of_v<UnusualRefillsState, State>) {
         warnOfMissingMonths(view, warnings);
@@ -143,54 +159,180 @@ const std::vector<FileFormat>& fileFormats() {
     return all;
 }
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+// The command line's texts, in one translation context that lupdate reads.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
-
-QString helpText() {
-    QString text = QStringLiteral(
-        "Usage: pellmore [export VIEW --year YEAR --month MONTH [--format csv|pdf|xlsx]\n"
-        "                [--output FILE] [--api-url URL]]\n"
-        "\n"
-        "Without arguments, opens Pellmore. With \"export\", writes the CSV file of one view's month\n"
-        "without opening a window: the same bytes as the view's Download CSV button; or, with\n"
-        "--format pdf, the document its Save as PDF button writes, or with --format xlsx, the workbook\n"
-        "its Download spreadsheet button writes, in the system's language.\n"
-        "\n"
-        "Views:\n");
-    for (const ExportKind& kind : kinds()) {
-        text += QStringLiteral("  %1  %2\n").arg(kind.name, -12).arg(kind.description);
-    }
-    text += QStringLiteral(
-        "\n"
-        "Options:\n"
-        "  --year YEAR     the year, for example 2025\n"
-        "  --month MONTH   the month, 1 to 12\n"
-        "  --format FORMAT csv (the default), pdf or xlsx\n"
-        "  --output FILE   where to write the file (replaced only once complete); standard output\n"
-        "                  when absent\n"
-        "  --api-url URL   the back office to ask, for this run only, instead of PELLMORE_API_URL in\n"
-        "                  /etc/pellmore/pellmore.env or else in the packaged configuration\n"
-        "  -h, --help      this help\n"
-        "\n"
-        "The API key is the one stored when this computer was activated, or PELLMORE_API_KEY when that\n"
-        "environment variable is set. Exit status: 0 written, 1 failed (nothing written), 2 usage error.\n");
-    return text;
-}
 
 int number(const QCommandLineParser& parser, const QString& option, int low, int high) {
     if (!parser.isSet(option)) {
-        throw UsageError("--" + option.toStdString() + " is required");
+        throw UsageError(Words::tr("--%1 is required").arg(option));
     }
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < low || value > high) {
-        throw UsageError("--" + option.toStdString() + " must be a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not \"" + parser.value(option).toStdString() +
-                         "\"");
+        throw UsageError(Words::tr("--%1 must be a whole number from %2 to %3, not \"%4\"")
+                             .arg(option)
+                             .arg(low)
+                             .arg(high)
+                             .arg(parser.value(option)));
     }
     return value;
+}
+
+// What the arguments ask for, checked before anything is fetched.
+struct Request {
+    const ExportKind* kind = nullptr;
+    int year = 0;
+    int month = 0;
+    const FileFormat* format = nullptr;
+    std::optional<QString> output;
+    std::optional<QString> apiUrl;
+};
+
+// The output file's folder must exist and take the file; a file already there may be replaced in
+// place even in a folder that takes no new file.
+void checkOutput(const QString& path) {
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        throw UsageError(Words::tr("%1 is a folder: give --output a file name").arg(path));
+    }
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir()) {
+        throw UsageError(
+            Words::tr("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath())));
+    }
+    if (!folder.isWritable() && !(file.exists() && file.isWritable())) {
+        throw UsageError(
+            Words::tr("The folder %1 cannot be written").arg(QDir::toNativeSeparators(folder.filePath())));
+    }
+}
+
+Request parseRequest(const QStringList& arguments, const Context& context) {
+    QCommandLineParser parser;
+    const QString year = QStringLiteral("year"), month = QStringLiteral("month"),
+                  output = QStringLiteral("output"), apiUrl = QStringLiteral("api-url"),
+                  format = QStringLiteral("format");
+    parser.addOptions({{year, QString(), year},
+                       {month, QString(), month},
+                       {output, QString(), QStringLiteral("file")},
+                       {apiUrl, QString(), QStringLiteral("url")},
+                       {format, QString(), format}});
+    if (!parser.parse(arguments)) {
+        throw UsageError(parser.errorText());
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2) {
+        throw UsageError(
+            Words::tr("Which view? The views are %1").arg(viewNames().join(QStringLiteral(", "))));
+    }
+    if (positional.size() > 2) {
+        throw UsageError(Words::tr("Unexpected argument \"%1\"").arg(positional.at(2)));
+    }
+    Request request;
+    const auto kind = std::find_if(kinds().begin(), kinds().end(),
+                                   [&](const ExportKind& k) { return k.name == positional.at(1); });
+    if (kind == kinds().end()) {
+        throw UsageError(Words::tr("Unknown view \"%1\": the views are %2")
+                             .arg(positional.at(1), viewNames().join(QStringLiteral(", "))));
+    }
+    request.kind = &*kind;
+    request.year = number(parser, year, 1970, 9999);
+    request.month = number(parser, month, 1, 12);
+    const QDate today = context.today();
+    if (QDate(request.year, request.month, 1) > QDate(today.year(), today.month(), 1)) {
+        throw UsageError(Words::tr("%1 has not begun: the latest month is %2")
+                             .arg(command_messages::monthInSentence(request.year, request.month),
+                                  command_messages::monthInSentence(today.year(), today.month())));
+    }
+    const QString formatName = parser.isSet(format) ? parser.value(format) : fileFormats().front().name;
+    const auto chosen = std::find_if(fileFormats().begin(), fileFormats().end(), [&](const FileFormat& f) {
+        return f.name.compare(formatName, Qt::CaseInsensitive) == 0;
+    });
+    if (chosen == fileFormats().end()) {
+        throw UsageError(Words::tr("Unknown format \"%1\": the formats are %2")
+                             .arg(formatName, formatNames().join(QStringLiteral(", "))));
+    }
+    request.format = &*chosen;
+    if (parser.isSet(output)) {
+        request.output = parser.value(output);
+        checkOutput(*request.output);
+    } else if (chosen->document && context.standardOutputIsTerminal) {
+        throw UsageError(Words::tr("A %1 file is not written to a terminal: give --output FILE, or redirect "
+                                   "standard output")
+                             .arg(chosen->name.toUpper()));
+    }
+    if (parser.isSet(apiUrl)) {
+        request.apiUrl = parser.value(apiUrl);
+    }
+    return request;
+}
+
+// The month's file, or the reason it could not be made in words.
+QCoro::Task<QByteArray> fileOf(const Request& request, ApiService& api, QTextStream& warnings) {
+    std::exception_ptr failure;
+    try {
+        // Not a conditional expression: GCC 12 destroys a co_await's temporaries in one wrongly.
+        QByteArray bytes;
+        if (request.format->document) {
+            bytes = co_await request.kind->document(api, request.year, request.month,
+                                                    *request.format->document, warnings);
+        } else {
+            bytes = csvText(co_await request.kind->table(api, request.year, request.month, warnings));
+        }
+        co_return bytes;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    LoadError error;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MonthLoadFailure& viewFailure) {
+        error = viewFailure.error();
+    } catch (...) {
+        error = LoadError::from(std::current_exception());
+    }
+    throw command_messages::monthFailure(error, api.baseUrl(), request.year, request.month);
+}
+
+QCoro::Task<> exportMonth(Request request, Context& context) {
+    ConfigStore config;
+    try {
+        config = command_messages::configuration(context);
+    } catch (const ConfigError& error) {
+        throw CommandFailure(QString::fromUtf8(error.what()));
+    }
+    if (request.apiUrl) {
+        config.setValue(QStringLiteral("PELLMORE_API_URL"), *request.apiUrl);
+    }
+    std::optional<FixedKeyStore> environmentKey;
+    if (context.environmentKey) {
+        environmentKey.emplace(*context.environmentKey);
+    }
+    SecureStore& keys = environmentKey ? static_cast<SecureStore&>(*environmentKey) : context.keychain;
+    ApiService api(config, context.preferences, keys);
+    std::optional<QString> keychainFailure;
+    try {
+        co_await api.init();
+    } catch (const std::exception& error) {
+        keychainFailure = QString::fromUtf8(error.what());
+    }
+    if (keychainFailure) {
+        throw command_messages::notActivated(*keychainFailure);
+    }
+    if (!api.hasApiKey()) {
+        throw command_messages::notActivated();
+    }
+    const QByteArray bytes = co_await fileOf(request, api, context.standardError);
+    if (!request.output) {
+        context.standardOutput.write(bytes);
+        co_return;
+    }
+    try {
+        CsvExportService::writeFile(*request.output, bytes);
+    } catch (const ExportFailure& error) {
+        throw command_messages::writeFailure(error, *request.output);
+    }
 }
 
 }  // namespace
@@ -211,94 +353,35 @@ QStringList formatNames() {
     return names;
 }
 
-bool wanted(const QStringList& arguments) {
-    const QString first = arguments.value(1);
-    return first == QLatin1String("export") || first == QLatin1String("--help") ||
-           first == QLatin1String("-h");
+QString viewsHelp() {
+    QString text;
+    for (const ExportKind& kind : kinds()) {
+        text += QStringLiteral("  %1  %2\n").arg(kind.name, -12).arg(kind.description);
+    }
+    return text;
 }
 
 QCoro::Task<int> run(QStringList arguments, Context context) {
-    QTextStream& err = context.standardError;
-    QCommandLineParser parser;
-    const QString year = QStringLiteral("year"), month = QStringLiteral("month"),
-                  output = QStringLiteral("output"), apiUrl = QStringLiteral("api-url"),
-                  format = QStringLiteral("format"), help = QStringLiteral("help");
-    parser.addOptions({{year, QString(), year},
-                       {month, QString(), month},
-                       {output, QString(), QStringLiteral("file")},
-                       {apiUrl, QString(), QStringLiteral("url")},
-                       {format, QString(), format},
-                       {{QStringLiteral("h"), help}, QString()}});
+    std::optional<Request> request;
     try {
-        if (!parser.parse(arguments)) {
-            throw UsageError(parser.errorText().toStdString());
-        }
-        const QStringList positional = parser.positionalArguments();
-        if (parser.isSet(help) || positional.isEmpty()) {
-            context.standardOutput.write(helpText().toUtf8());
-            co_return parser.isSet(help) ? success : usageError;
-        }
-        if (positional.size() != 2 || positional.first() != QLatin1String("export")) {
-            throw UsageError("expected: export VIEW, got \"" + positional.join(u' ').toStdString() + "\"");
-        }
-        const auto kind = std::find_if(kinds().begin(), kinds().end(),
-                                       [&](const ExportKind& k) { return k.name == positional.at(1); });
-        if (kind == kinds().end()) {
-            throw UsageError("unknown view \"" + positional.at(1).toStdString() + "\"");
-        }
-        const int y = number(parser, year, 1, 9999);
-        const int m = number(parser, month, 1, 12);
-        const QString fileFormat = parser.isSet(format) ? parser.value(format) : fileFormats().front().name;
-        const auto chosen = std::find_if(fileFormats().begin(), fileFormats().end(),
-                                         [&](const FileFormat& f) { return f.name == fileFormat; });
-        if (chosen == fileFormats().end()) {
-            throw UsageError("--format is csv, pdf or xlsx, not \"" + fileFormat.toStdString() + "\"");
-        }
-        const std::optional<DocumentFormat> document = chosen->document;
-
-        ConfigStore config;
-        config.load(context.configPath);
-        config.loadOverride(context.deploymentConfigPath);
-        if (parser.isSet(apiUrl)) {
-            config.setValue(QStringLiteral("PELLMORE_API_URL"), parser.value(apiUrl));
-        }
-        std::optional<FixedKeyStore> environmentKey;
-        if (context.environmentKey) {
-            environmentKey.emplace(*context.environmentKey);
-        }
-        SecureStore& keys = environmentKey ? static_cast<SecureStore&>(*environmentKey) : context.keychain;
-        ApiService api(config, context.preferences, keys);
-        co_await api.init();
-        if (!api.hasApiKey()) {
-            throw std::runtime_error(
-                "no API key: activate Pellmore on this computer first, or set PELLMORE_API_KEY");
-        }
-        if (document) {
-            LanguageManager::instance().setPreferredLanguages(QLocale::system().uiLanguages());
-        }
-        // Not a conditional expression: GCC 12 destroys a co_await's temporaries in one wrongly.
-        QByteArray bytes;
-        if (document) {
-            bytes = co_await kind->document(api, y, m, *document, err);
-        } else {
-            bytes = csvText(co_await kind->table(api, y, m, err));
-        }
-        if (parser.isSet(output)) {
-            CsvExportService::writeFile(parser.value(output), bytes);
-        } else {
-            context.standardOutput.write(bytes);
-        }
-        co_return success;
+        request = parseRequest(arguments, context);
     } catch (const UsageError& error) {
-        err << "pellmore: " << error.what() << "\n"
-            << "Try 'pellmore --help'.\n";
-        err.flush();
-        co_return usageError;
-    } catch (const std::exception& error) {
-        err << "pellmore export: " << error.what() << "\n";
-        err.flush();
-        co_return failure;
+        command_messages::report(context.standardError, error);
+        co_return command_line::usageError;
     }
+    std::optional<CommandFailure> failed;
+    try {
+        co_await exportMonth(*request, context);
+    } catch (const CommandFailure& failure) {
+        failed = failure;
+    } catch (const std::exception& error) {
+        failed = CommandFailure(QString::fromUtf8(error.what()));
+    }
+    if (failed) {
+        command_messages::report(context.standardError, QStringLiteral("pellmore export"), *failed);
+        co_return command_line::failure;
+    }
+    co_return command_line::success;
 }
 
 }  // namespace export_command

@@ -3,7 +3,7 @@
 
 #include "app/app_engine.h"
 #include "app/app_startup.h"
-#include "app/export_command.h"
+#include "app/terminal_commands.h"
 #include "core/platform/scene_graph_choice.h"
 #include "core/services/service_registry.h"
 #include "host/application_icon.h"
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (export_command::wanted(arguments)) {
+    if (terminal_commands::wanted(arguments)) {
         return runCommandLine(argc, argv);
     }
 

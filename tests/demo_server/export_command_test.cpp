@@ -2,7 +2,7 @@
 // Download CSV (Save as PDF, Download spreadsheet) button writes for the same month, and every failure
 // exits non-zero with nothing written.
 
-#include "app/export_command.h"
+#include "app/terminal_commands.h"
 #include "core/config/config_store.h"
 #include "documents.h"
 #include "features/consumption/states/analysis_services.h"
@@ -62,15 +62,19 @@ protected:
         QByteArray standardOutput;
         QString standardError;
     };
-    Outcome exportWith(QStringList arguments, std::optional<QString> key) {
+    Outcome exportWith(QStringList arguments, std::optional<QString> key,
+                       const std::function<void(CommandContext&)>& adjust = {}) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         QString err;
         QTextStream errStream(&err);
         arguments.prepend(QStringLiteral("pellmore"));
-        const int code =
-            runTask(export_command::run(arguments, {configPath, std::move(key), keychain, preferences, out,
-                                                    errStream, deploymentConfigPath}));
+        CommandContext context{configPath, std::move(key),      keychain, preferences, out,
+                               errStream,  deploymentConfigPath};
+        if (adjust) {
+            adjust(context);
+        }
+        const int code = runTask(terminal_commands::run(arguments, context));
         return {code, out.data(), err};
     }
 
@@ -156,7 +160,7 @@ TEST_F(ExportCommandTest, DeploymentFileTakesOverThePackagedBackOffice) {
     const QString key = QString::fromStdString(server.pairedKey());
     const QStringList arguments{QStringLiteral("export"), QStringLiteral("consumption"),
                                 QStringLiteral("--year=2026"), QStringLiteral("--month=2")};
-    EXPECT_EQ(exportWith(arguments, key).exitCode, export_command::failure)
+    EXPECT_EQ(exportWith(arguments, key).exitCode, command_line::failure)
         << "the packaged address is unreachable";
 
     QFile deployment(deploymentConfigPath);
@@ -164,12 +168,12 @@ TEST_F(ExportCommandTest, DeploymentFileTakesOverThePackagedBackOffice) {
     deployment.write("PELLMORE_API_URL=" + apiUrl().toUtf8() + "\n");
     deployment.close();
     const Outcome outcome = exportWith(arguments, key);
-    EXPECT_EQ(outcome.exitCode, export_command::success) << outcome.standardError.toStdString();
+    EXPECT_EQ(outcome.exitCode, command_line::success) << outcome.standardError.toStdString();
     EXPECT_EQ(outcome.standardOutput, buttonBytes<ConsumptionOverviewState>(2026, 2, key));
 
     EXPECT_EQ(
         exportWith(arguments + QStringList{QStringLiteral("--api-url=http://127.0.0.1:1/api")}, key).exitCode,
-        export_command::failure);
+        command_line::failure);
 }
 
 TEST_F(ExportCommandTest, TheWeekGridViewsWriteTheBytesTheirButtonsWrite) {
@@ -197,29 +201,68 @@ TEST_F(ExportCommandTest, TheWeekGridViewsWriteTheBytesTheirButtonsWrite) {
     }
 }
 
-TEST_F(ExportCommandTest, FailuresWriteNothing) {
+// Each failure is said in words a person can act on, the raw text below it, with nothing written.
+TEST_F(ExportCommandTest, FailuresSayWhatWentWrongAndWriteNothing) {
     const QString key = QString::fromStdString(server.pairedKey());
     TestHttpServer malformed;
     malformed.answer("/api/results/monthly-breakdown",
                      {200, std::string("application/json"), "{\"totals\": [", {}});
+    TestHttpServer failing;
+    failing.answer("/api/results/monthly-breakdown",
+                   {503, std::string("application/json"), "{\"error\": \"down\"}", {}});
+    const QString malformedUrl = malformed.baseUrl() + QStringLiteral("/api");
+    const QString failingUrl = failing.baseUrl() + QStringLiteral("/api");
 
     struct Case {
         const char* name;
         QStringList extra;
         std::optional<QString> key;
-        int exitCode;
-        const char* says;
+        // What the first line says, then the raw detail on the second.
+        QString says;
+        QString detail;
+        bool keychainFails = false;
     };
     const std::vector<Case> cases = {
-        {"no key", {}, std::nullopt, 1, "no API key"},
-        {"a key the back office refuses", {}, QStringLiteral("not-a-key"), 1, "401"},
-        {"a month outside the history", {QStringLiteral("--year=2020")}, key, 1, "ApiException: 404"},
-        {"no server", {QStringLiteral("--api-url=http://127.0.0.1:1/api")}, key, 1, "Connection refused"},
-        {"a malformed document",
-         {QStringLiteral("--api-url=") + malformed.baseUrl() + QStringLiteral("/api")},
+        {"no key",
+         {},
+         std::nullopt,
+         QStringLiteral("pellmore export: This computer is not activated: run `pellmore activate`, or set "
+                        "PELLMORE_API_KEY\n"),
+         QString()},
+        {"a keychain that cannot be read",
+         {},
+         std::nullopt,
+         QStringLiteral("pellmore export: This computer is not activated"),
+         QStringLiteral("\n  "),
+         true},
+        {"a key the back office refuses",
+         {},
+         QStringLiteral("not-a-key"),
+         QStringLiteral(
+             "pellmore export: The back office refused this computer's key: run `pellmore activate` "
+             "again, or check PELLMORE_API_KEY\n"),
+         QStringLiteral("\n  ApiException: 401")},
+        {"a month outside the history",
+         {QStringLiteral("--year=2020"), QStringLiteral("--month=3")},
          key,
-         1,
-         "pellmore export: "},
+         QStringLiteral("pellmore export: No data for March 2020\n"),
+         QStringLiteral("\n  ApiException: 404")},
+        {"no server",
+         {QStringLiteral("--api-url=http://127.0.0.1:1/api")},
+         key,
+         QStringLiteral("pellmore export: Cannot reach the back office at http://127.0.0.1:1/api\n"),
+         QStringLiteral("\n  Connection refused")},
+        {"a server error",
+         {QStringLiteral("--api-url=") + failingUrl},
+         key,
+         QStringLiteral("pellmore export: The back office at %1 answered with an error (503)\n")
+             .arg(failingUrl),
+         QStringLiteral("\n  ApiException: 503 - down")},
+        {"a malformed document",
+         {QStringLiteral("--api-url=") + malformedUrl},
+         key,
+         QStringLiteral("pellmore export: The back office's answer for February 2026 could not be read\n"),
+         QStringLiteral("\n  ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,54 +275,152 @@ TEST_F(ExportCommandTest, FailuresWriteNothing) {
                               QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
                               QStringLiteral("--output"),    output};
         arguments += c.extra;
+        keychain.failRead = c.keychainFails;
         const Outcome outcome = exportWith(arguments, c.key);
-        EXPECT_EQ(outcome.exitCode, c.exitCode);
-        EXPECT_TRUE(outcome.standardError.contains(QString::fromUtf8(c.says)))
-            << outcome.standardError.toStdString();
+        keychain.failRead = false;
+        EXPECT_EQ(outcome.exitCode, command_line::failure);
+        EXPECT_TRUE(outcome.standardError.startsWith(c.says)) << outcome.standardError.toStdString();
+        EXPECT_TRUE(outcome.standardError.contains(c.detail)) << outcome.standardError.toStdString();
         EXPECT_TRUE(outcome.standardOutput.isEmpty());
         EXPECT_EQ(contentsOf(output), "old");
     }
 }
 
-TEST_F(ExportCommandTest, BadArgumentsAreUsageErrors) {
+// A usage error is said before anything is asked of the back office, with where the usage is
+// explained, and exits 2.
+TEST_F(ExportCommandTest, BadArgumentsAreUsageErrorsSaidBeforeAnyRequest) {
+    TestHttpServer backOffice;
+    const QString url = QStringLiteral("--api-url=") + backOffice.baseUrl() + QStringLiteral("/api");
+    const QString missingFolder = dir.filePath(QStringLiteral("absent/operator.pdf"));
     struct Case {
         const char* name;
         QStringList arguments;
-        const char* says;
+        QString says;
+        bool standardOutputIsTerminal = false;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"month 13",
          {"export", "consumption", "--year=2026", "--month=13"},
-         "--month must be a whole number from 1 to 12"},
+         "--month must be a whole number from 1 to 12, not \"13\""},
+        {"month 0", {"export", "consumption", "--year=2026", "--month=0"}, "--month must be a whole number"},
         {"year abc", {"export", "consumption", "--year=abc", "--month=2"}, "--year must be a whole number"},
-        {"unknown view", {"export", "stock", "--year=2026", "--month=2"}, "unknown view \"stock\""},
+        {"a year before 1970",
+         {"export", "consumption", "--year=1969", "--month=12"},
+         "--year must be a whole number from 1970 to 9999, not \"1969\""},
+        {"a year after 9999",
+         {"export", "consumption", "--year=10000", "--month=1"},
+         "--year must be a whole number from 1970 to 9999, not \"10000\""},
+        {"a month after the current one",
+         {"export", "consumption", "--year=2027", "--month=1"},
+         "January 2027 has not begun: the latest month is December 2026"},
+        {"unknown view",
+         {"export", "stock", "--year=2026", "--month=2"},
+         "Unknown view \"stock\": the views are consumption, machine-type, operator, unusual"},
         {"no month", {"export", "consumption", "--year=2026"}, "--month is required"},
-        {"unknown option", {"export", "consumption", "--year=2026", "--month=2", "--colour"}, "colour"},
-        {"no view", {"export"}, "expected: export VIEW"},
+        {"unknown option",
+         {"export", "consumption", "--year=2026", "--month=2", "--colour"},
+         "Unknown option 'colour'."},
+        {"no view", {"export"}, "Which view? The views are consumption, machine-type, operator, unusual"},
+        {"a stray argument",
+         {"export", "operator", "march", "--year=2026", "--month=2"},
+         "Unexpected argument \"march\""},
         {"unknown format",
          {"export", "operator", "--year=2026", "--month=2", "--format=docx"},
-         "--format is csv, pdf or xlsx, not \"docx\""},
+         "Unknown format \"docx\": the formats are csv, pdf, xlsx"},
+        {"unknown command",
+         {"exprot", "operator", "--year=2026", "--month=2"},
+         "Unknown command \"exprot\": the commands are export, activate"},
+        {"an output folder that does not exist",
+         {"export", "operator", "--year=2026", "--month=2", "--format=pdf", "--output", missingFolder},
+         QStringLiteral("The folder %1 does not exist").arg(dir.filePath(QStringLiteral("absent")))},
+        {"an output that is a folder",
+         {"export", "operator", "--year=2026", "--month=2", "--output", dir.path()},
+         QStringLiteral("%1 is a folder: give --output a file name").arg(dir.path())},
+        {"a PDF for a terminal",
+         {"export", "operator", "--year=2026", "--month=2", "--format=PDF"},
+         "A PDF file is not written to a terminal: give --output FILE, or redirect standard output",
+         true},
+        {"a workbook for a terminal",
+         {"export", "unusual", "--year=2026", "--month=2", "--format=xlsx"},
+         "A XLSX file is not written to a terminal",
+         true},
     };
+    // Root writes anywhere: a folder without write access only says something to other users.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(locked).isWritable()) {
+        cases.push_back({"an output folder without write access",
+                         {"export", "operator", "--year=2026", "--month=2", "--output", locked + "/f.csv"},
+                         QStringLiteral("The folder %1 cannot be written").arg(locked)});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = exportWith(c.arguments, QStringLiteral("k"));
-        EXPECT_EQ(outcome.exitCode, export_command::usageError);
-        EXPECT_TRUE(outcome.standardError.contains(QString::fromUtf8(c.says)))
+        const Outcome outcome =
+            exportWith(c.arguments + QStringList{url}, QStringLiteral("k"), [&](CommandContext& context) {
+                context.standardOutputIsTerminal = c.standardOutputIsTerminal;
+                context.today = [] { return QDate(2026, 12, 18); };
+            });
+        EXPECT_EQ(outcome.exitCode, command_line::usageError);
+        EXPECT_TRUE(outcome.standardError.startsWith(QStringLiteral("pellmore: ") + c.says))
             << outcome.standardError.toStdString();
-        EXPECT_TRUE(outcome.standardError.contains(QStringLiteral("pellmore --help")));
+        EXPECT_TRUE(outcome.standardError.endsWith(QStringLiteral("\nTry 'pellmore --help'.\n")))
+            << outcome.standardError.toStdString();
+        EXPECT_TRUE(outcome.standardOutput.isEmpty());
     }
+    EXPECT_TRUE(backOffice.requests().empty()) << "nothing is asked before the arguments are checked";
+}
+
+// The format is a word in any case, and a PDF or a workbook goes to standard output where that is no
+// terminal (a pipe, a file).
+TEST_F(ExportCommandTest, FormatsInAnyCaseAndDocumentsThroughAPipe) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    const Outcome pdf =
+        exportWith({QStringLiteral("export"), QStringLiteral("machine-type"), QStringLiteral("--year=2026"),
+                    QStringLiteral("--month=2"), QStringLiteral("--format=Pdf")},
+                   key);
+    ASSERT_EQ(pdf.exitCode, command_line::success) << pdf.standardError.toStdString();
+    EXPECT_TRUE(pdf.standardOutput.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.standardError.isEmpty()) << pdf.standardError.toStdString();
+    const Outcome csv =
+        exportWith({QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--year=2026"),
+                    QStringLiteral("--month=2"), QStringLiteral("--format=CSV")},
+                   key, [](CommandContext& context) { context.standardOutputIsTerminal = true; });
+    ASSERT_EQ(csv.exitCode, command_line::success) << csv.standardError.toStdString();
+    EXPECT_EQ(csv.standardOutput, buttonBytes<ConsumptionOverviewState>(2026, 2, key))
+        << "text goes to a terminal";
 }
 
 TEST_F(ExportCommandTest, HelpDescribesTheExport) {
-    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"export", "--help"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"export", "--help"}, QStringList{"activate", "-h"}}) {
         const Outcome outcome = exportWith(arguments, std::nullopt);
         EXPECT_EQ(outcome.exitCode, 0);
         const QString help = QString::fromUtf8(outcome.standardOutput);
         for (const char* part : {"export VIEW --year YEAR --month MONTH", "consumption", "machine-type",
-                                 "operator", "--output FILE", "--api-url URL", "PELLMORE_API_KEY"}) {
+                                 "operator", "--output FILE", "--api-url URL", "PELLMORE_API_KEY",
+                                 "activate [--print-key] [--pairing-url URL]"}) {
             EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
         }
     }
+}
+
+// The installed program as a scheduled job runs it: standard output holds the file alone, byte for
+// byte the button's, and the diagnostics and messages go to standard error.
+TEST_F(ExportCommandTest, TheProgramWritesTheFileAloneOnStandardOutput) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELLMORE_API_KEY"), key);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PELLMORE_EXECUTABLE),
+                  {QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--year=2026"),
+                   QStringLiteral("--month=2"), QStringLiteral("--api-url=") + apiUrl()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The loop runs while the program asks this process's server.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), buttonBytes<ConsumptionOverviewState>(2026, 2, key));
 }
 
 // With PELLMORE_SCREENSHOT_DIR set, the document and its pages as images, to look at.

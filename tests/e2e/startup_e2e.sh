@@ -6,7 +6,8 @@
 # - a second start prints no migration line;
 # - the window comes back with the frame saved under "MainWindow";
 # - closing the window quits and saves the frame;
-# - the command line's help, usage errors and failed exports, without a window;
+# - the command line's help, version, usage errors (a mistyped command among them) and failed exports,
+#   in words and on standard error only, without a window;
 # - a start-up that fails (an empty packaged configuration) says why, exits with code 1 and maps no
 #   window.
 # Needs a display and a keyring session (scripts/test.sh provides both).
@@ -119,5 +120,21 @@ PELLMORE_API_KEY=k "$app" export consumption --year 2026 --month 2 --api-url htt
     --output "$HOME/march.csv" 2>"$HOME/export.err" || status=$?
 [ "$status" = 1 ] || fail "an unreachable back office exited with $status instead of 1"
 grep -q 'Connection refused' "$HOME/export.err" || fail "the failure does not say why: $(cat "$HOME/export.err")"
+grep -q '^pellmore export: Cannot reach the back office at http://127.0.0.1:1/api$' "$HOME/export.err" ||
+    fail "the failure is not said in words: $(cat "$HOME/export.err")"
 [ ! -e "$HOME/march.csv" ] || fail "a failed export wrote a file"
+# Standard output is kept for the file: nothing else goes there, not even on failure.
+status=0
+PELLMORE_API_KEY=k "$app" export consumption --year 2026 --month 2 --api-url http://127.0.0.1:1/api \
+    >"$HOME/export.out" 2>/dev/null || status=$?
+[ "$status" = 1 ] && [ ! -s "$HOME/export.out" ] || fail "standard output got: $(cat "$HOME/export.out")"
+[ "$("$app" --version)" = "pellmore $(sed -n 's/^project(Pellmore VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "$0")/../../CMakeLists.txt")" ] || fail "pellmore --version: $("$app" --version)"
+# A mistyped command is a usage error, never the window.
+status=0
+timeout 10 "$app" exprot operator --year 2026 --month 2 >"$HOME/typo.out" 2>"$HOME/typo.err" || status=$?
+[ "$status" = 2 ] || fail "pellmore exprot exited with $status instead of 2"
+grep -q 'Unknown command "exprot": the commands are export, activate' "$HOME/typo.err" ||
+    fail "pellmore exprot: $(cat "$HOME/typo.err")"
+[ -z "$(pellmore_window)" ] || fail "pellmore exprot opened a window"
 echo "1 passed, 0 failed"

@@ -10,6 +10,8 @@ Item {
     // Given by the dashboard once the view is created; a view shown on its own keeps the defaults.
     property ViewInputs inputs: ViewInputs {}
     property string title
+    // Under the title: what the view shows, such as its month.
+    property string subtitle
     default property alias body: bodyArea.data
     property alias actions: header.trailing
 
@@ -19,6 +21,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         title: view.title
+        subtitle: view.subtitle
         showMenuButton: !view.inputs.sidebarVisible && view.inputs.canToggleSidebar
         menuTooltip: qsTr("Show menu")
         onMenuRequested: view.inputs.toggleSidebar()

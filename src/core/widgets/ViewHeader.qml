@@ -5,11 +5,13 @@ import QtQuick.Layouts
 import Pellmore
 
 // The header row of a content view: the "show menu" button while the sidebar is hidden, then the
-// view's title.
+// view's title with what it shows under it (a month view's month: the sidebar that chooses it may be
+// hidden).
 Item {
     id: header
 
     property string title
+    property string subtitle
     property bool showMenuButton: false
     property string menuTooltip
     default property alias trailing: trailingRow.data
@@ -49,13 +51,27 @@ Item {
             visible: header.showMenuButton
             implicitWidth: 8
         }
-        Label {
-            objectName: "viewTitle"
+        Column {
             Layout.fillWidth: true
-            text: header.title
-            elide: Text.ElideRight
-            font.pixelSize: Typography.headlineSmall
-            color: AppTheme.onBackground
+            Layout.alignment: Qt.AlignVCenter
+
+            Label {
+                objectName: "viewTitle"
+                width: parent.width
+                text: header.title
+                elide: Text.ElideRight
+                font.pixelSize: Typography.headlineSmall
+                color: AppTheme.onBackground
+            }
+            Label {
+                objectName: "viewSubtitle"
+                width: parent.width
+                visible: header.subtitle !== ""
+                text: header.subtitle
+                elide: Text.ElideRight
+                font.pixelSize: Typography.bodyMedium
+                color: AppTheme.secondaryText
+            }
         }
         Row {
             id: trailingRow

@@ -3,6 +3,7 @@
 // names one the command refuses.
 
 #include "app/export_command.h"
+#include "app/terminal_commands.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_secure_store.h"
 #include "support/run_task.h"
@@ -45,10 +46,10 @@ QString helpText() {
     out.open(QIODevice::WriteOnly);
     QString err;
     QTextStream errStream(&err);
-    const int code = runTask(export_command::run(
+    const int code = runTask(terminal_commands::run(
         {QStringLiteral("pellmore"), QStringLiteral("--help")},
         {QStringLiteral(":/.env.prod"), std::nullopt, keychain, preferences, out, errStream, QString()}));
-    EXPECT_EQ(code, export_command::success) << err.toStdString();
+    EXPECT_EQ(code, command_line::success) << err.toStdString();
     return QString::fromUtf8(out.data());
 }
 
@@ -123,6 +124,39 @@ TEST(CommandLineDocumentsTest, NameTheFormatsTheCommandAccepts) {
     EXPECT_EQ(sorted(between(completion, QStringLiteral("_filedir '@("), QStringLiteral(")'")).split(u'|')),
               accepted)
         << "bash completion of --output";
+}
+
+// The commands in the manual page's COMMANDS section, outside its nested lists (the views).
+QStringList manualCommands(const QString& roff) {
+    QString section = between(roff, QStringLiteral(".SH COMMANDS\n"), QStringLiteral(".SH "));
+    static const QRegularExpression nested(QStringLiteral(R"(\.RS\n.*?\.RE\n)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    section.remove(nested);
+    static const QRegularExpression entry(QStringLiteral(R"(^\.TP\n\.BI? "?([a-z-]+))"),
+                                          QRegularExpression::MultilineOption);
+    QStringList words;
+    for (auto it = entry.globalMatch(section); it.hasNext();) {
+        words << it.next().captured(1);
+    }
+    return words;
+}
+
+TEST(CommandLineDocumentsTest, NameTheCommandsTheProgramAccepts) {
+    const std::string accepted = sorted(terminal_commands::commandNames());
+    ASSERT_FALSE(accepted.empty());
+
+    const QString help = helpText();
+    for (const QString& command : terminal_commands::commandNames()) {
+        EXPECT_TRUE(help.contains(QStringLiteral("pellmore ") + command) ||
+                    help.contains(QStringLiteral("[") + command))
+            << "--help's usage: " << command.toStdString();
+    }
+    EXPECT_EQ(sorted(manualCommands(sourceFile("packaging/pellmore.1"))), accepted) << "manual page";
+    QStringList completed = completionWords(sourceFile("packaging/pellmore.bash-completion"),
+                                            QStringLiteral("if ((cword == 1))"));
+    completed.removeAll(QStringLiteral("--help"));
+    completed.removeAll(QStringLiteral("--version"));
+    EXPECT_EQ(sorted(completed), accepted) << "bash completion";
 }
 
 }  // namespace

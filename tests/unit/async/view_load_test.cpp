@@ -1,6 +1,8 @@
 #include "features/consumption/states/view_load.h"
 
+#include "core/http/body_decode_error.h"
 #include "core/http/transport_error.h"
+#include "core/json/json_read_error.h"
 #include "services/api_exception.h"
 
 #include <gtest/gtest.h>
@@ -221,29 +223,43 @@ TEST(ViewLoad, ALoadStartedAfterAFailureClearsTheOldError) {
     EXPECT_EQ(load.errorKind(), LoadError::Kind::None);
 }
 
-TEST(LoadError, ConnectionFailuresCallForTheirPage) {
+TEST(LoadError, FailuresCallForTheirPageAndNameTheirCause) {
+    using Cause = LoadError::Cause;
     struct Case {
         const char* name;
         std::exception_ptr error;
         LoadError::Kind kind;
         ConnectionErrorType type;
         int status;
+        Cause cause;
     };
     const Case cases[] = {
         {"refused",
          std::make_exception_ptr(TransportError::fromReply(QNetworkReply::ConnectionRefusedError,
                                                            QStringLiteral("Connection refused"))),
-         LoadError::Kind::Connection, ConnectionErrorType::ServerUnavailable, 0},
+         LoadError::Kind::Connection, ConnectionErrorType::ServerUnavailable, 0, Cause::Unreachable},
         {"no network",
          std::make_exception_ptr(TransportError::fromReply(QNetworkReply::HostNotFoundError,
                                                            QStringLiteral("Host nowhere not found"))),
-         LoadError::Kind::Connection, ConnectionErrorType::NoNetwork, 0},
+         LoadError::Kind::Connection, ConnectionErrorType::NoNetwork, 0, Cause::NoNetwork},
         {"server error", std::make_exception_ptr(ApiException(503, QStringLiteral("down"))),
-         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 503},
+         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 503, Cause::ServerError},
         {"404 is no data, even with a socket phrase in its message",
          std::make_exception_ptr(ApiException(404, QStringLiteral("Connection refused"))),
-         LoadError::Kind::NotFound, ConnectionErrorType::ServerUnavailable, 404},
-        {"none", std::exception_ptr(), LoadError::Kind::None, ConnectionErrorType::ServerUnavailable, 0},
+         LoadError::Kind::NotFound, ConnectionErrorType::ServerUnavailable, 404, Cause::NoData},
+        {"a refused key", std::make_exception_ptr(ApiException(401, QStringLiteral("Invalid API key"))),
+         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 401, Cause::RefusedKey},
+        {"a forbidden key", std::make_exception_ptr(ApiException(403, QStringLiteral("Forbidden"))),
+         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 403, Cause::RefusedKey},
+        {"a document that does not fit",
+         std::make_exception_ptr(JsonReadError("items[0].quantity", "expected a number")),
+         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 0, Cause::MalformedAnswer},
+        {"a body that is not text", std::make_exception_ptr(BodyDecodeError("invalid UTF-8")),
+         LoadError::Kind::Other, ConnectionErrorType::ServerUnavailable, 0, Cause::MalformedAnswer},
+        {"anything else", std::make_exception_ptr(std::runtime_error("odd")), LoadError::Kind::Other,
+         ConnectionErrorType::ServerUnavailable, 0, Cause::Other},
+        {"none", std::exception_ptr(), LoadError::Kind::None, ConnectionErrorType::ServerUnavailable, 0,
+         Cause::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +267,7 @@ TEST(LoadError, ConnectionFailuresCallForTheirPage) {
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_EQ(error.connectionType, c.type);
         EXPECT_EQ(error.statusCode, c.status);
+        EXPECT_EQ(error.cause, c.cause);
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(UnusualRefillsStateTest, RanksTheRefillsOutOfLineAndReadsEachMonthOnce) {
     ASSERT_EQ(view->contentState(), ContentState::Data);
     EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"})) << "Bob's change scores higher";
     EXPECT_EQ(view->findings()->pairsLookedAt, 3);
-    EXPECT_EQ(view->countsText(), QStringLiteral("3 pairs looked at · 0 left out for too few visits"));
+    EXPECT_EQ(view->countsText(), QStringLiteral("3 pairs looked at · 0 left out for too few visits (fewer than 5)"));
     EXPECT_DOUBLE_EQ(view->progress(), 1.0);
     EXPECT_GE(progress.count(), 7) << "each month read moves the progress";
     EXPECT_EQ(view->progressText(), QStringLiteral("Reading month 7 of 7"));
@@ -282,7 +282,7 @@ TEST_F(UnusualRefillsStateTest, PairsWithNothingToCompareWithAreCountedApart) {
     EXPECT_EQ(view->findings()->pairsLookedAt, 0);
     EXPECT_EQ(view->findings()->pairsWithoutReference, 3);
     const QString counts = QStringLiteral(
-        "0 pairs looked at · 0 left out for too few visits · 3 without anything to compare with");
+        "0 pairs looked at · 0 left out for too few visits (fewer than 5) · 3 without anything to compare with");
     EXPECT_EQ(view->countsText(), counts);
     const MonthReport report = view->report();
     ASSERT_EQ(report.sections.size(), 1u);

@@ -13,11 +13,11 @@ bool isFinal(Pairing::State state) {
            state == Pairing::State::Expired || state == Pairing::State::Error;
 }
 
-QString vornBaseUrl(const ConfigStore& config) {
+}  // namespace
+
+QString PairingController::pairingServerUrl(const ConfigStore& config) {
     return config.get(QStringLiteral("VORN_BASE_URL")).value_or(QStringLiteral("http://127.0.0.1:7001"));
 }
-
-}  // namespace
 
 PairingController::PairingController(Dependencies dependencies, QObject* parent)
     : QObject(parent),
@@ -94,8 +94,8 @@ QCoro::Task<> PairingController::startPairing() {
 
     std::shared_ptr<PairingService> service;
     try {
-        service =
-            std::make_shared<PairingService>(vornBaseUrl(config_), QString::fromLatin1(kAppSlug), options_);
+        service = std::make_shared<PairingService>(pairingServerUrl(config_), QString::fromLatin1(kAppSlug),
+                                                   options_);
     } catch (const std::exception& error) {
         // Only an unloaded configuration gets here; it must not escape a task nobody awaits.
         setErrorMessage(QString::fromUtf8(error.what()));

@@ -34,6 +34,8 @@ class PairingController : public QObject {
 
 public:
     static constexpr auto kAppSlug = "pellmore";
+    // The pairing server the configuration names, or the loopback one.
+    static QString pairingServerUrl(const ConfigStore& config);
 
     enum class View { Progress, Waiting, Success, Failure };
     Q_ENUM(View)

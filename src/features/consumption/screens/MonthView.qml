@@ -15,6 +15,8 @@ ContentView {
     readonly property int contentState: viewState.contentState
     readonly property bool refreshHasFocus: refreshButton.activeFocus
 
+    subtitle: view.viewState.monthLabel
+
     function focusRefresh() {
         refreshButton.forceActiveFocus(Qt.TabFocusReason);
     }

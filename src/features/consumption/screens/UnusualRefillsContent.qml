@@ -77,21 +77,35 @@ MonthView {
         visible: view.contentState === MonthViewState.Data
         spacing: 8
 
-        TextField {
-            id: filterField
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
 
-            objectName: "unusualFilter"
-            Layout.preferredWidth: 360
-            placeholderText: qsTr("Filter by ingredient or operator")
-            // As the ingredient panel's filter.
-            placeholderTextColor: AppTheme.secondaryText
-            text: view.unusual.filterText
-            onTextEdited: view.unusual.filterText = text
-            Keys.onEscapePressed: event => {
-                event.accepted = text !== "";
-                view.unusual.filterText = "";
+            TextField {
+                id: filterField
+
+                objectName: "unusualFilter"
+                Layout.preferredWidth: 360
+                placeholderText: qsTr("Filter by ingredient or operator")
+                // As the ingredient panel's filter.
+                placeholderTextColor: AppTheme.secondaryText
+                text: view.unusual.filterText
+                onTextEdited: view.unusual.filterText = text
+                Keys.onEscapePressed: event => {
+                    event.accepted = text !== "";
+                    view.unusual.filterText = "";
+                }
+                Accessible.name: placeholderText
             }
-            Accessible.name: placeholderText
+            Label {
+                objectName: "unusualRanking"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                text: qsTr("Furthest from usual first")
+                elide: Text.ElideRight
+                color: AppTheme.secondaryText
+                font.pixelSize: Typography.bodySmall
+            }
         }
         Label {
             objectName: "unusualCounts"
@@ -114,6 +128,56 @@ MonthView {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            // The columns' names, laid out as UnusualRefillRow lays out its columns.
+            RowLayout {
+                id: headings
+
+                objectName: "unusualHeadings"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                anchors.topMargin: 12
+                spacing: 16
+                visible: list.count > 0
+
+                component Heading: Label {
+                    color: AppTheme.secondaryText
+                    font.pixelSize: Typography.bodySmall
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.ColumnHeader
+                }
+
+                Item {
+                    Layout.preferredWidth: 72
+                }
+                Heading {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 3
+                    text: qsTr("Operator and ingredient")
+                }
+                Heading {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 2
+                    horizontalAlignment: Text.AlignRight
+                    text: qsTr("Per visit")
+                }
+                Heading {
+                    Layout.preferredWidth: 80
+                    horizontalAlignment: Text.AlignRight
+                    text: qsTr("Change")
+                }
+                Heading {
+                    Layout.preferredWidth: 80
+                    horizontalAlignment: Text.AlignRight
+                    text: qsTr("Visits")
+                }
+                Heading {
+                    Layout.preferredWidth: 84
+                    text: qsTr("Last 7 months")
+                }
+            }
             Label {
                 objectName: "unusualEmpty"
                 anchors.centerIn: parent
@@ -128,6 +192,7 @@ MonthView {
                 objectName: "unusualList"
                 anchors.fill: parent
                 anchors.margins: 8
+                anchors.topMargin: headings.visible ? headings.height + 20 : 8
                 clip: true
                 model: view.unusual.refills
                 keyNavigationEnabled: true

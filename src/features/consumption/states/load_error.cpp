@@ -1,6 +1,8 @@
 #include "features/consumption/states/load_error.h"
 
 #include "core/errors/connection_error_classification.h"
+#include "core/http/body_decode_error.h"
+#include "core/json/json_read_error.h"
 #include "services/api_exception.h"
 
 LoadError LoadError::from(const std::exception_ptr& error) {
@@ -13,6 +15,12 @@ LoadError LoadError::from(const std::exception_ptr& error) {
     } catch (const ApiException& api) {
         result.statusCode = api.statusCode();
         result.text = api.toString();
+    } catch (const JsonReadError& malformed) {
+        result.cause = Cause::MalformedAnswer;
+        result.text = QString::fromUtf8(malformed.what());
+    } catch (const BodyDecodeError& malformed) {
+        result.cause = Cause::MalformedAnswer;
+        result.text = QString::fromUtf8(malformed.what());
     } catch (const std::exception& other) {
         result.text = QString::fromUtf8(other.what());
     } catch (...) {
@@ -22,6 +30,18 @@ LoadError LoadError::from(const std::exception_ptr& error) {
         result.kind = Kind::NotFound;
     } else {
         result.kind = isConnectionError(error) ? Kind::Connection : Kind::Other;
+    }
+    if (result.kind == Kind::NotFound) {
+        result.cause = Cause::NoData;
+    } else if (result.kind == Kind::Connection) {
+        result.cause =
+            detectErrorType(error) == ConnectionErrorType::NoNetwork ? Cause::NoNetwork : Cause::Unreachable;
+    } else if (result.statusCode == 401 || result.statusCode == 403) {
+        result.cause = Cause::RefusedKey;
+    } else if (result.statusCode != 0) {
+        result.cause = Cause::ServerError;
+    } else if (result.cause == Cause::None) {
+        result.cause = Cause::Other;
     }
     // Every failure has a page type: views without an error card show any failure on the
     // connection page, and an answer whose text says the name did not resolve means no network.

@@ -24,7 +24,24 @@ public:
     };
     Q_ENUM(Kind)
 
+    // What went wrong, for a message in words: finer than the page the kind picks.
+    enum class Cause {
+        None,
+        NoData,
+        NoNetwork,
+        Unreachable,
+        // The back office refused the key (401, 403).
+        RefusedKey,
+        // Any other answer outside 200 to 299.
+        ServerError,
+        // An answer that could not be read: not text in its charset, or not the document expected.
+        MalformedAnswer,
+        Other,
+    };
+    Q_ENUM(Cause)
+
     Kind kind = Kind::None;
+    Cause cause = Cause::None;
     // The connection page that the failure's text calls for, for every kind of failure.
     ConnectionErrorType connectionType = ConnectionErrorType::ServerUnavailable;
     // The status of a back-office answer; 0 for any other failure.

@@ -20,6 +20,9 @@ MonthViewState::MonthViewState(QObject* parent) : QObject(parent) {
     connect(&reload_, &QTimer::timeout, this, &MonthViewState::requestLoadData);
     connect(&load_, &ViewLoad::isLoadingChanged, this, &MonthViewState::contentStateChanged);
     connect(&load_, &ViewLoad::errorChanged, this, &MonthViewState::contentStateChanged);
+    connect(this, &MonthViewState::periodChanged, this, &MonthViewState::monthLabelChanged);
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &MonthViewState::monthLabelChanged);
 }
 
 MonthViewState::~MonthViewState() {
@@ -96,6 +99,10 @@ int MonthViewState::selectedYear() const {
 
 int MonthViewState::selectedMonth() const {
     return month_ > 0 ? month_ : QDate::currentDate().month();
+}
+
+QString MonthViewState::monthLabel() const {
+    return LanguageManager::instance().monthLabel(selectedYear(), selectedMonth());
 }
 
 void MonthViewState::requestLoadData() {

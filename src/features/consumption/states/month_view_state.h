@@ -33,6 +33,8 @@ class MonthViewState : public QObject, public QQmlParserStatus {
     // 0: none (the current month at each load).
     Q_PROPERTY(int year READ year WRITE setYear NOTIFY periodChanged)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY periodChanged)
+    // The month shown, as the screens name it ("March 2025"), in the active language.
+    Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthLabelChanged)
     Q_PROPERTY(ViewLoad* load READ load CONSTANT)
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY contentStateChanged)
@@ -57,6 +59,7 @@ public:
     // The given period, or the current month of the local clock at the time of asking.
     int selectedYear() const;
     int selectedMonth() const;
+    QString monthLabel() const;
     ViewLoad* load() { return &load_; }
     const ViewLoad* load() const { return &load_; }
 
@@ -104,6 +107,7 @@ public:
 signals:
     void servicesChanged();
     void periodChanged();
+    void monthLabelChanged();
     void contentStateChanged();
     // "Export completed", "Export cancelled" or "Export failed: …", in the language of the moment the
     // export started; shown for 2 seconds.

@@ -233,15 +233,17 @@ QString UnusualRefillsState::countsText() const {
     }
     if (findings_->pairsWithoutReference > 0) {
         return Words::tr(
-                   "%1 pairs looked at · %2 left out for too few visits · %3 without anything to compare "
-                   "with")
+                   "%1 pairs looked at · %2 left out for too few visits (fewer than %3) · %4 without "
+                   "anything to compare with")
             .arg(findings_->pairsLookedAt)
             .arg(findings_->pairsTooFewVisits)
+            .arg(unusual_refills::kMinVisits)
             .arg(findings_->pairsWithoutReference);
     }
-    return Words::tr("%1 pairs looked at · %2 left out for too few visits")
+    return Words::tr("%1 pairs looked at · %2 left out for too few visits (fewer than %3)")
         .arg(findings_->pairsLookedAt)
-        .arg(findings_->pairsTooFewVisits);
+        .arg(findings_->pairsTooFewVisits)
+        .arg(unusual_refills::kMinVisits);
 }
 
 QString UnusualRefillsState::missingMonthNames() const {
