@@ -81,12 +81,13 @@ TestCase {
     }
 
     // The first ingredient of the panel, clicked as a user would.
-    function selectFirstIngredient(page) {
+    function selectFirstIngredient(page, analysis) {
+        analysis = analysis ?? page.view.analysis;
         const list = TestUtils.findByName(page, "sectionList");
         tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null, 5000);
         const tiles = list.itemAtIndex(0).tiles;
         mouseClick(TestUtils.findByName(list.itemAtIndex(0), "tile_" + tiles[0].itemName));
-        tryVerify(() => page.view.analysis.hasSelection, 2000);
+        tryVerify(() => analysis.hasSelection, 2000);
         // The chart fills in after the figures: wait until no bar is still loading.
         tryVerify(() => {
             for (let index = 0; index < 12; ++index) {
@@ -95,7 +96,7 @@ TestCase {
                     return false;
             }
             return true;
-        }, 10000, "the chart of " + page.view.analysis.selectedItem);
+        }, 10000, "the chart of " + analysis.selectedItem);
     }
 
     function test_overview_data() {
@@ -250,8 +251,48 @@ TestCase {
         compare(state.contentState, MonthViewState.Data);
         verify(state.hasRefills);
         frameWaiter.waitForFrame(page);
+        // The list says how it is ranked and names its columns.
+        const french = data.language === "fr";
+        compare(TestUtils.findByName(page, "viewSubtitle").text, french ? "Février 2026" : "February 2026");
+        compare(TestUtils.findByName(page, "unusualRanking").text,
+                french ? "Les plus éloignés de l'habitude en premier" : "Furthest from usual first");
+        verify(TestUtils.findByName(page, "unusualHeadings").visible);
+        verify(TestUtils.findByName(page, "unusualCounts").text.includes(french ? "(moins de 5)" : "(fewer than 5)"));
         save("unusual-refills-" + data.tag);
         page.destroy();
+    }
+
+    function test_week_grid_beside_the_sidebar_data() {
+        return [{ tag: "en-light", language: "en", dark: false }, { tag: "fr-dark", language: "fr", dark: true }];
+    }
+
+    // The large company's operators at 1280 pixels with the sidebar open: the grid scrolls, and its
+    // labels and its total and visits stay in view while its weeks pass under them.
+    function test_week_grid_beside_the_sidebar(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.startSession("k-1", "Élodie Marchand");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(data.dark);
+        testHooks.serveDemoBackOffice(true);
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.selectMonth(2026, 2);
+        screen.dashboard.selectView(DashboardState.ByOperator);
+        const content = TestUtils.findByName(screen, "dashboardContent");
+        tryVerify(() => content.item !== null && content.item.analysis !== undefined, 5000);
+        const analysis = content.item.analysis;
+        tryVerify(() => analysis.contentState !== MonthViewState.Loading, 30000);
+        compare(analysis.contentState, MonthViewState.Data);
+        selectFirstIngredient(screen, analysis);
+        const grid = TestUtils.findByName(content.item, "weekGrid");
+        tryVerify(() => grid.rows > 1 && grid.overflows, 5000, "the grid is wider than its place");
+        grid.contentX = (grid.contentWidth - grid.width) / 2;
+        const totals = TestUtils.findByName(grid, "pinnedEndColumns");
+        verify(totals.visible, "the total and visits stay in view");
+        save("week-grid-beside-the-sidebar-" + data.tag);
+        screen.destroy();
+        testHooks.stopBackOffice();
     }
 
     // The first ingredient that has figures in its week grid, its first figure chosen.

@@ -319,6 +319,76 @@ TestCase {
         verifyNoCellCut(table, "at the end");
     }
 
+    function test_the_view_names_its_month_under_its_title_data() {
+        return views_data();
+    }
+
+    // The sidebar that carries the month selector may be hidden: the view says its month itself, in
+    // the active language, and follows a change of either.
+    function test_the_view_names_its_month_under_its_title(data) {
+        const holder = open(data, 200, data.month);
+        const subtitle = TestUtils.findByName(holder.view, "viewSubtitle");
+        verify(subtitle.visible);
+        compare(subtitle.text, "March 2025");
+        testHooks.setLanguages(["fr-FR"]);
+        compare(subtitle.text, "Mars 2025");
+        holder.inputs.month = 4;
+        compare(subtitle.text, "Avril 2025");
+    }
+
+    function test_the_labels_and_totals_stay_in_view_while_the_weeks_scroll_data() {
+        return [
+            { tag: "a grid that fits: nothing pinned", typeName: "Espresso", scale: 1, labels: false, totals: false },
+            { tag: "large figures: the labels and the totals pinned", typeName: "Distributeur Boissons Chaudes",
+              scale: 123456, labels: true, totals: true },
+            { tag: "a label wider than its place scrolls, the totals stay", scale: 1, labels: false, totals: true,
+              typeName: "Distributeur automatique de boissons chaudes et froides, modèle de comptoir, en libre service" }
+        ];
+    }
+
+    // A grid too wide for its place keeps the rows' labels at its left edge and the total and visits
+    // at its right, wherever its weeks are scrolled; a click there is the pinned cell's.
+    function test_the_labels_and_totals_stay_in_view_while_the_weeks_scroll(data) {
+        const month = JSON.parse(testCase.machineType.month);
+        month.items[0].machine_types[0].machine_type = data.typeName;
+        for (const week of month.items[0].machine_types[0].weeks)
+            week.quantity *= data.scale;
+        const holder = open(testCase.machineType, 200, JSON.stringify(month));
+        clickTile(holder, "Café");
+        tryVerify(() => holder.view.analysis.hasGrid);
+        frameWaiter.waitForFrame(holder);
+        const table = TestUtils.findByName(holder.view, "weekGrid");
+        const labels = TestUtils.findByName(table, "pinnedLabels");
+        const totals = TestUtils.findByName(table, "pinnedEndColumns");
+        compare(labels.visible, data.labels, "labels pinned");
+        compare(totals.visible, data.totals, "totals pinned");
+        if (!data.totals)
+            return;
+        const lastColumn = table.columns - 1;
+        const row = 1;
+        for (const where of ["at the start", "at the end"]) {
+            if (where === "at the end")
+                table.contentX = table.contentWidth - table.width;
+            frameWaiter.waitForFrame(holder);
+            fuzzyCompare(totals.x + totals.width, table.width, 0.5, where);
+            tryVerify(() => totals.itemAtCell(Qt.point(lastColumn, row)) !== null, 2000, where + ": a pinned visits cell");
+            compare(totals.itemAtCell(Qt.point(lastColumn, row)).display,
+                    table.grid.data(table.grid.index(row, lastColumn)), where);
+            compare(totals.itemAtCell(Qt.point(lastColumn - 1, row)).display,
+                    table.grid.data(table.grid.index(row, lastColumn - 1)), where + ": the total");
+            compare(table.cellUnder(Qt.point(table.width - 4, (row + 0.5) * table.rowHeight)), Qt.point(lastColumn, row),
+                    where + ": the point is the pinned visits cell's");
+            if (!data.labels)
+                continue;
+            compare(labels.x, 0, where);
+            tryVerify(() => labels.itemAtCell(Qt.point(0, row)) !== null, 2000, where + ": a pinned label");
+            compare(labels.itemAtCell(Qt.point(0, row)).display, table.grid.data(table.grid.index(row, 0)), where);
+            verify(labels.itemAtCell(Qt.point(1, row)) === null, where + ": no week under the labels' edge");
+            compare(table.cellUnder(Qt.point(4, (row + 0.5) * table.rowHeight)), Qt.point(0, row),
+                    where + ": the point is the pinned label's");
+        }
+    }
+
     function test_no_data_shown_for_an_empty_or_missing_month_data() {
         const cases = [
             { tag: "404: no data, nothing to export", status: 404, body: JSON.stringify({ error: "none" }),

@@ -202,6 +202,10 @@ bool sameMeasures(const GridTable& a, const GridTable& b) {
 
 void GridModel::setTable(GridTable table) {
     const int width = table_.minimumWidth;
+    const int pinned = table_.pinnedEndColumns;
+    if (table.rows.empty()) {
+        table.pinnedEndColumns = pinned;
+    }
     const int rows = rowCount();
     const int newRows = static_cast<int>(table.rows.size());
     const int newColumns = table.columnCount();
@@ -264,6 +268,9 @@ void GridModel::setTable(GridTable table) {
     }
     if (width != table_.minimumWidth) {
         emit minimumWidthChanged();
+    }
+    if (pinned != table_.pinnedEndColumns) {
+        emit pinnedEndColumnsChanged();
     }
     if (rows != rowCount()) {
         emit rowsChanged();

@@ -14,6 +14,8 @@ class GridModel : public QAbstractTableModel {
     QML_UNCREATABLE("Owned by a view's state")
     Q_PROPERTY(int minimumWidth READ minimumWidth NOTIFY minimumWidthChanged)
     Q_PROPERTY(int figureColumnWidth READ figureColumnWidth CONSTANT)
+    // How many of the last columns stay in view while the others scroll sideways.
+    Q_PROPERTY(int pinnedEndColumns READ pinnedEndColumns NOTIFY pinnedEndColumnsChanged)
     // The number of rows, for a height that does not pass through 0 while the grid is rebuilt.
     Q_PROPERTY(int rows READ rowCount NOTIFY rowsChanged)
 
@@ -53,9 +55,11 @@ public:
     const GridTable& table() const { return table_; }
     int minimumWidth() const { return table_.minimumWidth; }
     static int figureColumnWidth() { return kFigureColumnWidth; }
+    int pinnedEndColumns() const { return table_.pinnedEndColumns; }
 
 signals:
     void minimumWidthChanged();
+    void pinnedEndColumnsChanged();
     // Cells' texts or markers changed without a reset: the columns may need other widths.
     void measuresChanged();
     void rowsChanged();

@@ -52,6 +52,9 @@ struct GridTable {
     std::vector<GridRow> rows;
     // The width under which the grid scrolls horizontally.
     int minimumWidth = 0;
+    // How many of the last columns stay in view while the others scroll sideways (a week grid's
+    // total and visits); the first column, the rows' labels, always does.
+    int pinnedEndColumns = 0;
     // The week of each figure column of a week grid, left to right.
     std::vector<std::int64_t> weeks;
 

@@ -24,6 +24,7 @@ GridTable buildWeekGrid(const std::vector<std::int64_t>& weeks, const std::vecto
     }
     // 100 pixels for the labels, a figure column for each week, the total and the visits.
     grid.minimumWidth = 100 + kFigureColumnWidth * (static_cast<int>(weeks.size()) + 2);
+    grid.pinnedEndColumns = 2;
     grid.weeks = weeks;
 
     GridRow header{

@@ -5,7 +5,8 @@ import Pellmore
 
 // A grid of an analysis view: the label column as wide as its widest cell, the figure columns sharing
 // the rest equally unless a column's widest figure needs more; under the grid's minimum width, or
-// when the labels and figures do not fit whole, it scrolls sideways.
+// when the labels and figures do not fit whole, it scrolls sideways, the rows' labels and the grid's
+// pinned last columns (a week grid's total and visits) staying in view at its edges.
 TableView {
     id: table
 
@@ -64,8 +65,14 @@ TableView {
         if (table.clickable(row, column))
             table.cellClicked(row, column);
     }
-    // The cell under a point of the table's own.
+    // The cell under a point of the table's own, a pinned one first (the last drawn on top).
     function cellUnder(position: point): point {
+        for (const pinned of [pinnedEndColumns, pinnedLabels]) {
+            if (pinned.visible && pinned.contains(table.mapToItem(pinned, position))) {
+                const cell = pinned.cellAtPos(table.mapToItem(pinned.contentItem, position), false);
+                return Qt.point(cell.x, cell.y);
+            }
+        }
         const cell = table.cellAtPos(table.mapToItem(table.contentItem, position), false);
         return Qt.point(cell.x, cell.y);
     }
@@ -107,15 +114,23 @@ TableView {
         policy: table.overflows ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
     }
 
-    columnWidthProvider: column => column === 0 ? table.labelWidth
-                                                : Math.max(table.figureWidths[column - 1] ?? 0, table.figureShare)
+    function columnWidth(column: int): real {
+        return column === 0 ? table.labelWidth : Math.max(table.figureWidths[column - 1] ?? 0, table.figureShare);
+    }
+    columnWidthProvider: column => table.columnWidth(column)
     rowHeightProvider: () => table.rowHeight
     // A resize lays the columns out again. A new grid's measures need no layout of their own: the
     // table lays a reset model out at its next polish, after them, and forcing it here would load
     // every cell at once inside the model's reset.
     property bool measuring: false
     property bool rowsMoved: false
-    onLayoutWidthChanged: if (!measuring) forceLayout()
+    onLayoutWidthChanged: if (!measuring) table.layOutAgain()
+
+    function layOutAgain() {
+        table.forceLayout();
+        pinnedLabels.forceLayout();
+        pinnedEndColumns.forceLayout();
+    }
 
     // The share that, given to every column needing no more, fills `room` with the wider columns at
     // their own widths.
@@ -175,7 +190,7 @@ TableView {
         // Rewritten in place: the cells stay, and only new widths move them.
         function onMeasuresChanged() {
             if (table.measureColumns() && !table.rowsMoved)
-                table.forceLayout();
+                table.layOutAgain();
             table.rowsMoved = false;
         }
         function onDataChanged() {
@@ -186,7 +201,7 @@ TableView {
 
     // A large company's grid is hundreds of rows, built as they scroll into view, so a cell is kept
     // light: a plain text, a marker of two plain dots, and no pointer area of its own.
-    delegate: Rectangle {
+    component Cell: Rectangle {
         id: cell
 
         required property string display
@@ -200,14 +215,16 @@ TableView {
         required property string accessibleText
         required property int row
         required property int column
+        // The key cell's outline, drawn by the cell itself: a ring of its own in every cell would
+        // cost more than the cell.
+        property bool keyCell: false
+        // Lines between rows only: none under the last.
+        property bool lastRow: false
 
-        implicitHeight: table.rowHeight
         color: shade === GridStyle.Header ? Qt.alpha(AppTheme.primaryContainer, 0.3)
              : shade === GridStyle.Total ? Qt.alpha(AppTheme.surfaceContainerHighest, 0.5)
              : highlighted ? Qt.alpha(AppTheme.primary, 0.08) : "transparent"
-        // The key cell's outline, drawn by the cell itself: a ring of its own in every cell would
-        // cost more than the cell.
-        border.width: table.activeFocus && cell.row === table.keyRow && cell.column === table.keyColumn ? 2 : 0
+        border.width: cell.keyCell ? 2 : 0
         border.color: AppTheme.focusRing
 
         Text {
@@ -238,13 +255,117 @@ TableView {
         Accessible.role: Accessible.Cell
         Accessible.name: cell.accessibleText
 
-        // Lines between rows only: none under the last.
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            visible: cell.row < table.rows - 1
+            visible: !cell.lastRow
             color: AppTheme.outlineVariant
         }
+    }
+
+    delegate: Cell {
+        implicitHeight: table.rowHeight
+        keyCell: table.activeFocus && row === table.keyRow && column === table.keyColumn
+        lastRow: row === table.rows - 1
+    }
+
+    // The width of the grid's pinned last columns, and which edges keep their columns in view: only
+    // while a week still shows between them (a label wider than that scrolls with the weeks).
+    readonly property real endColumnsWidth: {
+        let width = 0;
+        const columns = table.figureWidths.length + 1;
+        for (let column = columns - table.grid.pinnedEndColumns; column < columns; ++column)
+            width += table.columnWidth(column);
+        return width;
+    }
+    readonly property bool endColumnsPinned: table.overflows && table.grid.pinnedEndColumns > 0
+                                             && table.endColumnsWidth + table.grid.figureColumnWidth <= table.width
+    readonly property bool labelsPinned: table.overflows && table.labelWidth + table.grid.figureColumnWidth
+                                         + (table.endColumnsPinned ? table.endColumnsWidth : 0) <= table.width
+
+    // While the grid scrolls sideways, the rows' labels stay at its left edge and its pinned last
+    // columns at its right: a table over each edge, on the same grid, showing only those columns and
+    // following this one's rows. Their cells hide the figures that pass under them.
+    component PinnedEdge: TableView {
+        id: edge
+
+        // The grid's table, which this edge lies over.
+        required property var owner
+        required property bool atRight
+        required property bool shown
+        // From the measures, which follow every new grid.
+        readonly property int columns: edge.owner.figureWidths.length + 1
+        readonly property int firstPinned: edge.columns - edge.owner.grid.pinnedEndColumns
+
+        function holds(column: int): bool {
+            return edge.atRight ? column >= edge.firstPinned : column === 0;
+        }
+        function edgeWidth(): real {
+            let width = 0;
+            for (let column = 0; column < edge.columns; ++column) {
+                if (edge.holds(column))
+                    width += edge.owner.columnWidth(column);
+            }
+            return width;
+        }
+
+        // Over the table, not in its content, which scrolls.
+        parent: edge.owner
+        visible: edge.shown
+        x: edge.atRight ? edge.owner.width - edge.width : 0
+        width: edge.edgeWidth()
+        height: edge.owner.height - edge.owner.ScrollBar.horizontal.height
+        interactive: false
+        clip: true
+        contentY: edge.owner.contentY
+        // None while hidden: its cells cost as much as the grid's own.
+        model: edge.shown ? edge.owner.grid : null
+        columnWidthProvider: column => edge.holds(column) ? edge.owner.columnWidth(column) : 0
+        rowHeightProvider: () => edge.owner.rowHeight
+
+        // Opaque under its cells, whose own colour is a tint or nothing.
+        Rectangle {
+            parent: edge
+            z: -1
+            anchors.fill: parent
+            color: AppTheme.surfaceContainerLow
+        }
+        // The line along which the figures pass.
+        Rectangle {
+            parent: edge
+            x: edge.atRight ? 0 : edge.width - width
+            width: 1
+            height: parent.height
+            color: AppTheme.outlineVariant
+        }
+
+        // Written out: within an inline component, Qt 6.4 does not make the component by itself.
+        delegate: Component {
+            Cell {
+                implicitHeight: edge.owner.rowHeight
+                keyCell: edge.owner.activeFocus && row === edge.owner.keyRow && column === edge.owner.keyColumn
+                lastRow: row === edge.owner.rows - 1
+                // The same cells as the grid's own, which a screen reader already reads.
+                Accessible.ignored: true
+            }
+        }
+    }
+    PinnedEdge {
+        id: pinnedLabels
+
+        objectName: "pinnedLabels"
+        owner: table
+        atRight: false
+        shown: table.labelsPinned
+    }
+    // Last, so drawn over the labels' edge.
+    PinnedEdge {
+        id: pinnedEndColumns
+
+        objectName: "pinnedEndColumns"
+        owner: table
+        atRight: true
+        shown: table.endColumnsPinned
     }
 }

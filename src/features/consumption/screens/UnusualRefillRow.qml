@@ -116,7 +116,7 @@ ItemDelegate {
             // Repainted when the row shows another refill.
             readonly property var shownLine: row.line
 
-            Layout.preferredWidth: 84
+            Layout.preferredWidth: 110
             Layout.preferredHeight: 28
             Accessible.ignored: true
             onPaint: {

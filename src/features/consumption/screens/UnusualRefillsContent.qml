@@ -174,7 +174,7 @@ MonthView {
                     text: qsTr("Visits")
                 }
                 Heading {
-                    Layout.preferredWidth: 84
+                    Layout.preferredWidth: 110
                     text: qsTr("Last 7 months")
                 }
             }
