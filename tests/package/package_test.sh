@@ -8,6 +8,10 @@
 #   (not LD_LIBRARY_PATH, not the build tree) and answers `--help` and `export --help`; the demo
 #   server answers `--help`;
 # - `man -l` renders both manual pages without a warning;
+# - a scheduled export as cron or a systemd timer runs it: an empty environment but PATH (no session
+#   bus, no display, no home), the key read from a file only its user can read, obtained from the
+#   unpacked demo server's pairing by `pellmore activate --print-key`; standard output holds the key,
+#   then the file, alone, and nothing is said on standard error;
 # - installed with dpkg into a throw-away root (its own database, so the machine's is never touched),
 #   the files on disk are exactly what `dpkg -L` lists, the packages run no maintainer script, and
 #   purging them leaves nothing behind.
@@ -16,7 +20,8 @@ set -euo pipefail
 . "$(dirname "$0")/../e2e/common.sh"
 build="$1"
 work="$(mktemp -d -t pellmore-package.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+server_pid=""
+trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 unset LD_LIBRARY_PATH
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -70,10 +75,56 @@ for elf in "$library" "$root/usr/bin/pellmore-demo-server"; do
 done
 "$root/usr/bin/pellmore" --help >"$work/help.txt" || fail "pellmore --help failed"
 grep -q '^Usage: pellmore \[export VIEW' "$work/help.txt" || fail "pellmore --help: $(cat "$work/help.txt")"
+grep -q '^       pellmore activate \[--print-key\]' "$work/help.txt" || fail "pellmore --help: $(cat "$work/help.txt")"
 "$root/usr/bin/pellmore" export --help >"$work/export-help.txt" || fail "pellmore export --help failed"
 grep -q '^  machine-type' "$work/export-help.txt" || fail "pellmore export --help: $(cat "$work/export-help.txt")"
 "$root/usr/bin/pellmore-demo-server" --help >"$work/server-help.txt" || fail "pellmore-demo-server --help failed"
 grep -q 'pellmore-demo-server approve CODE' "$work/server-help.txt" || fail "pellmore-demo-server --help"
+
+# A scheduled export, from the unpacked packages: the demo server on ports of its own choosing
+# approves the pairing by itself.
+"$root/usr/bin/pellmore-demo-server" --in-memory --api-port 0 --pairing-port 0 --auto-approve 1 \
+    >"$work/server.out" 2>"$work/server.log" &
+server_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/server.out" ] && break
+    kill -0 "$server_pid" 2>/dev/null || fail "the demo server did not start: $(cat "$work/server.log")"
+    sleep 0.1
+done
+api_url=$(sed -n 's|.*back office \(http://[^,]*\),.*|\1|p' "$work/server.out")
+pairing_url=$(sed -n 's|.*pairing \(http://[^,]*\),.*|\1|p' "$work/server.out")
+[ -n "$api_url" ] && [ -n "$pairing_url" ] || fail "the demo server's ready line: $(cat "$work/server.out")"
+key="$work/pellmore-key"
+(umask 077 && env -i PATH=/usr/bin:/bin "$root/usr/bin/pellmore" activate --print-key \
+    --pairing-url "$pairing_url" >"$key" 2>"$work/activate.err") ||
+    fail "pellmore activate --print-key:"$'\n'"$(cat "$work/activate.err")"
+[ "$(stat -c %a "$key")" = 600 ] || fail "the key file is readable by others"
+grep -qx '[A-Za-z0-9_.-]\{16,\}' "$key" || fail "standard output holds more than the key: $(cat "$key")"
+grep -q 'Give this code to your administrator' "$work/activate.err" || fail "no code shown: $(cat "$work/activate.err")"
+grep -q '^Activated for ' "$work/activate.err" || fail "no activation said: $(cat "$work/activate.err")"
+year=$(date -d "$(date +%Y-%m-15) -1 month" +%Y)
+month=$(date -d "$(date +%Y-%m-15) -1 month" +%-m)
+# The cron line of the README, as cron runs it.
+env -i PATH=/usr/bin:/bin sh -c 'PELLMORE_API_KEY="$(cat "$1")" exec "$2" export operator --year "$3" --month "$4" \
+    --api-url "$5" --output "$6"' sh "$key" "$root/usr/bin/pellmore" "$year" "$month" "$api_url" \
+    "$work/by_operator.csv" 2>"$work/export.err" || fail "the scheduled export failed: $(cat "$work/export.err")"
+[ ! -s "$work/export.err" ] || fail "the scheduled export said on standard error: $(cat "$work/export.err")"
+head -c 200 "$work/by_operator.csv" | grep -q '^Item,Week,Operator,' ||
+    fail "the scheduled export wrote: $(head -c 200 "$work/by_operator.csv")"
+env -i PATH=/usr/bin:/bin sh -c 'PELLMORE_API_KEY="$(cat "$1")" exec "$2" export operator --year "$3" --month "$4" \
+    --api-url "$5" --format xlsx' sh "$key" "$root/usr/bin/pellmore" "$year" "$month" "$api_url" \
+    >"$work/by_operator.xlsx" 2>"$work/export.err" || fail "the workbook to a file failed: $(cat "$work/export.err")"
+[ "$(head -c 2 "$work/by_operator.xlsx")" = "PK" ] || fail "the workbook on standard output is no workbook"
+# Without a key there is nothing to fall back on: it says so, and how to get one.
+status=0
+env -i PATH=/usr/bin:/bin "$root/usr/bin/pellmore" export operator --year "$year" --month "$month" \
+    --api-url "$api_url" >"$work/nokey.out" 2>"$work/nokey.err" || status=$?
+[ "$status" = 1 ] && [ ! -s "$work/nokey.out" ] || fail "without a key: exit $status, $(cat "$work/nokey.out")"
+grep -q "This computer is not activated: run \`pellmore activate\`, or set PELLMORE_API_KEY" "$work/nokey.err" ||
+    fail "without a key: $(cat "$work/nokey.err")"
+kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+server_pid=""
+echo "scheduled export: key from pellmore activate --print-key, $(stat -c %s "$work/by_operator.csv") bytes written"
 
 # The manual pages render, and say what the program's own help says.
 for page in pellmore pellmore-demo-server; do
@@ -83,7 +134,7 @@ for page in pellmore pellmore-demo-server; do
     grep -q '^EXIT STATUS' "$work/$page.txt" || fail "$page(1) has no EXIT STATUS"
 done
 for option in --year --month --format --output --api-url PELLMORE_API_KEY PELLMORE_COLOR_SCHEME \
-    consumption machine-type operator; do
+    consumption machine-type operator unusual activate --print-key --pairing-url --version; do
     grep -q -- "$option" "$work/pellmore.txt" || fail "pellmore(1) does not mention $option"
 done
 
