@@ -208,19 +208,13 @@ QCoro::Task<int> run(QStringList arguments, CommandContext context) {
         command_messages::report(context.standardError, error);
         co_return command_line::usageError;
     }
-    std::optional<CommandFailure> failed;
+    std::exception_ptr failure;
     try {
         co_await activate(*request, context);
-    } catch (const CommandFailure& failure) {
-        failed = failure;
-    } catch (const std::exception& error) {
-        failed = CommandFailure(QString::fromUtf8(error.what()));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (failed) {
-        command_messages::report(context.standardError, QStringLiteral("pellmore activate"), *failed);
-        co_return command_line::failure;
-    }
-    co_return command_line::success;
+    co_return command_messages::ending(context.standardError, QStringLiteral("pellmore activate"), failure);
 }
 
 }  // namespace activate_command

@@ -82,6 +82,22 @@ void report(QTextStream& err, const UsageError& error) {
     err.flush();
 }
 
+int ending(QTextStream& err, const QString& command, const std::exception_ptr& failure) {
+    if (!failure) {
+        return command_line::success;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CommandFailure& failed) {
+        report(err, command, failed);
+    } catch (const std::exception& error) {
+        report(err, command, CommandFailure(QString::fromUtf8(error.what())));
+    } catch (...) {
+        report(err, command, CommandFailure(QStringLiteral("Unknown error")));
+    }
+    return command_line::failure;
+}
+
 ConfigStore configuration(const CommandContext& context) {
     ConfigStore config;
     config.load(context.configPath);

@@ -3,6 +3,7 @@
 #include "app/command_context.h"
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 class ConfigStore;
@@ -51,6 +52,10 @@ CommandFailure notActivated(const QString& detail = {});
 void report(QTextStream& err, const QString& command, const CommandFailure& failure);
 // "pellmore: …", then where the usage is explained.
 void report(QTextStream& err, const UsageError& error);
+
+// How a command ended: nothing said and 0 when `failure` is null, else the failure reported as above
+// (any other exception by its text) and 1.
+int ending(QTextStream& err, const QString& command, const std::exception_ptr& failure);
 
 // The packaged configuration with the deployment's file over it.
 ConfigStore configuration(const CommandContext& context);

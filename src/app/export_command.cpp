@@ -369,19 +369,13 @@ QCoro::Task<int> run(QStringList arguments, Context context) {
         command_messages::report(context.standardError, error);
         co_return command_line::usageError;
     }
-    std::optional<CommandFailure> failed;
+    std::exception_ptr failure;
     try {
         co_await exportMonth(*request, context);
-    } catch (const CommandFailure& failure) {
-        failed = failure;
-    } catch (const std::exception& error) {
-        failed = CommandFailure(QString::fromUtf8(error.what()));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (failed) {
-        command_messages::report(context.standardError, QStringLiteral("pellmore export"), *failed);
-        co_return command_line::failure;
-    }
-    co_return command_line::success;
+    co_return command_messages::ending(context.standardError, QStringLiteral("pellmore export"), failure);
 }
 
 }  // namespace export_command
