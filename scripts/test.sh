@@ -8,4 +8,4 @@ bash "$root/scripts/build.sh"
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x800x24" \
     bash "$root/scripts/with-keyring.sh" \
-    ctest --output-on-failure --timeout 300 "$@"
+    ctest --output-on-failure --timeout 300 --parallel "${PELLMORE_TEST_JOBS:-2}" "$@"
