@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/operator_month_stream.h"
 #include "operator_document_generator.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/operator_month_stream.h"
 
 namespace {
 

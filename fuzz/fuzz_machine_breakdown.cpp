@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "features/consumption/models/machine_breakdown.h"
 #include "fuzz_checks.h"
+#include "services/documents/machine_breakdown.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

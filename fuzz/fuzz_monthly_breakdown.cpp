@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "features/consumption/models/tally.h"
 #include "fuzz_checks.h"
+#include "services/documents/tally.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/operator_month_stream.h"
 #include "fuzz_checks.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/operator_month_stream.h"
 
 #include <string>
 

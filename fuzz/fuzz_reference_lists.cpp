@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "features/consumption/models/category.h"
 #include "fuzz_checks.h"
+#include "services/documents/category.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

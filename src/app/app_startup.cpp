@@ -44,12 +44,13 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
     auto monthFigures = std::make_shared<MonthFiguresCache>();
     registry.putPermanent<MonthFiguresCache>(monthFigures);
 
-    auto auth =
-        std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api, Navigator::instance());
-    // Another session may see other figures: the months fetched for this one go with it.
+    auto auth = std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api);
+    // Another session may see other figures: the months fetched for this one go with it, before the
+    // activation opens.
     QObject::connect(auth.get(), &AuthController::sessionEnded, monthTotals.get(), &MonthTotalsCache::clear);
     QObject::connect(auth.get(), &AuthController::sessionEnded, monthFigures.get(),
                      &MonthFiguresCache::clear);
+    Navigator::instance().followSessions(*auth);
     registry.putPermanent<AuthController>(auth, [](AuthController& controller) {
         controller.loadEmployeeName();  // not awaited: the name arrives while the first frames draw
     });

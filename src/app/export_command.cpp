@@ -6,9 +6,6 @@
 #include "core/platform/fixed_key_store.h"
 #include "core/services/csv_export_service.h"
 #include "core/services/export_failure.h"
-#include "features/consumption/models/machine_breakdown.h"
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/tally.h"
 #include "features/consumption/report/pdf_report.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/unusual_refills_state.h"
@@ -18,6 +15,9 @@
 #include "features/consumption/views/operator_view.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
+#include "services/documents/machine_breakdown.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/tally.h"
 #include "services/month_totals_cache.h"
 
 #include <QCommandLineParser>

@@ -1,5 +1,7 @@
 #include "app/navigator.h"
 
+#include "features/auth/states/auth_controller.h"
+
 #include <QJSEngine>
 
 Navigator::Navigator(QObject* parent) : QObject(parent) {}
@@ -17,6 +19,11 @@ Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
 void Navigator::replaceAll(const QString& route) {
     currentRoute_ = route;
     emit currentRouteChanged();
+}
+
+void Navigator::followSessions(const AuthController& auth) {
+    connect(&auth, &AuthController::sessionStarted, this, [this] { replaceAll(routes::dashboard); });
+    connect(&auth, &AuthController::sessionEnded, this, [this] { replaceAll(routes::pairing); });
 }
 
 void Navigator::reset() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class AuthController;
 class QJSEngine;
 class QQmlEngine;
 
@@ -23,6 +24,8 @@ public:
 
     QString currentRoute() const { return currentRoute_; }
     Q_INVOKABLE void replaceAll(const QString& route);
+    // A session that starts opens the dashboard; one that ends, the activation.
+    void followSessions(const AuthController& auth);
 
     // Back to the initial route without running any hook; for tests.
     void reset();

@@ -4,10 +4,10 @@
 #include "core/http/http_client.h"
 #include "core/http/http_headers.h"
 #include "core/http/http_response.h"
-#include "features/consumption/models/category.h"
-#include "features/consumption/models/machine_breakdown.h"
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/tally.h"
+#include "services/documents/category.h"
+#include "services/documents/machine_breakdown.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/tally.h"
 #include "services/operator_month_reading.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/load_guard.h"
-#include "features/consumption/models/tally.h"
+#include "services/documents/tally.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/http/body_decoding.h"
-#include "features/consumption/models/operator_month_stream.h"
+#include "services/documents/operator_month_stream.h"
 
 #include <QByteArray>
 #include <exception>

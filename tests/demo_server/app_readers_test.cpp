@@ -3,11 +3,11 @@
 
 #include "company.h"
 #include "documents.h"
-#include "features/consumption/models/category.h"
-#include "features/consumption/models/machine_breakdown.h"
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/tally.h"
 #include "month_data.h"
+#include "services/documents/category.h"
+#include "services/documents/machine_breakdown.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/tally.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,14 @@ TEST(DemoDocumentsTest, EveryDocumentPassesTheAppsStrictReaders) {
             const demo::MonthData data =
                 demo::generateMonth(company, month.year(), month.month(), month.daysInMonth());
             try {
-                EXPECT_FALSE(MonthlyBreakdown::fromJson(demo::consumptionDocument(company, data)).weeks().empty());
                 EXPECT_FALSE(
-                    MonthlyMachineBreakdown::fromJson(demo::machineTypeDocument(company, data)).items().empty());
-                EXPECT_FALSE(
-                    MonthlyOperatorBreakdown::fromJson(demo::operatorDocument(company, data)).items().empty());
+                    MonthlyBreakdown::fromJson(demo::consumptionDocument(company, data)).weeks().empty());
+                EXPECT_FALSE(MonthlyMachineBreakdown::fromJson(demo::machineTypeDocument(company, data))
+                                 .items()
+                                 .empty());
+                EXPECT_FALSE(MonthlyOperatorBreakdown::fromJson(demo::operatorDocument(company, data))
+                                 .items()
+                                 .empty());
             } catch (const std::exception& error) {
                 ADD_FAILURE() << error.what();
             }

@@ -29,8 +29,10 @@ void PairingTestHooks::preparePairing() {
     server_ = std::make_unique<PairingTestServer>();
     ConfigStore::instance().loadFromText(QStringLiteral("VORN_BASE_URL=") + server_->baseUrl());
     if (!registry.isRegistered<AuthController>()) {
-        registry.putPermanent<AuthController>(std::make_shared<AuthController>(
-            registry.find<PreferencesStore>(), registry.find<ApiService>(), Navigator::instance()));
+        auto auth =
+            std::make_shared<AuthController>(registry.find<PreferencesStore>(), registry.find<ApiService>());
+        Navigator::instance().followSessions(*auth);
+        registry.putPermanent<AuthController>(auth);
     }
     fakeSecureStore().failWrite = false;
     PairingServices::instance().setOptions({std::chrono::milliseconds(20)});

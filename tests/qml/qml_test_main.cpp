@@ -51,8 +51,9 @@ public:
         registry.putPermanent<ApiService>(api);
         registry.putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
         registry.putPermanent<MonthFiguresCache>(std::make_shared<MonthFiguresCache>());
-        registry.putPermanent<AuthController>(
-            std::make_shared<AuthController>(*preferences_, *api, Navigator::instance()));
+        auto auth = std::make_shared<AuthController>(*preferences_, *api);
+        Navigator::instance().followSessions(*auth);
+        registry.putPermanent<AuthController>(auth);
     }
 
     // Starts the session afresh: `key` stored (null: none), no employee name, the first route.

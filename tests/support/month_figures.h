@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/unusual/refill_figures.h"
+#include "services/documents/operator_breakdown.h"
 
 // A month already read whole, reduced as the application reduces one read as it arrives: the reference
 // the tests hold the reading as it arrives to.

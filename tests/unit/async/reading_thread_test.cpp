@@ -1,8 +1,8 @@
 #include "core/async/reading_thread.h"
 
 #include "core/json/json_read_error.h"
-#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/states/view_load.h"
+#include "services/documents/operator_breakdown.h"
 
 #include <gtest/gtest.h>
 

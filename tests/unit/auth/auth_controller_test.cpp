@@ -26,7 +26,8 @@ protected:
         secure.entries.insert(kKey, QStringLiteral("k-1"));
         api = std::make_unique<ApiService>(config, preferences, secure);
         runTask(api->init());
-        auth = std::make_unique<AuthController>(preferences, *api, Navigator::instance());
+        auth = std::make_unique<AuthController>(preferences, *api);
+        Navigator::instance().followSessions(*auth);
         runTask(auth->loadEmployeeName());
     }
     void TearDown() override { Navigator::instance().reset(); }
@@ -41,7 +42,7 @@ protected:
 TEST_F(AuthControllerTest, LoadsTheStoredNameOrNothing) {
     EXPECT_EQ(auth->employeeName(), QStringLiteral("Ada Lovelace"));
     FakePreferencesStore empty;
-    AuthController fresh(empty, *api, Navigator::instance());
+    AuthController fresh(empty, *api);
     runTask(fresh.loadEmployeeName());
     EXPECT_EQ(fresh.employeeName(), QString());
 }
@@ -66,7 +67,7 @@ TEST_F(AuthControllerTest, LogoutForgetsEverythingBeforeReturningToActivation) {
     ApiService restarted(config, preferences, secure);
     runTask(restarted.init());
     EXPECT_FALSE(restarted.hasApiKey());
-    AuthController session(preferences, restarted, Navigator::instance());
+    AuthController session(preferences, restarted);
     runTask(session.loadEmployeeName());
     EXPECT_TRUE(session.employeeName().isEmpty());
 }

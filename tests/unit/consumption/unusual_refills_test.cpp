@@ -1,6 +1,6 @@
 #include "features/consumption/unusual/unusual_refills.h"
-#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/unusual/refill_figures.h"
+#include "services/documents/operator_breakdown.h"
 #include "support/month_figures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_read_error.h"
-#include "features/consumption/models/category.h"
+#include "services/documents/category.h"
 
 namespace {
 

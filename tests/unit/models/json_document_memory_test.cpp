@@ -12,8 +12,8 @@
 #include "core/json/json_read_error.h"
 #include "core/json/json_text.h"
 #include "core/json/reading_buffers.h"
-#include "features/consumption/models/operator_breakdown.h"
 #include "json_fixture.h"
+#include "services/documents/operator_breakdown.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_read_error.h"
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/operator_month_stream.h"
 #include "json_fixture.h"
 #include "operator_breakdown_failures.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/operator_month_stream.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/json/json_read_error.h"
-#include "features/consumption/models/tally.h"
 #include "json_fixture.h"
+#include "services/documents/tally.h"
 
 namespace {
 

@@ -36,7 +36,8 @@ protected:
         Navigator::instance().replaceAll(QStringLiteral("/pairing"));
         api = std::make_shared<ApiService>(config, preferences, secure);
         runTask(api->init());
-        auth = std::make_shared<AuthController>(preferences, *api, Navigator::instance());
+        auth = std::make_shared<AuthController>(preferences, *api);
+        Navigator::instance().followSessions(*auth);
     }
     void TearDown() override {
         ServiceRegistry::instance().clear();

@@ -2,7 +2,7 @@
 
 #include "core/async/reading_thread.h"
 #include "core/http/transport_error.h"
-#include "features/consumption/models/operator_breakdown.h"
+#include "services/documents/operator_breakdown.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

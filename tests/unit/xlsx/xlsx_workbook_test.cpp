@@ -3,12 +3,12 @@
 
 #include "core/xlsx/xlsx_workbook.h"
 #include "core/services/csv_export_service.h"
-#include "features/consumption/models/machine_breakdown.h"
-#include "features/consumption/models/operator_breakdown.h"
-#include "features/consumption/models/tally.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
+#include "services/documents/machine_breakdown.h"
+#include "services/documents/operator_breakdown.h"
+#include "services/documents/tally.h"
 #include "support/spreadsheet_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #include "features/auth/states/auth_controller.h"
 
-#include "app/navigator.h"
-#include "app/routes.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/service_registry.h"
 #include "services/api_service.h"
@@ -9,9 +7,8 @@
 #include <QJSEngine>
 #include <QPointer>
 
-AuthController::AuthController(PreferencesStore& preferences, ApiService& api, Navigator& navigator,
-                               QObject* parent)
-    : QObject(parent), preferences_(preferences), api_(api), navigator_(navigator) {}
+AuthController::AuthController(PreferencesStore& preferences, ApiService& api, QObject* parent)
+    : QObject(parent), preferences_(preferences), api_(api) {}
 
 AuthController* AuthController::create(QQmlEngine*, QJSEngine*) {
     AuthController* controller = &ServiceRegistry::instance().find<AuthController>();
@@ -40,15 +37,14 @@ QCoro::Task<> AuthController::startSession(QString apiKey, QString employeeName)
     }
     preferences_.setString(QString::fromLatin1(kEmployeeNameKey), employeeName);
     setEmployeeName(employeeName);
-    navigator_.replaceAll(routes::dashboard);
+    emit sessionStarted();
 }
 
 QCoro::Task<> AuthController::logout() {
     preferences_.remove(QString::fromLatin1(kEmployeeNameKey));
     co_await api_.clearApiKey();
-    emit sessionEnded();
     setEmployeeName(QString());
-    navigator_.replaceAll(routes::pairing);
+    emit sessionEnded();
 }
 
 void AuthController::requestLogout() {

@@ -6,12 +6,12 @@
 #include <QString>
 
 class ApiService;
-class Navigator;
 class PreferencesStore;
 class QJSEngine;
 class QQmlEngine;
 
-// The user's session on this installation: the activated employee's name, and logout.
+// The user's session on this installation: the activated employee's name, and logout. It says when
+// a session starts or ends; where the application goes then is the application's to decide.
 class AuthController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,8 +21,7 @@ class AuthController : public QObject {
 public:
     static constexpr auto kEmployeeNameKey = "employee_name";
 
-    AuthController(PreferencesStore& preferences, ApiService& api, Navigator& navigator,
-                   QObject* parent = nullptr);
+    AuthController(PreferencesStore& preferences, ApiService& api, QObject* parent = nullptr);
     // The instance registered in the service registry.
     static AuthController* create(QQmlEngine*, QJSEngine*);
 
@@ -30,11 +29,11 @@ public:
     void setEmployeeName(const QString& name);
 
     QCoro::Task<> loadEmployeeName();
-    // A device was just activated: keeps the key and the employee's name, then opens the dashboard.
-    // A store failure stops at that step and propagates, with the dashboard still closed.
+    // A device was just activated: keeps the key and the employee's name, then says that the session
+    // started. A store failure stops at that step and propagates, and no session starts.
     QCoro::Task<> startSession(QString apiKey, QString employeeName);
-    // Forgets the employee and the API key, then returns to activation. A store failure stops at
-    // that step and propagates.
+    // Forgets the employee and the API key, then says that the session ended. A store failure stops
+    // at that step and propagates.
     QCoro::Task<> logout();
     // For QML: runs logout; a failure is reported through logoutFailed.
     Q_INVOKABLE void requestLogout();
@@ -42,12 +41,13 @@ public:
 signals:
     void employeeNameChanged();
     void logoutFailed(const QString& message);
-    // Logout forgot the key; sent before the activation route opens.
+    // The key and the employee's name are kept: the session's figures can be read.
+    void sessionStarted();
+    // Logout forgot the key and the name: nothing of the session may stay.
     void sessionEnded();
 
 private:
     PreferencesStore& preferences_;
     ApiService& api_;
-    Navigator& navigator_;
     QString employeeName_;
 };

@@ -2,8 +2,8 @@
 
 #include "features/consumption/grids/status_presentation.h"
 #include "features/consumption/grids/week_grid.h"
-#include "features/consumption/models/machine_breakdown.h"
-#include "features/consumption/models/operator_breakdown.h"
+#include "services/documents/machine_breakdown.h"
+#include "services/documents/operator_breakdown.h"
 
 #include <QString>
 #include <optional>

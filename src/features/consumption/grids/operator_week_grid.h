@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/consumption/grids/week_grid.h"
-#include "features/consumption/models/operator_breakdown.h"
+#include "services/documents/operator_breakdown.h"
 
 #include <cstdint>
 #include <optional>

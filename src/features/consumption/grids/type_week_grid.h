@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/consumption/grids/week_grid.h"
-#include "features/consumption/models/machine_breakdown.h"
+#include "services/documents/machine_breakdown.h"
 
 #include <cstdint>
 #include <optional>

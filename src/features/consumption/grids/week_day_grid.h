@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/consumption/grids/grid_table.h"
-#include "features/consumption/models/tally.h"
+#include "services/documents/tally.h"
 
 #include <QString>
 #include <QStringList>

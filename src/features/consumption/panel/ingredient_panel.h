@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/utils/quantity_formatter.h"
-#include "features/consumption/models/category.h"
 #include "features/consumption/panel/ingredient_entry.h"
+#include "services/documents/category.h"
 
 #include <QHash>
 #include <QString>

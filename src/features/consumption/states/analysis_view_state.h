@@ -2,13 +2,13 @@
 
 #include "features/consumption/grids/grid_model.h"
 #include "features/consumption/grids/machine_cards_model.h"
-#include "features/consumption/models/category.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
 #include "features/consumption/report/month_report.h"
 #include "features/consumption/states/analysis_source.h"
 #include "features/consumption/states/month_view_state.h"
 #include "features/consumption/trends/ingredient_trend.h"
+#include "services/documents/category.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/async/reading_thread.h"
-#include "features/consumption/models/item_lookup.h"
 #include "features/consumption/states/analysis_source.h"
 #include "services/api_service.h"
+#include "services/documents/item_lookup.h"
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/async/load_guard.h"
-#include "features/consumption/models/tally.h"
 #include "features/consumption/trends/month_change.h"
 #include "features/consumption/trends/trend_bars.h"
 #include "features/consumption/trends/trend_chart_model.h"
+#include "services/documents/tally.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/consumption/unusual/refill_figures.h"
 
-#include "features/consumption/models/operator_breakdown.h"
+#include "services/documents/operator_breakdown.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "core/csv/csv_table.h"
 #include "core/xlsx/typed_table.h"
-#include "features/consumption/models/tally.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "features/consumption/states/document_source.h"
+#include "services/documents/tally.h"
 
 // The consumption overview: the month's ingredients and, for the selected one, its weekday-by-week
 // grid; no figure to choose.

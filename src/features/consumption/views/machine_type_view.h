@@ -2,9 +2,9 @@
 
 #include "core/csv/csv_table.h"
 #include "core/xlsx/typed_table.h"
-#include "features/consumption/models/machine_breakdown.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "features/consumption/states/document_source.h"
+#include "services/documents/machine_breakdown.h"
 
 // The analysis by machine type: the month's ingredients with their status and type count, and for the
 // selected one its type-by-week grid; a figure opens the machines of that type refilled that week.

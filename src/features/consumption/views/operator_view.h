@@ -2,9 +2,9 @@
 
 #include "core/csv/csv_table.h"
 #include "core/xlsx/typed_table.h"
-#include "features/consumption/models/operator_breakdown.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "features/consumption/states/document_source.h"
+#include "services/documents/operator_breakdown.h"
 
 // The analysis by operator: the month's ingredients with their status and operator count, and for the
 // selected one its operator-by-week grid; a figure opens the machines that operator refilled that

@@ -1,4 +1,4 @@
-#include "features/consumption/models/category.h"
+#include "services/documents/category.h"
 
 #include "core/json/json_reader.h"
 

@@ -1,8 +1,8 @@
-#include "features/consumption/models/operator_month_stream.h"
+#include "services/documents/operator_month_stream.h"
 
 #include "core/json/document_splitter.h"
 #include "core/json/reading_buffers.h"
-#include "features/consumption/models/operator_breakdown_json.h"
+#include "services/documents/operator_breakdown_json.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "features/consumption/models/machine_breakdown.h"
+#include "services/documents/machine_breakdown.h"
 
 #include "core/json/json_reader.h"
-#include "features/consumption/models/breakdown_records_json.h"
+#include "services/documents/breakdown_records_json.h"
 
 using json::keyIs;
 using json::Object;

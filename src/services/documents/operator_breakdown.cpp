@@ -1,6 +1,6 @@
-#include "features/consumption/models/operator_breakdown.h"
+#include "services/documents/operator_breakdown.h"
 
-#include "features/consumption/models/operator_breakdown_json.h"
+#include "services/documents/operator_breakdown_json.h"
 
 OperatorMachineDetail OperatorMachineDetail::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(std::move(utf8Json), OperatorBreakdownJson::machine);

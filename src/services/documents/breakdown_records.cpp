@@ -1,6 +1,6 @@
-#include "features/consumption/models/breakdown_records.h"
+#include "services/documents/breakdown_records.h"
 
-#include "features/consumption/models/breakdown_records_json.h"
+#include "services/documents/breakdown_records_json.h"
 
 ConsumptionStats ConsumptionStats::fromJson(json::Text utf8Json) {
     return json::readObjectDocument(std::move(utf8Json), BreakdownRecordsJson::stats);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/json/json_reader.h"
-#include "features/consumption/models/breakdown_records.h"
+#include "services/documents/breakdown_records.h"
 
 struct BreakdownRecordsJson {
     // The thresholds are kept; the other statistics are type-checked and dropped.

@@ -1,6 +1,6 @@
-#include "features/consumption/models/tally.h"
+#include "services/documents/tally.h"
 
-#include "features/consumption/models/item_lookup.h"
+#include "services/documents/item_lookup.h"
 
 #include <algorithm>
 

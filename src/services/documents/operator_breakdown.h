@@ -7,7 +7,7 @@
 
 #include "core/json/json_text.h"
 #include "core/utils/status_level.h"
-#include "features/consumption/models/breakdown_records.h"
+#include "services/documents/breakdown_records.h"
 
 // The month's consumption broken down by operator: item → week → operator → machine.
 // Records are immutable once read; every reader throws JsonReadError on malformed or ill-typed JSON

@@ -4,8 +4,8 @@
 // in simdjson.
 
 #include "core/json/json_reader.h"
-#include "features/consumption/models/breakdown_records_json.h"
-#include "features/consumption/models/operator_breakdown.h"
+#include "services/documents/breakdown_records_json.h"
+#include "services/documents/operator_breakdown.h"
 
 struct OperatorBreakdownJson {
     using Object = json::Object;
