@@ -13,6 +13,9 @@ public:
           message_(message) {}
 
     int statusCode() const { return statusCode_; }
+    // The back office has no data for what was asked (404): a month without data, not a failure to
+    // the user. Decided here alone.
+    bool meansNoData() const { return statusCode_ == 404; }
     const QString& message() const { return message_; }
     QString toString() const { return textForm(statusCode_, message_); }
 

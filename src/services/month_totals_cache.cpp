@@ -86,7 +86,7 @@ QCoro::Task<> MonthTotalsCache::fetch(std::shared_ptr<Fetch> pending, int year, 
             co_await api_.getMonthlyBreakdown(year, month, pending->stop.get_token());
         answer = {Answer::Kind::totals, std::make_shared<const std::vector<ItemTotal>>(breakdown.totals())};
     } catch (const ApiException& error) {
-        answer.kind = error.statusCode() == 404 ? Answer::Kind::notFound : Answer::Kind::failed;
+        answer.kind = error.meansNoData() ? Answer::Kind::notFound : Answer::Kind::failed;
     } catch (...) {
         // Aborted for want of callers: one that joined meanwhile asks again.
         answer.kind = pending->stop.stop_requested() ? Answer::Kind::skipped : Answer::Kind::failed;

@@ -319,6 +319,22 @@ TestCase {
         verifyNoCellCut(table, "at the end");
     }
 
+    // A view's state is given its services as QML creates it, or is not created at all: a view that
+    // forgot them would otherwise show a spinner for ever.
+    function test_a_view_state_without_its_services_is_not_created() {
+        for (const type of ["OperatorState", "MachineTypeState", "ConsumptionOverviewState", "UnusualRefillsState"]) {
+            let created = null;
+            // Said as it completes, before QML finds the property it was not given.
+            ignoreWarning("A view was created without its services: it loads nothing");
+            try {
+                created = Qt.createQmlObject("import Pellmore\n" + type + " {}", testCase);
+            } catch (error) {
+                created = null;
+            }
+            compare(created, null, type + " was created without its services");
+        }
+    }
+
     function test_the_view_names_its_month_under_its_title_data() {
         return views_data();
     }

@@ -15,6 +15,9 @@ LoadError LoadError::from(const std::exception_ptr& error) {
     } catch (const ApiException& api) {
         result.statusCode = api.statusCode();
         result.text = api.toString();
+        if (api.meansNoData()) {
+            result.cause = Cause::NoData;
+        }
     } catch (const JsonReadError& malformed) {
         result.cause = Cause::MalformedAnswer;
         result.text = QString::fromUtf8(malformed.what());
@@ -26,22 +29,21 @@ LoadError LoadError::from(const std::exception_ptr& error) {
     } catch (...) {
         result.text = QStringLiteral("Unknown error");
     }
-    if (result.statusCode == 404) {
+    if (result.cause == Cause::NoData) {
         result.kind = Kind::NotFound;
-    } else {
-        result.kind = isConnectionError(error) ? Kind::Connection : Kind::Other;
-    }
-    if (result.kind == Kind::NotFound) {
-        result.cause = Cause::NoData;
-    } else if (result.kind == Kind::Connection) {
+    } else if (isConnectionError(error)) {
+        result.kind = Kind::Connection;
         result.cause =
             detectErrorType(error) == ConnectionErrorType::NoNetwork ? Cause::NoNetwork : Cause::Unreachable;
-    } else if (result.statusCode == 401 || result.statusCode == 403) {
-        result.cause = Cause::RefusedKey;
-    } else if (result.statusCode != 0) {
-        result.cause = Cause::ServerError;
-    } else if (result.cause == Cause::None) {
-        result.cause = Cause::Other;
+    } else {
+        result.kind = Kind::Other;
+        if (result.statusCode == 401 || result.statusCode == 403) {
+            result.cause = Cause::RefusedKey;
+        } else if (result.statusCode != 0) {
+            result.cause = Cause::ServerError;
+        } else if (result.cause == Cause::None) {
+            result.cause = Cause::Other;
+        }
     }
     // Every failure has a page type: views without an error card show any failure on the
     // connection page, and an answer whose text says the name did not resolve means no network.

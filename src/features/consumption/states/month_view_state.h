@@ -28,8 +28,8 @@ class MonthViewState : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("Created as one of the month's views")
-    // Given at creation; a view without them loads nothing.
-    Q_PROPERTY(AnalysisServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    // Given at creation: QML refuses to create a view without them.
+    Q_PROPERTY(AnalysisServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     // 0: none (the current month at each load).
     Q_PROPERTY(int year READ year WRITE setYear NOTIFY periodChanged)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY periodChanged)

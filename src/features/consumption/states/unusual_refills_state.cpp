@@ -179,13 +179,13 @@ QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, 
             services->monthFigures().put(year, month, figures, cacheGeneration);
             readings->figures[index] = std::move(figures);
         } catch (const ApiException& error) {
-            if (error.statusCode() == 404) {
+            if (error.meansNoData()) {
                 services->monthFigures().put(year, month, nullptr, cacheGeneration);
             }
             if (isMonth) {
                 readings->monthFailure = std::current_exception();
                 readings->stop.request_stop();
-            } else if (error.statusCode() == 404) {
+            } else if (error.meansNoData()) {
                 readings->figures[index] = MonthFiguresCache::Month();
             }
         } catch (...) {
