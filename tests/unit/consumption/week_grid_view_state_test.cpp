@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 namespace {
@@ -80,6 +81,33 @@ TEST_F(MachineTypeStateTest, ACellOpensClosesAndSwitchesTheDrillDown) {
 
     view->chooseCell(2, 2);  // Filtre has no W11: nothing to choose
     EXPECT_FALSE(view->hasDrillDown());
+}
+
+// The chips of the chosen week's thresholds reach QML as rows with typed roles: two for a week with
+// thresholds, none for one without.
+TEST_F(MachineTypeStateTest, TheChosenWeeksThresholdsAreTwoChipsOrNone) {
+    std::string month = kMachineTypeMonth;
+    const std::string week10 = R"("week": 10, "quantity": 700, "unit": "g", "visit_count": 3,)";
+    month.replace(month.find(week10), week10.size(),
+                  week10 + R"( "stats": {"threshold_elevated": 800, "threshold_critical": 1200},)");
+    auto view = openLoaded(200, month);
+    view->select(QStringLiteral("Café"));
+    ThresholdChipsModel& chips = *view->chips();
+    QAbstractItemModelTester tester(&chips, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QHash<int, QByteArray> roles = chips.roleNames();
+    const auto role = [&](const char* name) { return roles.key(name); };
+    EXPECT_EQ(chips.rowCount(), 0) << "no week chosen";
+
+    view->chooseCell(1, 1);  // Espresso, W10
+    ASSERT_EQ(chips.rowCount(), 2);
+    EXPECT_EQ(chips.data(chips.index(0), role("text")).toString(), QStringLiteral("● ≥ 800 g/vis"));
+    EXPECT_EQ(chips.data(chips.index(1), role("text")).toString(), QStringLiteral("●● ≥ 1.2 kg/vis"));
+    EXPECT_TRUE(chips.data(chips.index(1), role("levelColor")).value<QColor>().isValid());
+    EXPECT_LT(chips.data(chips.index(1), role("background")).value<QColor>().alphaF(), 1.0f)
+        << "a tint of the level";
+
+    view->chooseCell(1, 2);  // W11, without thresholds
+    EXPECT_EQ(chips.rowCount(), 0);
 }
 
 TEST_F(MachineTypeStateTest, ChoosingAnIngredientOrAMonthClearsTheCell) {

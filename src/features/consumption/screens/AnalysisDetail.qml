@@ -225,12 +225,13 @@ Item {
                         model: heading.analysis.chips
 
                         ThresholdChip {
-                            required property var modelData
+                            required text
+                            required property color levelColor
+                            required property color background
 
-                            text: modelData.text
                             // The level's hue at a tone that reads, as the grid's figures have it.
-                            textColor: AppTheme.readableToneFor(modelData.color, AppTheme.dark)
-                            color: modelData.background
+                            textColor: AppTheme.readableToneFor(levelColor, AppTheme.dark)
+                            color: background
                         }
                     }
                 }

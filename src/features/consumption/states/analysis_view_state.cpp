@@ -18,12 +18,6 @@ AnalysisGridTexts gridTexts() {
             QCoreApplication::translate("AnalysisGrid", "Visits")};
 }
 
-QVariantMap chipMap(const ThresholdChip& chip) {
-    return {{QStringLiteral("text"), chip.text},
-            {QStringLiteral("color"), chip.color},
-            {QStringLiteral("background"), chip.background}};
-}
-
 }  // namespace
 
 std::optional<MachinesDrillDown> AnalysisSource::drillDown(const QString&, const ChosenCell&,
@@ -185,6 +179,7 @@ void AnalysisViewState::rebuildDetail() {
         drillDown_ = source_->drillDown(*selectedItem_, *chosen_, {texts.weekPrefix, texts.visits.toLower()});
     }
     machines_.setCards(drillDown_ ? drillDown_->machines : std::vector<MachineCard>{});
+    chips_.setChips(drillDown_ ? drillDown_->chips : std::nullopt);
     emit detailChanged();
 }
 
@@ -202,13 +197,6 @@ int AnalysisViewState::summaryMarkerCount() const {
 
 QColor AnalysisViewState::summaryMarkerColor() const {
     return summary_ ? buildStatusDots(summary_->status).color : QColor();
-}
-
-QVariantList AnalysisViewState::chips() const {
-    if (!drillDown_ || !drillDown_->chips) {
-        return {};
-    }
-    return {chipMap(drillDown_->chips->elevated), chipMap(drillDown_->chips->critical)};
 }
 
 // The head and the ingredients' figures are texts of the active language, made here; the grids, the

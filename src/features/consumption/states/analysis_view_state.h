@@ -2,6 +2,7 @@
 
 #include "features/consumption/grids/grid_model.h"
 #include "features/consumption/grids/machine_cards_model.h"
+#include "features/consumption/grids/threshold_chips_model.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
 #include "features/consumption/report/month_report.h"
@@ -53,8 +54,8 @@ class AnalysisViewState : public MonthViewState {
     Q_PROPERTY(bool hasDrillDown READ hasDrillDown NOTIFY detailChanged)
     Q_PROPERTY(QString drillDownTitle READ drillDownTitle NOTIFY detailChanged)
     Q_PROPERTY(QString drillDownDetails READ drillDownDetails NOTIFY detailChanged)
-    // The threshold chips: each a map of text, color and background; empty for none.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY detailChanged)
+    // The threshold chips of the drill-down's week: none, or the elevated and the critical one.
+    Q_PROPERTY(ThresholdChipsModel* chips READ chips CONSTANT)
 
 public:
     ~AnalysisViewState() override;
@@ -85,7 +86,7 @@ public:
     bool hasDrillDown() const { return drillDown_.has_value(); }
     QString drillDownTitle() const { return drillDown_ ? drillDown_->title : QString(); }
     QString drillDownDetails() const { return drillDown_ ? drillDown_->details : QString(); }
-    QVariantList chips() const;
+    ThresholdChipsModel* chips() { return &chips_; }
 
     // Loads the month; clears the month shown and the selection first.
     QCoro::Task<> loadData() override;
@@ -143,4 +144,5 @@ private:
     std::optional<MachinesDrillDown> drillDown_;
     GridModel grid_;
     MachineCardsModel machines_;
+    ThresholdChipsModel chips_;
 };
