@@ -19,11 +19,6 @@
 namespace activate_command {
 namespace {
 
-// The command line's texts, in one translation context that lupdate reads.
-struct Words {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
-};
-
 struct Request {
     bool printKey = false;
     std::optional<QString> pairingUrl;
@@ -37,7 +32,8 @@ Request parseRequest(const QStringList& arguments) {
         throw UsageError(parser.errorText());
     }
     if (parser.positionalArguments().size() > 1) {
-        throw UsageError(Words::tr("Unexpected argument \"%1\"").arg(parser.positionalArguments().at(1)));
+        throw UsageError(
+            CommandWords::tr("Unexpected argument \"%1\"").arg(parser.positionalArguments().at(1)));
     }
     Request request;
     request.printKey = parser.isSet(printKey);
@@ -64,13 +60,13 @@ public:
         endCountdownLine();
         switch (state) {
             case Pairing::State::Starting:
-                err_ << Words::tr("Starting activation...") << "\n";
+                err_ << CommandWords::tr("Starting activation...") << "\n";
                 break;
             case Pairing::State::WaitingApproval:
                 showCode();
                 break;
             case Pairing::State::Claiming:
-                err_ << Words::tr("Approved. Retrieving credentials...") << "\n";
+                err_ << CommandWords::tr("Approved. Retrieving credentials...") << "\n";
                 break;
             default:
                 break;
@@ -81,15 +77,15 @@ public:
 private:
     void showCode() {
         const PairingStartResult& start = *service_.startResult();
-        err_ << Words::tr("Give this code to your administrator to activate this computer:") << "\n\n    "
-             << PairingController::formatCode(start.pairing_code) << "\n\n";
+        err_ << CommandWords::tr("Give this code to your administrator to activate this computer:")
+             << "\n\n    " << PairingController::formatCode(start.pairing_code) << "\n\n";
         if (live_) {
             showCountdown();
             countdown_.start();
             return;
         }
         // A log gets the time once, rather than a line a second.
-        err_ << Words::tr("The code expires at %1. Waiting for the approval...")
+        err_ << CommandWords::tr("The code expires at %1. Waiting for the approval...")
                     .arg(QLocale().toString(start.expires_at.toLocalTime().time(), QLocale::ShortFormat))
              << "\n";
     }
@@ -98,7 +94,7 @@ private:
         const int seconds =
             PairingCountdown::remainingSecondsBetween(now_(), service_.startResult()->expires_at);
         err_ << "\r"
-             << Words::tr("Waiting for the approval... the code expires in %1")
+             << CommandWords::tr("Waiting for the approval... the code expires in %1")
                     .arg(PairingCountdown::format(seconds))
              << "  ";
         err_.flush();
@@ -132,17 +128,12 @@ QCoro::Task<std::optional<QString>> keychainFailure(SecureStore& keychain) {
 }
 
 QCoro::Task<> activate(Request request, CommandContext& context) {
-    ConfigStore config;
-    try {
-        config = command_messages::configuration(context);
-    } catch (const ConfigError& error) {
-        throw CommandFailure(QString::fromUtf8(error.what()));
-    }
+    ConfigStore config = command_messages::configuration(context);
     if (!request.printKey) {
         if (const std::optional<QString> failure = co_await keychainFailure(context.keychain)) {
             throw CommandFailure(
-                Words::tr("The keychain cannot be reached, so the key could not be kept: run "
-                          "`pellmore activate --print-key` and keep the key yourself"),
+                CommandWords::tr("The keychain cannot be reached, so the key could not be kept: run "
+                                 "`pellmore activate --print-key` and keep the key yourself"),
                 *failure);
         }
     }
@@ -158,15 +149,16 @@ QCoro::Task<> activate(Request request, CommandContext& context) {
         claim = co_await service->performFullPairing();
     } catch (const PairingException& error) {
         if (service->state() == Pairing::State::Rejected) {
-            failed = CommandFailure(Words::tr("Activation rejected by administrator."));
+            failed = CommandFailure(CommandWords::tr("Activation rejected by administrator."));
         } else if (service->state() == Pairing::State::Expired) {
-            failed = CommandFailure(Words::tr("Activation code expired: run `pellmore activate` again."));
+            failed =
+                CommandFailure(CommandWords::tr("Activation code expired: run `pellmore activate` again."));
         } else {
-            failed = CommandFailure(Words::tr("The activation failed at the pairing server %1").arg(url),
-                                    error.message());
+            failed = CommandFailure(
+                CommandWords::tr("The activation failed at the pairing server %1").arg(url), error.message());
         }
     } catch (const std::exception& error) {
-        failed = CommandFailure(Words::tr("Cannot reach the pairing server at %1").arg(url),
+        failed = CommandFailure(CommandWords::tr("Cannot reach the pairing server at %1").arg(url),
                                 QString::fromUtf8(error.what()));
     }
     service->onStateChanged = nullptr;
@@ -175,7 +167,7 @@ QCoro::Task<> activate(Request request, CommandContext& context) {
     }
     if (request.printKey) {
         context.standardOutput.write(claim->api_key.toUtf8() + '\n');
-        context.standardError << Words::tr(
+        context.standardError << CommandWords::tr(
                                      "Activated for %1. The key above is kept nowhere else: store it where "
                                      "only the account that exports can read it.")
                                      .arg(claim->employee_name)
@@ -187,14 +179,16 @@ QCoro::Task<> activate(Request request, CommandContext& context) {
     try {
         co_await api.setApiKey(claim->api_key);
     } catch (const std::exception& error) {
-        throw CommandFailure(Words::tr("The key could not be kept in the keychain: run `pellmore activate "
-                                       "--print-key` and keep the key yourself"),
-                             QString::fromUtf8(error.what()));
+        throw CommandFailure(
+            CommandWords::tr("The key could not be kept in the keychain: run `pellmore activate "
+                             "--print-key` and keep the key yourself"),
+            QString::fromUtf8(error.what()));
     }
     context.preferences.setString(QString::fromLatin1(AuthController::kEmployeeNameKey),
                                   claim->employee_name);
     context.standardError
-        << Words::tr("Activated for %1: the key is kept in the keychain.").arg(claim->employee_name) << "\n";
+        << CommandWords::tr("Activated for %1: the key is kept in the keychain.").arg(claim->employee_name)
+        << "\n";
     context.standardError.flush();
 }
 

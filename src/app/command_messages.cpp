@@ -8,15 +8,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-namespace {
-
-// The command line's texts, in one translation context that lupdate reads.
-struct Words {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
-};
-
-}  // namespace
-
 namespace command_messages {
 
 QString monthInSentence(int year, int month) {
@@ -28,44 +19,47 @@ CommandFailure monthFailure(const LoadError& error, const QString& backOfficeUrl
     using Cause = LoadError::Cause;
     switch (error.cause) {
         case Cause::NoData:
-            return CommandFailure(Words::tr("No data for %1").arg(monthInSentence(year, month)), error.text);
+            return CommandFailure(CommandWords::tr("No data for %1").arg(monthInSentence(year, month)),
+                                  error.text);
         case Cause::RefusedKey:
             return CommandFailure(
-                Words::tr("The back office refused this computer's key: run `pellmore activate` again, or "
-                          "check PELLMORE_API_KEY"),
+                CommandWords::tr(
+                    "The back office refused this computer's key: run `pellmore activate` again, or "
+                    "check PELLMORE_API_KEY"),
                 error.text);
         case Cause::NoNetwork:
             return CommandFailure(
-                Words::tr("No network: the back office at %1 cannot be reached").arg(backOfficeUrl),
+                CommandWords::tr("No network: the back office at %1 cannot be reached").arg(backOfficeUrl),
                 error.text);
         case Cause::Unreachable:
-            return CommandFailure(Words::tr("Cannot reach the back office at %1").arg(backOfficeUrl),
+            return CommandFailure(CommandWords::tr("Cannot reach the back office at %1").arg(backOfficeUrl),
                                   error.text);
         case Cause::ServerError:
-            return CommandFailure(Words::tr("The back office at %1 answered with an error (%2)")
+            return CommandFailure(CommandWords::tr("The back office at %1 answered with an error (%2)")
                                       .arg(backOfficeUrl)
                                       .arg(error.statusCode),
                                   error.text);
         case Cause::MalformedAnswer:
-            return CommandFailure(Words::tr("The back office's answer for %1 could not be read")
+            return CommandFailure(CommandWords::tr("The back office's answer for %1 could not be read")
                                       .arg(monthInSentence(year, month)),
                                   error.text);
         case Cause::None:
         case Cause::Other:
             break;
     }
-    return CommandFailure(Words::tr("The export of %1 failed").arg(monthInSentence(year, month)), error.text);
+    return CommandFailure(CommandWords::tr("The export of %1 failed").arg(monthInSentence(year, month)),
+                          error.text);
 }
 
 CommandFailure writeFailure(const ExportFailure& error, const QString& path) {
     return CommandFailure(
-        Words::tr("Cannot write %1: %2").arg(path, ExportFailure::reasonText(error.reason())),
+        CommandWords::tr("Cannot write %1: %2").arg(path, ExportFailure::reasonText(error.reason())),
         QString::fromUtf8(error.what()));
 }
 
 CommandFailure notActivated(const QString& detail) {
     return CommandFailure(
-        Words::tr("This computer is not activated: run `pellmore activate`, or set PELLMORE_API_KEY"),
+        CommandWords::tr("This computer is not activated: run `pellmore activate`, or set PELLMORE_API_KEY"),
         detail);
 }
 
@@ -78,7 +72,7 @@ void report(QTextStream& err, const QString& command, const CommandFailure& fail
 }
 
 void report(QTextStream& err, const UsageError& error) {
-    err << "pellmore: " << error.message() << "\n" << Words::tr("Try 'pellmore --help'.") << "\n";
+    err << "pellmore: " << error.message() << "\n" << CommandWords::tr("Try 'pellmore --help'.") << "\n";
     err.flush();
 }
 
@@ -100,8 +94,12 @@ int ending(QTextStream& err, const QString& command, const std::exception_ptr& f
 
 ConfigStore configuration(const CommandContext& context) {
     ConfigStore config;
-    config.load(context.configPath);
-    config.loadOverride(context.deploymentConfigPath);
+    try {
+        config.load(context.configPath);
+        config.loadOverride(context.deploymentConfigPath);
+    } catch (const ConfigError& error) {
+        throw CommandFailure(QString::fromUtf8(error.what()));
+    }
     return config;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/command_context.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <stdexcept>
@@ -9,6 +10,12 @@
 class ConfigStore;
 class ExportFailure;
 struct LoadError;
+
+// The command line's texts, in one translation context: written as CommandWords::tr("…") calls, which
+// lupdate reads.
+struct CommandWords {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 // A command's arguments that make no sense: said before anything is asked of a server (exit 2).
 class UsageError : public std::runtime_error {
@@ -57,7 +64,8 @@ void report(QTextStream& err, const UsageError& error);
 // (any other exception by its text) and 1.
 int ending(QTextStream& err, const QString& command, const std::exception_ptr& failure);
 
-// The packaged configuration with the deployment's file over it.
+// The packaged configuration with the deployment's file over it; CommandFailure naming a file that
+// cannot be read.
 ConfigStore configuration(const CommandContext& context);
 
 }  // namespace command_messages

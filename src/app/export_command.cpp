@@ -159,19 +159,14 @@ const std::vector<FileFormat>& fileFormats() {
     return all;
 }
 
-// The command line's texts, in one translation context that lupdate reads.
-struct Words {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
-};
-
 int number(const QCommandLineParser& parser, const QString& option, int low, int high) {
     if (!parser.isSet(option)) {
-        throw UsageError(Words::tr("--%1 is required").arg(option));
+        throw UsageError(CommandWords::tr("--%1 is required").arg(option));
     }
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < low || value > high) {
-        throw UsageError(Words::tr("--%1 must be a whole number from %2 to %3, not \"%4\"")
+        throw UsageError(CommandWords::tr("--%1 must be a whole number from %2 to %3, not \"%4\"")
                              .arg(option)
                              .arg(low)
                              .arg(high)
@@ -195,16 +190,16 @@ struct Request {
 void checkOutput(const QString& path) {
     const QFileInfo file(path);
     if (file.isDir()) {
-        throw UsageError(Words::tr("%1 is a folder: give --output a file name").arg(path));
+        throw UsageError(CommandWords::tr("%1 is a folder: give --output a file name").arg(path));
     }
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir()) {
-        throw UsageError(
-            Words::tr("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath())));
+        throw UsageError(CommandWords::tr("The folder %1 does not exist")
+                             .arg(QDir::toNativeSeparators(folder.filePath())));
     }
     if (!folder.isWritable() && !(file.exists() && file.isWritable())) {
-        throw UsageError(
-            Words::tr("The folder %1 cannot be written").arg(QDir::toNativeSeparators(folder.filePath())));
+        throw UsageError(CommandWords::tr("The folder %1 cannot be written")
+                             .arg(QDir::toNativeSeparators(folder.filePath())));
     }
 }
 
@@ -224,16 +219,16 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2) {
         throw UsageError(
-            Words::tr("Which view? The views are %1").arg(viewNames().join(QStringLiteral(", "))));
+            CommandWords::tr("Which view? The views are %1").arg(viewNames().join(QStringLiteral(", "))));
     }
     if (positional.size() > 2) {
-        throw UsageError(Words::tr("Unexpected argument \"%1\"").arg(positional.at(2)));
+        throw UsageError(CommandWords::tr("Unexpected argument \"%1\"").arg(positional.at(2)));
     }
     Request request;
     const auto kind = std::find_if(kinds().begin(), kinds().end(),
                                    [&](const ExportKind& k) { return k.name == positional.at(1); });
     if (kind == kinds().end()) {
-        throw UsageError(Words::tr("Unknown view \"%1\": the views are %2")
+        throw UsageError(CommandWords::tr("Unknown view \"%1\": the views are %2")
                              .arg(positional.at(1), viewNames().join(QStringLiteral(", "))));
     }
     request.kind = &*kind;
@@ -241,7 +236,7 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
     request.month = number(parser, month, 1, 12);
     const QDate today = context.today();
     if (QDate(request.year, request.month, 1) > QDate(today.year(), today.month(), 1)) {
-        throw UsageError(Words::tr("%1 has not begun: the latest month is %2")
+        throw UsageError(CommandWords::tr("%1 has not begun: the latest month is %2")
                              .arg(command_messages::monthInSentence(request.year, request.month),
                                   command_messages::monthInSentence(today.year(), today.month())));
     }
@@ -250,7 +245,7 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
         return f.name.compare(formatName, Qt::CaseInsensitive) == 0;
     });
     if (chosen == fileFormats().end()) {
-        throw UsageError(Words::tr("Unknown format \"%1\": the formats are %2")
+        throw UsageError(CommandWords::tr("Unknown format \"%1\": the formats are %2")
                              .arg(formatName, formatNames().join(QStringLiteral(", "))));
     }
     request.format = &*chosen;
@@ -258,9 +253,10 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
         request.output = parser.value(output);
         checkOutput(*request.output);
     } else if (chosen->document && context.standardOutputIsTerminal) {
-        throw UsageError(Words::tr("A %1 file is not written to a terminal: give --output FILE, or redirect "
-                                   "standard output")
-                             .arg(chosen->name.toUpper()));
+        throw UsageError(
+            CommandWords::tr("A %1 file is not written to a terminal: give --output FILE, or redirect "
+                             "standard output")
+                .arg(chosen->name.toUpper()));
     }
     if (parser.isSet(apiUrl)) {
         request.apiUrl = parser.value(apiUrl);
@@ -296,12 +292,7 @@ QCoro::Task<QByteArray> fileOf(const Request& request, ApiService& api, QTextStr
 }
 
 QCoro::Task<> exportMonth(Request request, Context& context) {
-    ConfigStore config;
-    try {
-        config = command_messages::configuration(context);
-    } catch (const ConfigError& error) {
-        throw CommandFailure(QString::fromUtf8(error.what()));
-    }
+    ConfigStore config = command_messages::configuration(context);
     if (request.apiUrl) {
         config.setValue(QStringLiteral("PELLMORE_API_URL"), *request.apiUrl);
     }

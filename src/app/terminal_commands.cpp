@@ -9,11 +9,6 @@
 namespace terminal_commands {
 namespace {
 
-// The command line's texts, in one translation context that lupdate reads.
-struct Words {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
-};
-
 const QString kExport = QStringLiteral("export");
 const QString kActivate = QStringLiteral("activate");
 
@@ -109,10 +104,10 @@ QCoro::Task<int> run(QStringList arguments, CommandContext context) {
     }
     command_messages::report(
         context.standardError,
-        UsageError(
-            command.isEmpty()
-                ? Words::tr("Which command? The commands are %1").arg(commandList())
-                : Words::tr("Unknown command \"%1\": the commands are %2").arg(command, commandList())));
+        UsageError(command.isEmpty()
+                       ? CommandWords::tr("Which command? The commands are %1").arg(commandList())
+                       : CommandWords::tr("Unknown command \"%1\": the commands are %2")
+                             .arg(command, commandList())));
     co_return command_line::usageError;
 }
 

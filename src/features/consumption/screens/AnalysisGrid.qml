@@ -301,20 +301,12 @@ TableView {
         function holds(column: int): bool {
             return edge.atRight ? column >= edge.firstPinned : column === 0;
         }
-        function edgeWidth(): real {
-            let width = 0;
-            for (let column = 0; column < edge.columns; ++column) {
-                if (edge.holds(column))
-                    width += edge.owner.columnWidth(column);
-            }
-            return width;
-        }
 
         // Over the table, not in its content, which scrolls.
         parent: edge.owner
         visible: edge.shown
         x: edge.atRight ? edge.owner.width - edge.width : 0
-        width: edge.edgeWidth()
+        width: edge.atRight ? edge.owner.endColumnsWidth : edge.owner.labelWidth
         height: edge.owner.height - edge.owner.ScrollBar.horizontal.height
         interactive: false
         clip: true
