@@ -9,6 +9,7 @@
 #include "company.h"
 #include "core/http/http_client.h"
 #include "demo_server.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/consumption/grids/week_day_grid.h"
 #include "features/consumption/report/pdf_report.h"
 #include "features/consumption/views/consumption_overview_view.h"
@@ -64,9 +65,9 @@ int measureWeekGridView(const char* name, const QString& path, AnalysisServices&
                         const QString& base, const QString& key, int runs) {
     std::vector<double> fetchMs, viewMs, clickMs;
     qint64 bytes = 0;
-    State view(services);
-    view.setYear(2026);
-    view.setMonth(1);
+    MonthChoice chosenMonth;
+    chosenMonth.choose(Period{2026, 1});
+    State view(services, chosenMonth);
     view.componentComplete();
     if (!QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
                          60000)) {
@@ -84,7 +85,7 @@ int measureWeekGridView(const char* name, const QString& path, AnalysisServices&
         bytes = response.body.size();
 
         timer.restart();
-        view.setMonth(month);
+        chosenMonth.choose(Period{2026, month});
         if (!waitFor(view.load(), &ViewLoad::isLoadingChanged, [&] { return view.load()->isLoading(); }) ||
             !waitFor(&view, &AnalysisViewState::contentStateChanged,
                      [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }) ||
@@ -173,9 +174,9 @@ int main(int argc, char** argv) {
     HttpClient http;
     std::vector<double> fetchMs, viewMs, rebuildMs;
     qint64 documentBytes = 0;
-    ConsumptionOverviewState view(backOffice.services());
-    view.setYear(2026);
-    view.setMonth(1);
+    MonthChoice chosenMonth;
+    chosenMonth.choose(Period{2026, 1});
+    ConsumptionOverviewState view(backOffice.services(), chosenMonth);
     view.componentComplete();
     if (!QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
                          60000)) {
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
 
         // The month changes; the grid is ready once the month is loaded and an ingredient chosen.
         timer.restart();
-        view.setMonth(month);
+        chosenMonth.choose(Period{2026, month});
         if (!waitFor(view.load(), &ViewLoad::isLoadingChanged, [&] { return view.load()->isLoading(); }) ||
             !waitFor(&view, &AnalysisViewState::contentStateChanged,
                      [&] { return view.contentState() != AnalysisViewState::ContentState::Loading; }) ||

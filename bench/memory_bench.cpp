@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "core/json/reading_buffers.h"
 #include "demo_server.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/consumption/views/operator_view.h"
 
 #include <httplib.h>
@@ -49,11 +50,10 @@ constexpr int kToday = 2;
 // Shows a month in the operator view's state, as the view does: the month loaded, its first
 // ingredient chosen and its grid built. The month stays until the next one replaces it.
 bool show(OperatorState& view, int year, int month) {
-    if (view.year() == year && view.month() == month) {
+    if (view.period() == Period{year, month}) {
         view.requestLoadData();
     } else {
-        view.setYear(year);
-        view.setMonth(month);
+        view.chosenMonth()->choose(Period{year, month});
     }
     if (!QTest::qWaitFor([&] { return view.load()->isLoading(); }, 5000) ||
         !QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     bench::BackOffice backOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(ports->api),
                                  QString::fromStdString(key));
 
-    OperatorState view(backOffice.services());
+    MonthChoice chosenMonth;
+    OperatorState view(backOffice.services(), chosenMonth);
     view.componentComplete();
     // The small month twice, so that every lazily built part of the network stack, the reader and the
     // view exists before the first figure.

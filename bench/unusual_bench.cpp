@@ -5,6 +5,7 @@
 
 #include "back_office_process.h"
 #include "bench_support.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/unusual_refills_state.h"
 
 #include <QCoreApplication>
@@ -109,9 +110,9 @@ int main(int argc, char** argv) {
         const bool peakKnown = bench::resetPeak();
         QElapsedTimer timer;
         timer.start();
-        UnusualRefillsState view(backOffice.services());
-        view.setYear(kYear);
-        view.setMonth(kMonth);
+        MonthChoice chosenMonth;
+        chosenMonth.choose(Period{kYear, kMonth});
+        UnusualRefillsState view(backOffice.services(), chosenMonth);
         view.componentComplete();
         if (!shown(view)) {
             std::fprintf(stderr, "the unusual refills did not show: %s\n", qPrintable(view.load()->errorText()));

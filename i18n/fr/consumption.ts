@@ -111,31 +111,10 @@
         </message>
     </context>
     <context>
-        <name>ByMachineTypeContent</name>
-        <message>
-            <source>Analysis by Machine Type</source>
-            <translation>Analyse par type de machine</translation>
-        </message>
-    </context>
-    <context>
-        <name>ByOperatorContent</name>
-        <message>
-            <source>Analysis by Operator</source>
-            <translation>Analyse par opérateur</translation>
-        </message>
-    </context>
-    <context>
         <name>CategorySection</name>
         <message>
             <source>Total of the whole section, ingredients hidden by the filter included</source>
             <translation>Total de toute la section, ingrédients masqués par le filtre compris</translation>
-        </message>
-    </context>
-    <context>
-        <name>ConsumptionOverviewContent</name>
-        <message>
-            <source>Consumption</source>
-            <translation>Consommation</translation>
         </message>
     </context>
     <context>
@@ -265,10 +244,6 @@
     <context>
         <name>UnusualRefills</name>
         <message>
-            <source>Unusual refills</source>
-            <translation>Remplissages inhabituels</translation>
-        </message>
-        <message>
             <source>Reading month %1 of %2</source>
             <translation>Lecture du mois %1 sur %2</translation>
         </message>
@@ -344,10 +319,6 @@
     <context>
         <name>UnusualRefillsContent</name>
         <message>
-            <source>Unusual refills</source>
-            <translation>Remplissages inhabituels</translation>
-        </message>
-        <message>
             <source>Filter by ingredient or operator</source>
             <translation>Filtrer par ingrédient ou opérateur</translation>
         </message>
@@ -408,6 +379,49 @@
         <message>
             <source>No data for this period</source>
             <translation>Aucune donnée pour cette période</translation>
+        </message>
+    </context>
+    <context>
+        <name>Views</name>
+        <message>
+            <source>Unusual refills</source>
+            <translation>Remplissages inhabituels</translation>
+        </message>
+        <message>
+            <source>Out of line with each operator's history</source>
+            <translation>Hors norme par rapport à l'historique de chaque opérateur</translation>
+        </message>
+        <message>
+            <source>Consumption</source>
+            <translation>Consommation</translation>
+        </message>
+        <message>
+            <source>Overview</source>
+            <translation>Vue d'ensemble</translation>
+        </message>
+        <message>
+            <source>Analysis by Machine Type</source>
+            <translation>Analyse par type de machine</translation>
+        </message>
+        <message>
+            <source>By Machine Type</source>
+            <translation>Par type de machine</translation>
+        </message>
+        <message>
+            <source>Analysis by Operator</source>
+            <translation>Analyse par opérateur</translation>
+        </message>
+        <message>
+            <source>By Operator</source>
+            <translation>Par opérateur</translation>
+        </message>
+        <message>
+            <source>Dashboard</source>
+            <translation>Tableau de bord</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>À propos</translation>
         </message>
     </context>
 </TS>

@@ -29,44 +29,8 @@
     <context>
         <name>DashboardScreen</name>
         <message>
-            <source>Consumption</source>
-            <translation>Consommation</translation>
-        </message>
-        <message>
-            <source>Analysis by Machine Type</source>
-            <translation>Analyse par type de machine</translation>
-        </message>
-        <message>
-            <source>Analysis by Operator</source>
-            <translation>Analyse par opérateur</translation>
-        </message>
-        <message>
             <source>Dashboard</source>
             <translation>Tableau de bord</translation>
-        </message>
-        <message>
-            <source>Overview</source>
-            <translation>Vue d'ensemble</translation>
-        </message>
-        <message>
-            <source>By Machine Type</source>
-            <translation>Par type de machine</translation>
-        </message>
-        <message>
-            <source>By Operator</source>
-            <translation>Par opérateur</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>À propos</translation>
-        </message>
-        <message>
-            <source>Unusual refills</source>
-            <translation>Remplissages inhabituels</translation>
-        </message>
-        <message>
-            <source>Out of line with each operator's history</source>
-            <translation>Hors norme par rapport à l'historique de chaque opérateur</translation>
         </message>
     </context>
     <context>

@@ -8,27 +8,20 @@
 #include "core/services/export_failure.h"
 #include "features/consumption/report/pdf_report.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/unusual/month_figures_cache.h"
-#include "features/consumption/views/consumption_overview_view.h"
-#include "features/consumption/views/machine_type_view.h"
-#include "features/consumption/views/operator_view.h"
-#include "l10n/language_manager.h"
+#include "features/dashboard/states/view_list.h"
 #include "services/api_service.h"
-#include "services/documents/machine_breakdown.h"
-#include "services/documents/operator_breakdown.h"
-#include "services/documents/tally.h"
 #include "services/month_totals_cache.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <type_traits>
 
 namespace export_command {
 namespace {
@@ -72,78 +65,30 @@ private:
     LoadError error_;
 };
 
-template <typename State>
-QCoro::Task<> loadView(State& view, int year, int month, QTextStream& warnings) {
-    view.setYear(year);
-    view.setMonth(month);
-    if constexpr (std::is_base_of_v<AnalysisViewState, State>) {
-        co_await view.loadItemsAndCategories();
-    }
-    co_await view.loadData();
+// The view's month loaded as the application loads it: its reference data, then the month.
+QCoro::Task<> loadView(MonthViewState& view, QTextStream& warnings) {
+    co_await view.loadWhole();
     if (view.load()->error().kind != LoadError::Kind::None) {
         throw MonthLoadFailure(view.load()->error());
     }
-    if constexpr (std::is_base_of_v<UnusualRefillsState, State>) {
-        warnOfMissingMonths(view, warnings);
+    if (const auto* unusual = qobject_cast<const UnusualRefillsState*>(&view)) {
+        warnOfMissingMonths(*unusual, warnings);
     }
 }
 
-// The view's month as its Save as PDF or Download spreadsheet button writes it, in the system's
-// language.
-template <typename State>
-QCoro::Task<QByteArray> documentOf(ApiService& api, int year, int month, DocumentFormat format,
-                                   QTextStream& warnings) {
+// The view's month as its Download CSV, Save as PDF or Download spreadsheet button writes it, in the
+// system's language: the same view state as the buttons', given its own services.
+QCoro::Task<QByteArray> fileOfView(const ViewDescription& description, ApiService& api, int year, int month,
+                                   std::optional<DocumentFormat> format, QTextStream& warnings) {
     ViewServices services(api);
-    State view(services.services);
-    co_await loadView(view, year, month, warnings);
-    co_return format == DocumentFormat::pdf ? renderPdf(view.report()).bytes : view.workbook();
-}
-
-// The view's month as its Download CSV button writes it, for a view whose table is found rather than
-// read.
-template <typename State>
-QCoro::Task<CsvTable> tableOf(ApiService& api, int year, int month, QTextStream& warnings) {
-    ViewServices services(api);
-    State view(services.services);
-    co_await loadView(view, year, month, warnings);
-    co_return view.exportTable().rows;
-}
-
-// What can be exported: the view's name on the command line and how its table and its document are
-// made; what they had to leave out goes to `warnings` (standard error).
-struct ExportKind {
-    QString name;
-    QString description;
-    std::function<QCoro::Task<CsvTable>(ApiService&, int year, int month, QTextStream& warnings)> table;
-    std::function<QCoro::Task<QByteArray>(ApiService&, int year, int month, DocumentFormat,
-                                          QTextStream& warnings)>
-        document;
-};
-
-const std::vector<ExportKind>& kinds() {
-    static const std::vector<ExportKind> all{
-        {QStringLiteral("consumption"), QStringLiteral("the consumption overview (consumption_YYYY-MM.csv)"),
-         [](ApiService& api, int year, int month, QTextStream&) -> QCoro::Task<CsvTable> {
-             co_return consumptionOverviewTable(co_await api.getMonthlyBreakdown(year, month));
-         },
-         documentOf<ConsumptionOverviewState>},
-        {QStringLiteral("machine-type"),
-         QStringLiteral("the analysis by machine type (by_machine_type_YYYY-MM.csv)"),
-         [](ApiService& api, int year, int month, QTextStream&) -> QCoro::Task<CsvTable> {
-             co_return machineTypeTable(co_await api.getMonthlyBreakdownByMachineType(year, month));
-         },
-         documentOf<MachineTypeState>},
-        {QStringLiteral("operator"), QStringLiteral("the analysis by operator (by_operator_YYYY-MM.csv)"),
-         [](ApiService& api, int year, int month, QTextStream&) -> QCoro::Task<CsvTable> {
-             co_return operatorTable(co_await api.getMonthlyBreakdownByOperator(year, month));
-         },
-         documentOf<OperatorState>},
-        {QStringLiteral("unusual"),
-         QStringLiteral(
-             "the unusual refills against each operator's last six months (unusual_refills_YYYY-MM.csv)"),
-         tableOf<UnusualRefillsState>, documentOf<UnusualRefillsState>},
-    };
-    return all;
+    MonthChoice chosenMonth;
+    chosenMonth.choose(Period{year, month});
+    const std::unique_ptr<MonthViewState> view = description.create(services.services, chosenMonth);
+    co_await loadView(*view, warnings);
+    if (!format) {
+        co_return csvText(view->exportTable().rows);
+    }
+    co_return *format == DocumentFormat::pdf ? renderPdf(view->report()).bytes : view->workbook();
 }
 
 // The file formats of --format, the first being the default: the CSV table, or a document.
@@ -177,7 +122,7 @@ int number(const QCommandLineParser& parser, const QString& option, int low, int
 
 // What the arguments ask for, checked before anything is fetched.
 struct Request {
-    const ExportKind* kind = nullptr;
+    const ViewDescription* view = nullptr;
     int year = 0;
     int month = 0;
     const FileFormat* format = nullptr;
@@ -225,13 +170,15 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
         throw UsageError(CommandWords::tr("Unexpected argument \"%1\"").arg(positional.at(2)));
     }
     Request request;
-    const auto kind = std::find_if(kinds().begin(), kinds().end(),
-                                   [&](const ExportKind& k) { return k.name == positional.at(1); });
-    if (kind == kinds().end()) {
+    for (const ViewDescription* view : view_list::exportable()) {
+        if (view->commandName == positional.at(1)) {
+            request.view = view;
+        }
+    }
+    if (!request.view) {
         throw UsageError(CommandWords::tr("Unknown view \"%1\": the views are %2")
                              .arg(positional.at(1), viewNames().join(QStringLiteral(", "))));
     }
-    request.kind = &*kind;
     request.year = number(parser, year, 1970, 9999);
     request.month = number(parser, month, 1, 12);
     const QDate today = context.today();
@@ -268,15 +215,8 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
 QCoro::Task<QByteArray> fileOf(const Request& request, ApiService& api, QTextStream& warnings) {
     std::exception_ptr failure;
     try {
-        // Not a conditional expression: GCC 12 destroys a co_await's temporaries in one wrongly.
-        QByteArray bytes;
-        if (request.format->document) {
-            bytes = co_await request.kind->document(api, request.year, request.month,
-                                                    *request.format->document, warnings);
-        } else {
-            bytes = csvText(co_await request.kind->table(api, request.year, request.month, warnings));
-        }
-        co_return bytes;
+        co_return co_await fileOfView(*request.view, api, request.year, request.month,
+                                      request.format->document, warnings);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -330,8 +270,8 @@ QCoro::Task<> exportMonth(Request request, Context& context) {
 
 QStringList viewNames() {
     QStringList names;
-    for (const ExportKind& kind : kinds()) {
-        names << kind.name;
+    for (const ViewDescription* view : view_list::exportable()) {
+        names << view->commandName;
     }
     return names;
 }
@@ -346,8 +286,10 @@ QStringList formatNames() {
 
 QString viewsHelp() {
     QString text;
-    for (const ExportKind& kind : kinds()) {
-        text += QStringLiteral("  %1  %2\n").arg(kind.name, -12).arg(kind.description);
+    for (const ViewDescription* view : view_list::exportable()) {
+        text += QStringLiteral("  %1  %2 (%3YYYY-MM.csv)\n")
+                    .arg(view->commandName, -12)
+                    .arg(view->commandHelp, view->fileNamePrefix);
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include "app/terminal_commands.h"
 #include "core/config/config_store.h"
 #include "documents.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/unusual/month_figures_cache.h"
@@ -96,9 +97,9 @@ protected:
         MonthFiguresCache monthFigures;
         AnalysisServices services(*api, monthTotals, monthFigures, dialog.get());
 
-        ViewState view(services);
-        view.setYear(year);
-        view.setMonth(month);
+        MonthChoice chosenMonth;
+        chosenMonth.choose(Period{year, month});
+        ViewState view(services, chosenMonth);
         view.componentComplete();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 10000));

@@ -39,8 +39,10 @@ TestCase {
             ViewInputs {
                 id: viewInputs
 
-                year: 2025
-                month: 3
+                chosenMonth: MonthChoice {
+                    year: 2025
+                    month: 3
+                }
                 canToggleSidebar: true
             }
             ConsumptionOverviewContent {
@@ -175,7 +177,7 @@ TestCase {
         compare(monthRequests().length, requests, "the sidebar flag does not reload");
         compare(holder.view.analysis.selectedItem, "Lait");
 
-        holder.inputs.month = 4;
+        holder.inputs.chosenMonth.choose(2025, 4);
         tryVerify(() => monthRequests().length === requests + 1, 3000);
         loaded(holder);
         compare(monthRequests()[requests], "/api" + testCase.path + "?year=2025&month=4");

@@ -71,9 +71,9 @@ TestCase {
     function test_each_view_offers_show_menu_when_the_sidebar_is_hidden() {
         const screen = createScreen();
         screen.dashboard.hideSidebar();
-        for (let i = 0; i < screen.views.length; ++i) {
-            screen.dashboard.selectView(screen.views[i].view);
-            verify(visibleByName(screen.currentView, "showMenuButton"), screen.views[i].name);
+        for (const name of ["home", "consumption", "machineType", "operator", "unusual", "about"]) {
+            screen.dashboard.selectView(name);
+            verify(visibleByName(screen.currentView, "showMenuButton"), name);
         }
     }
 
@@ -85,9 +85,9 @@ TestCase {
         verify(home.selected);
         verify(!entry.selected);
         mouseClick(TestUtils.findByName(screen.currentView, "operatorCard"));
-        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, "operator");
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
-        compare(screen.currentView.analysis.month, screen.dashboard.selectedMonth);
+        compare(screen.currentView.analysis.chosenMonth.month, screen.dashboard.chosenMonth.month);
 
         // The entry shows it: full white and bold on a lighter background; the others do not.
         verify(entry.selected);
@@ -105,25 +105,25 @@ TestCase {
         const screen = createScreen();
         const sidebar = TestUtils.findByName(screen, "sidebar");
         mouseClick(TestUtils.findByName(sidebar, "operatorEntry"));
-        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, "operator");
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "Analysis by Operator");
         mouseClick(TestUtils.findByName(sidebar, "aboutEntry"));
-        compare(screen.dashboard.selectedView, DashboardState.About);
+        compare(screen.dashboard.selectedView, "about");
         compare(TestUtils.findByName(screen.currentView, "viewTitle").text, "About");
     }
 
     function test_a_language_switch_keeps_the_view_and_the_month() {
         const screen = createScreen();
-        screen.dashboard.selectView(DashboardState.ByOperator);
-        screen.dashboard.previousMonth();
+        screen.dashboard.selectView("operator");
+        screen.dashboard.chosenMonth.previous();
         const view = screen.currentView;
-        const month = screen.dashboard.selectedMonth;
+        const month = screen.dashboard.chosenMonth.month;
         testHooks.setLanguages(["fr-FR"]);
         verify(screen.currentView === view, "the same view");
-        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
-        compare(screen.dashboard.selectedMonth, month);
+        compare(screen.dashboard.selectedView, "operator");
+        compare(screen.dashboard.chosenMonth.month, month);
         compare(TestUtils.findByName(view, "viewTitle").text, "Analyse par opérateur");
-        compare(view.analysis.month, month);
+        compare(view.analysis.chosenMonth.month, month);
     }
 
     function test_cards_wrap_in_a_narrow_window() {
@@ -144,20 +144,20 @@ TestCase {
         const symbol = TestUtils.findByName(next, "nextMonthSymbol");
         verify(!next.enabled);
         verify(TestUtils.sameColor(symbol.color, Qt.rgba(1, 1, 1, 0.24)), "symbol " + symbol.color);
-        screen.dashboard.previousMonth();
+        screen.dashboard.chosenMonth.previous();
         verify(next.enabled);
         verify(TestUtils.sameColor(symbol.color, AppTheme.onSidebarMuted), "symbol " + symbol.color);
     }
 
     function test_hiding_the_sidebar_keeps_the_view_switching_recreates_it() {
         const screen = createScreen();
-        screen.dashboard.selectView(DashboardState.Consumption);
+        screen.dashboard.selectView("consumption");
         const view = screen.currentView;
         screen.dashboard.toggleSidebar();
         verify(screen.currentView === view, "the same view, rebound");
         compare(view.inputs.sidebarVisible, false);
-        screen.dashboard.selectView(DashboardState.About);
-        screen.dashboard.selectView(DashboardState.Consumption);
+        screen.dashboard.selectView("about");
+        screen.dashboard.selectView("consumption");
         verify(screen.currentView !== view, "a new view after switching away and back");
     }
 
@@ -165,7 +165,7 @@ TestCase {
     function test_an_unusual_refill_opens_its_ingredient_by_operator_on_the_same_month() {
         testHooks.serveDemoBackOffice(false);
         const screen = createScreen();
-        screen.dashboard.selectMonth(2026, 2);
+        screen.dashboard.chosenMonth.choose(2026, 2);
         mouseClick(TestUtils.findByName(screen, "unusualEntry"));
         const view = screen.currentView;
         tryVerify(() => view.unusual.contentState === MonthViewState.Data, 10000);
@@ -174,12 +174,12 @@ TestCase {
         const row = list.itemAtIndex(0);
         const itemName = row.itemName;
         mouseClick(row);
-        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, "operator");
         const byOperator = screen.currentView;
         tryVerify(() => byOperator.analysis.hasSelection, 10000);
         compare(byOperator.analysis.selectedItem, itemName);
-        compare(byOperator.analysis.month, 2);
-        compare(byOperator.analysis.year, 2026);
+        compare(byOperator.analysis.chosenMonth.month, 2);
+        compare(byOperator.analysis.chosenMonth.year, 2026);
     }
 
     function test_month_selector() {
@@ -192,12 +192,12 @@ TestCase {
         mouseClick(next);
         verify(!next.enabled);
 
-        while (screen.dashboard.selectedMonth !== 1)
-            screen.dashboard.previousMonth();
+        while (screen.dashboard.chosenMonth.month !== 1)
+            screen.dashboard.chosenMonth.previous();
         testHooks.setLanguages(["fr-FR"]);
-        compare(label.text, "Janvier " + screen.dashboard.selectedYear);
+        compare(label.text, "Janvier " + screen.dashboard.chosenMonth.year);
         testHooks.setLanguages(["en-GB"]);
-        compare(label.text, "January " + screen.dashboard.selectedYear);
+        compare(label.text, "January " + screen.dashboard.chosenMonth.year);
     }
 
     function test_employee_line() {
@@ -256,7 +256,7 @@ TestCase {
 
     function test_about_copy_and_mail_link() {
         const screen = createScreen();
-        screen.dashboard.selectView(DashboardState.About);
+        screen.dashboard.selectView("about");
         const about = screen.currentView;
         compare(TestUtils.findByName(about, "viewTitle").text, "About");
         mouseClick(TestUtils.findByName(about, "copyButton"));
@@ -272,7 +272,7 @@ TestCase {
 
     function test_about_cards_are_at_most_600_wide_and_centred() {
         const screen = createScreen();
-        screen.dashboard.selectView(DashboardState.About);
+        screen.dashboard.selectView("about");
         const cards = TestUtils.findByName(screen.currentView, "aboutCards");
         compare(cards.width, 600);
         screen.dashboard.hideSidebar();
@@ -318,7 +318,7 @@ TestCase {
         dialog.close();
         tryCompare(dialog, "visible", false);
 
-        screen.dashboard.selectView(DashboardState.About);
+        screen.dashboard.selectView("about");
         const about = screen.currentView;
         compare(TestUtils.findByName(about, "viewTitle").text, data.aboutTitle);
         compare(TestUtils.findByName(about, "aboutDescription").text, data.description);

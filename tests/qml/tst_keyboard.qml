@@ -66,13 +66,13 @@ TestCase {
 
     function test_main_path_by_keyboard_only() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        screen.dashboard.selectMonth(2026, 2);  // the month the demo back office serves
+        screen.dashboard.chosenMonth.choose(2026, 2);  // the month the demo back office serves
         frameWaiter.waitForFrame(screen);
 
         // The sidebar comes first: its entry leads to By Operator.
         tabTo(item => item.objectName === "operatorEntry", "the By Operator entry");
         keyClick(Qt.Key_Return);
-        compare(screen.dashboard.selectedView, DashboardState.ByOperator);
+        compare(screen.dashboard.selectedView, "operator");
         const view = screen.currentView;
         tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
 
@@ -125,8 +125,8 @@ TestCase {
 
         // A month back: the view reloads and the focus is not lost.
         keyClick(Qt.Key_Left, Qt.AltModifier);
-        compare(screen.dashboard.selectedMonth, 1);
-        compare(view.analysis.month, 1);
+        compare(screen.dashboard.chosenMonth.month, 1);
+        compare(view.analysis.chosenMonth.month, 1);
         tryVerify(() => view.analysis.contentState !== MonthViewState.Loading, 5000);
         wait(50);
         verifyFocusInView(screen, "after the month change");
@@ -143,8 +143,8 @@ TestCase {
 
     function test_escape_clears_the_filter_and_the_chart_takes_arrows() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        screen.dashboard.selectMonth(2026, 2);
-        screen.dashboard.selectView(DashboardState.Consumption);
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("consumption");
         frameWaiter.waitForFrame(screen);
         const view = screen.currentView;
         tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);
@@ -164,15 +164,15 @@ TestCase {
         compare(chart.keyIndex, 10);
         verify(chart.Accessible.name !== "", "the chart names its bar");
         keyClick(Qt.Key_Return);
-        tryCompare(screen.dashboard, "selectedMonth", 1, 2000);
+        tryCompare(screen.dashboard.chosenMonth, "month", 1, 2000);
     }
 
     // The unusual refills as the analysis views: Escape empties the filter, and the list keeps the
     // focus through Refresh and a month change, though a load hides it meanwhile.
     function test_unusual_refills_keep_the_focus_in_the_list() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        screen.dashboard.selectMonth(2026, 2);
-        screen.dashboard.selectView(DashboardState.UnusualRefills);
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("unusual");
         frameWaiter.waitForFrame(screen);
         const view = screen.currentView;
         tryCompare(view.unusual, "contentState", MonthViewState.Data, 10000);
@@ -198,7 +198,7 @@ TestCase {
         tryVerify(() => focused() === list, 2000, "the list has the focus after Refresh, not " + focusedName());
 
         keyClick(Qt.Key_Left, Qt.AltModifier);
-        compare(view.unusual.month, 1);
+        compare(view.unusual.chosenMonth.month, 1);
         tryCompare(view.unusual, "contentState", MonthViewState.Data, 10000);
         tryVerify(() => focused() === list, 2000, "the list has the focus after a month change, not " + focusedName());
     }
@@ -213,8 +213,8 @@ TestCase {
             skip("PELLMORE_SCREENSHOT_DIR is not set");
         testHooks.setDark(data.dark);
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        screen.dashboard.selectMonth(2026, 2);
-        screen.dashboard.selectView(DashboardState.ByOperator);
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("operator");
         frameWaiter.waitForFrame(screen);
         const view = screen.currentView;
         tryCompare(view.analysis, "contentState", MonthViewState.Data, 10000);

@@ -60,8 +60,10 @@ TestCase {
             ViewInputs {
                 id: viewInputs
 
-                year: 2026
-                month: 2
+                chosenMonth: MonthChoice {
+                    year: 2026
+                    month: 2
+                }
             }
             ConsumptionOverviewContent {
                 id: overview
@@ -74,8 +76,7 @@ TestCase {
 
     function openOverview(year, month) {
         const page = createTemporaryObject(overviewComponent, testCase, {});
-        page.inputs.year = year;
-        page.inputs.month = month;
+        page.inputs.chosenMonth.choose(year, month);
         tryVerify(() => page.view.analysis.contentState !== MonthViewState.Loading, 10000);
         return page;
     }
@@ -179,8 +180,10 @@ TestCase {
         ViewInputs {
             id: viewInputs
 
-            year: 2026
-            month: 2
+            chosenMonth: MonthChoice {
+                year: 2026
+                month: 2
+            }
         }
     }
     Component {
@@ -277,8 +280,8 @@ TestCase {
         testHooks.setDark(data.dark);
         testHooks.serveDemoBackOffice(true);
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        screen.dashboard.selectMonth(2026, 2);
-        screen.dashboard.selectView(DashboardState.ByOperator);
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("operator");
         const content = TestUtils.findByName(screen, "dashboardContent");
         tryVerify(() => content.item !== null && content.item.analysis !== undefined, 5000);
         const analysis = content.item.analysis;
@@ -415,15 +418,15 @@ TestCase {
         const screen = createTemporaryObject(dashboardComponent, testCase);
         save("dashboard-home-" + data.tag);
 
-        screen.dashboard.previousMonth();
+        screen.dashboard.chosenMonth.previous();
         screen.dashboard.hideSidebar();
         save("dashboard-sidebar-hidden-" + data.tag);
 
         screen.dashboard.toggleSidebar();
-        screen.dashboard.selectView(DashboardState.About);
+        screen.dashboard.selectView("about");
         save("dashboard-about-" + data.tag);
 
-        screen.dashboard.selectView(DashboardState.Home);
+        screen.dashboard.selectView("home");
         const sidebarDialog = findDialog(screen);
         sidebarDialog.open();
         tryCompare(sidebarDialog, "opened", true);

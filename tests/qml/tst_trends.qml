@@ -35,8 +35,10 @@ TestCase {
             ViewInputs {
                 id: viewInputs
 
-                year: 2025
-                month: 3
+                chosenMonth: MonthChoice {
+                    year: 2025
+                    month: 3
+                }
             }
             ConsumptionOverviewContent {
                 id: overview
@@ -155,23 +157,23 @@ TestCase {
     function test_clicking_a_bar_moves_the_dashboard_to_its_month() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
         frameWaiter.waitForFrame(screen);
-        screen.dashboard.selectView(DashboardState.Consumption);
+        screen.dashboard.selectView("consumption");
         const view = screen.currentView;
         tryVerify(() => view.analysis.contentState === MonthViewState.Data, 5000);
         mouseClick(tile(view, "Lait"));
         tryVerify(() => bar(view, 9) !== null && bar(view, 9).barState === TrendChartModel.Value, 5000);
 
         // Two bars before the last: two months before the dashboard's month.
-        let year = screen.dashboard.selectedYear;
-        let month = screen.dashboard.selectedMonth - 2;
+        let year = screen.dashboard.chosenMonth.year;
+        let month = screen.dashboard.chosenMonth.month - 2;
         if (month < 1) {
             month += 12;
             year -= 1;
         }
         mouseClick(bar(view, 9));
-        compare(screen.dashboard.selectedMonth, month);
-        compare(screen.dashboard.selectedYear, year);
+        compare(screen.dashboard.chosenMonth.month, month);
+        compare(screen.dashboard.chosenMonth.year, year);
         // The view follows the dashboard: it loads the month clicked.
-        tryVerify(() => screen.currentView.analysis.month === month, 3000);
+        tryVerify(() => screen.currentView.analysis.chosenMonth.month === month, 3000);
     }
 }

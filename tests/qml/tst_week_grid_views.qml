@@ -87,8 +87,10 @@ TestCase {
         ViewInputs {
             id: viewInputs
 
-            year: 2025
-            month: 3
+            chosenMonth: MonthChoice {
+                year: 2025
+                month: 3
+            }
         }
     }
 
@@ -267,7 +269,7 @@ TestCase {
         tryVerify(() => state.hasGrid);
         mouseClick(gridCell(holder, data.row, 1));
         tryVerify(() => state.hasDrillDown);
-        holder.inputs.month = 4;
+        holder.inputs.chosenMonth.choose(2025, 4);
         tryVerify(() => !state.hasSelection && !state.hasDrillDown, 3000);
     }
 
@@ -348,7 +350,7 @@ TestCase {
         compare(subtitle.text, "March 2025");
         testHooks.setLanguages(["fr-FR"]);
         compare(subtitle.text, "Mars 2025");
-        holder.inputs.month = 4;
+        holder.inputs.chosenMonth.choose(2025, 4);
         compare(subtitle.text, "Avril 2025");
     }
 

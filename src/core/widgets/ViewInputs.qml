@@ -1,20 +1,17 @@
 import QtQml
+import Pellmore
 
 // What the dashboard gives the view that fills its content area. A view shown on its own keeps the
-// defaults: no period (0: the current month at each load) and a sidebar it cannot bring back.
+// defaults: the current month, and a sidebar it cannot bring back.
 QtObject {
-    property int year: 0
-    property int month: 0
+    // The month the view shows and follows; a choice of its own for a view shown on its own.
+    property MonthChoice chosenMonth: MonthChoice {}
     property bool sidebarVisible: true
     property bool canToggleSidebar: false
-    // The dashboard's DashboardViewEntry objects, for the home page's cards.
-    property var views: []
 
     signal toggleSidebar
-    // Asks the dashboard to show another view (a DashboardState.View).
-    signal navigate(int view)
+    // Asks the dashboard to show another view, by its name in the list of views.
+    signal navigate(string view)
     // Asks the dashboard to show another view opened on an ingredient.
-    signal openItem(int view, string itemName)
-    // Asks the dashboard to show another month.
-    signal selectMonth(int year, int month)
+    signal openItem(string view, string itemName)
 }

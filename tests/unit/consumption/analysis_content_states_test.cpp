@@ -25,12 +25,8 @@ struct ViewUnderTest {
 
 template <typename State>
 std::function<std::unique_ptr<AnalysisViewState>(AnalysisServices&)> opener() {
-    return [](AnalysisServices& services) {
-        auto view = std::make_unique<State>(services);
-        view->setYear(2025);
-        view->setMonth(3);
-        view->componentComplete();
-        return view;
+    return [](AnalysisServices& services) -> std::unique_ptr<AnalysisViewState> {
+        return openMonthView<State>(services, Period{2025, 3});
     };
 }
 

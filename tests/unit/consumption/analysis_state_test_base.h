@@ -9,6 +9,7 @@
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
+#include "support/month_view.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 
@@ -33,11 +34,7 @@ protected:
     // A view of the month, complete as QML leaves it: its first load starts at once.
     template <typename State>
     std::unique_ptr<State> openView(int year, int month) {
-        auto view = std::make_unique<State>(*services);
-        view->setYear(year);
-        view->setMonth(month);
-        view->componentComplete();
-        return view;
+        return openMonthView<State>(*services, Period{year, month});
     }
     static void waitUntilShown(const MonthViewState& view) {
         ASSERT_TRUE(QTest::qWaitFor(

@@ -58,7 +58,7 @@ TEST_F(ConsumptionOverviewStateTest, TheNewerMonthShowsWhileTheOlderIsStillOnIts
         << "March is on its way";
     EXPECT_TRUE(view->load()->isLoading());
 
-    view->setMonth(4);
+    view->chosenMonth()->choose(view->period().year, 4);
     waitUntilShown(*view);
     EXPECT_EQ(firstTile(*view), QStringLiteral("Avril"));
     EXPECT_FALSE(view->load()->isLoading()) << "March's answer, still held, does not keep April loading";
@@ -80,8 +80,7 @@ TEST_F(ConsumptionOverviewStateTest, SelectionDetailAndReload) {
 
     // A new month clears the selection; one load for a change of both year and month. (The selection
     // also asked for the chart's months of 2025: only 2026's requests are this load's.)
-    view->setYear(2026);
-    view->setMonth(1);
+    view->chosenMonth()->choose(2026, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return requestCount(kPath + "?year=2026&month=1") > 0; }, 2000));
     waitUntilShown(*view);
     EXPECT_EQ(requestCount(kPath + "?year=2026&month=1"), 1u);
@@ -126,7 +125,7 @@ TEST_F(ConsumptionOverviewStateTest, TheFilterKeepsAShownSelectionDropsAHiddenOn
         << "a search without a match leaves the month on screen";
 
     view->setFilterText(QStringLiteral("lait"));
-    view->setMonth(4);
+    view->chosenMonth()->choose(view->period().year, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
     waitUntilShown(*view);
     EXPECT_EQ(view->filterText(), QStringLiteral("lait")) << "a month change keeps the filter";
@@ -199,7 +198,7 @@ TEST_F(ConsumptionOverviewStateTest, AnExportIsMadeOnTheReadingThreadFromTheMont
     };
     for (const Export& e : exports) {
         SCOPED_TRACE(e.name);
-        view->setMonth(3);
+        view->chosenMonth()->choose(view->period().year, 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return firstTile(*view) == QStringLiteral("Mars"); }, 5000));
         QTemporaryDir dir;
         dialog->asked.clear();
@@ -208,7 +207,7 @@ TEST_F(ConsumptionOverviewStateTest, AnExportIsMadeOnTheReadingThreadFromTheMont
         ReadingThreadHold hold;
         QCoro::Task<bool> exporting = ((*view).*e.run)();
         EXPECT_EQ(view->exporting(), e.format);
-        view->setMonth(4);
+        view->chosenMonth()->choose(view->period().year, 4);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
         EXPECT_TRUE(dialog->asked.isEmpty()) << "the dialog opened before the file was made";
 

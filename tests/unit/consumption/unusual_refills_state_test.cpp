@@ -217,7 +217,7 @@ TEST_F(UnusualRefillsStateTest, AMonthChangedMidLoadShowsOnlyTheNewMonth) {
     answerMonth(2025, 3, 200, gate);
     auto view = openView<UnusualRefillsState>(2025, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests().count(operatorTarget(2025, 3)) > 0; }, 5000));
-    view->setMonth(4);
+    view->chosenMonth()->choose(view->period().year, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests().count(operatorTarget(2025, 4)) > 0; }, 5000));
     // March is also April's history: both loads get its answer, the first one late.
     gate->release();

@@ -126,7 +126,7 @@ TEST_F(MachineTypeStateTest, ChoosingAnIngredientOrAMonthClearsTheCell) {
 
     view->select(QStringLiteral("Café"));
     view->chooseCell(1, 1);
-    view->setMonth(4);
+    view->chosenMonth()->choose(view->period().year, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
     EXPECT_FALSE(view->hasSelection());
     EXPECT_FALSE(view->hasDrillDown());
@@ -179,7 +179,7 @@ TEST_F(OperatorStateTest, AMonthLeftBehindIsNoLongerDownloaded) {
         if (c.closes) {
             view.reset();
         } else {
-            view->setMonth(4);
+            view->chosenMonth()->choose(view->period().year, 4);
         }
         const TestHttpServer::Sent sent = sentOnceOver(left);
         EXPECT_TRUE(sent.cutShort()) << sent.bytes << " of " << sent.size << " bytes went out";
@@ -199,7 +199,7 @@ TEST_F(OperatorStateTest, AnIngredientWithoutOperatorsHasNoGridAndAMonthClearsTh
     view->select(QStringLiteral("Café"));
     view->chooseCell(2, 1);
     ASSERT_TRUE(view->hasDrillDown());
-    view->setMonth(4);
+    view->chosenMonth()->choose(view->period().year, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->load()->isLoading(); }, 2000));
     EXPECT_FALSE(view->hasSelection());
     EXPECT_FALSE(view->hasDrillDown());

@@ -194,7 +194,7 @@ TEST(CsvExport, OperatorExportSuggestsItsFileName) {
     for (const auto& [year, month] : {std::pair(2025, 3), std::pair(2024, 12)}) {
         EXPECT_FALSE(runTask(CsvExportService::saveToFile(
             dialog, operatorTable(empty),
-            CsvExportService::baseFileName(OperatorSource::kFilePrefix, year, month))));
+            CsvExportService::baseFileName(operatorView().fileNamePrefix, year, month))));
     }
     EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("Exporter en CSV|by_operator_2025-03.csv|csv"),
                                          QStringLiteral("Exporter en CSV|by_operator_2024-12.csv|csv")}));
@@ -217,7 +217,7 @@ TEST(CsvExport, SaveAsksTheDialogThenWritesOrNot) {
 
     // Cancelled: false, nothing written.
     const CsvTable table = consumptionOverviewTable(month);
-    const QString baseName = CsvExportService::baseFileName(ConsumptionOverviewSource::kFilePrefix, 2025, 3);
+    const QString baseName = CsvExportService::baseFileName(consumptionOverviewView().fileNamePrefix, 2025, 3);
     EXPECT_FALSE(runTask(CsvExportService::saveToFile(dialog, table, baseName)));
     EXPECT_EQ(dialog.asked, QStringList{QStringLiteral("Exporter en CSV|consumption_2025-03.csv|csv")});
     EXPECT_TRUE(QDir(dir.path()).isEmpty());

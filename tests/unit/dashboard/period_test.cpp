@@ -1,5 +1,7 @@
-#include "features/dashboard/states/period.h"
+#include "core/utils/period.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/dashboard/states/dashboard_state.h"
+#include "features/dashboard/states/view_list.h"
 
 #include <gtest/gtest.h>
 
@@ -35,39 +37,39 @@ const StepCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Period, PeriodTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DashboardStateTest, ForwardLimitIsReadFromTheClockAtEachCall) {
+TEST(MonthChoiceTest, ForwardLimitIsReadFromTheClockAtEachCall) {
     QDate today(2025, 3, 31);
-    DashboardState state;
+    MonthChoice state;
     state.setClock([&today] { return today; });
-    QSignalSpy periodChanges(&state, &DashboardState::periodChanged);
+    QSignalSpy periodChanges(&state, &MonthChoice::changed);
 
-    EXPECT_EQ(state.selectedYear(), 2025);
-    EXPECT_EQ(state.selectedMonth(), 3);
+    EXPECT_EQ(state.year(), 2025);
+    EXPECT_EQ(state.month(), 3);
     EXPECT_FALSE(state.canGoForward());
-    state.nextMonth();
-    EXPECT_EQ(state.selectedMonth(), 3);
+    state.next();
+    EXPECT_EQ(state.month(), 3);
     EXPECT_EQ(periodChanges.count(), 0) << "a blocked move changes nothing";
 
     today = QDate(2025, 4, 1);  // the window stayed open past midnight
     EXPECT_TRUE(state.canGoForward());
-    state.nextMonth();
-    EXPECT_EQ(state.selectedMonth(), 4);
+    state.next();
+    EXPECT_EQ(state.month(), 4);
     EXPECT_EQ(periodChanges.count(), 1);
     EXPECT_FALSE(state.canGoForward());
 
-    state.previousMonth();
-    state.previousMonth();
-    state.previousMonth();
-    state.previousMonth();
-    EXPECT_EQ(state.selectedYear(), 2024);
-    EXPECT_EQ(state.selectedMonth(), 12);
+    state.previous();
+    state.previous();
+    state.previous();
+    state.previous();
+    EXPECT_EQ(state.year(), 2024);
+    EXPECT_EQ(state.month(), 12);
     EXPECT_TRUE(state.canGoForward());
 }
 
-TEST(DashboardStateTest, SelectingAMonthGoesThereButNeverPastTheCurrentOne) {
-    DashboardState state;
+TEST(MonthChoiceTest, SelectingAMonthGoesThereButNeverPastTheCurrentOne) {
+    MonthChoice state;
     state.setClock([] { return QDate(2025, 3, 15); });
-    QSignalSpy periodChanges(&state, &DashboardState::periodChanged);
+    QSignalSpy periodChanges(&state, &MonthChoice::changed);
     struct Case {
         const char* name;
         Period asked;
@@ -81,36 +83,36 @@ TEST(DashboardStateTest, SelectingAMonthGoesThereButNeverPastTheCurrentOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.selectMonth(c.asked.year, c.asked.month);
-        EXPECT_EQ((Period{state.selectedYear(), state.selectedMonth()}), c.selected);
+        state.choose(c.asked.year, c.asked.month);
+        EXPECT_EQ((Period{state.year(), state.month()}), c.selected);
     }
     EXPECT_EQ(periodChanges.count(), 2) << "to March 2024 and back; the others stayed";
 }
 
-TEST(DashboardStateTest, TheMonthButtonsNameTheMonthsTheyLeadToAcrossAYear) {
-    DashboardState state;
+TEST(MonthChoiceTest, TheMonthButtonsNameTheMonthsTheyLeadToAcrossAYear) {
+    MonthChoice state;
     state.setClock([] { return QDate(2025, 1, 15); });
-    EXPECT_EQ(state.previousMonthLabel(), QStringLiteral("December 2024"));
-    EXPECT_EQ(state.nextMonthLabel(), QStringLiteral("February 2025")) << "named even while out of reach";
-    state.previousMonth();
-    EXPECT_EQ(state.monthLabel(), QStringLiteral("December 2024"));
-    EXPECT_EQ(state.previousMonthLabel(), QStringLiteral("November 2024"));
-    EXPECT_EQ(state.nextMonthLabel(), QStringLiteral("January 2025"));
+    EXPECT_EQ(state.previousLabel(), QStringLiteral("December 2024"));
+    EXPECT_EQ(state.nextLabel(), QStringLiteral("February 2025")) << "named even while out of reach";
+    state.previous();
+    EXPECT_EQ(state.label(), QStringLiteral("December 2024"));
+    EXPECT_EQ(state.previousLabel(), QStringLiteral("November 2024"));
+    EXPECT_EQ(state.nextLabel(), QStringLiteral("January 2025"));
 }
 
-TEST(DashboardStateTest, ViewsAndSidebar) {
-    using View = DashboardState::View;
+TEST(DashboardStateTest, ViewsAreChosenByNameAndTheSidebarNeverChangesThem) {
     DashboardState state;
-    EXPECT_EQ(state.selectedView(), View::Home);
+    EXPECT_EQ(state.selectedView(), QStringLiteral("home"));
     EXPECT_TRUE(state.sidebarVisible());
 
-    // QML may hand over any integer: one without a view shows home.
-    const std::pair<int, View> shown[] = {{1, View::Consumption}, {5, View::About}, {0, View::Home},
-                                          {6, View::Home},        {-1, View::Home}, {3, View::ByOperator}};
-    for (const auto& [value, content] : shown) {
-        state.selectView(static_cast<View>(value));
-        EXPECT_EQ(state.selectedView(), static_cast<View>(value));
-        EXPECT_EQ(state.contentView(), content) << "value " << value;
+    // QML may hand over any name: one without a view shows home.
+    const std::pair<const char*, const char*> shown[] = {
+        {"consumption", "consumption"}, {"about", "about"}, {"", "home"},
+        {"Consumption", "home"},        {"forecastx", "home"}, {"operator", "operator"}};
+    for (const auto& [name, content] : shown) {
+        state.selectView(QString::fromUtf8(name));
+        EXPECT_EQ(state.selectedView(), QString::fromUtf8(name));
+        EXPECT_EQ(state.contentView(), QString::fromUtf8(content)) << "name " << name;
     }
 
     state.toggleSidebar();
@@ -119,7 +121,32 @@ TEST(DashboardStateTest, ViewsAndSidebar) {
     EXPECT_FALSE(state.sidebarVisible());
     state.toggleSidebar();
     EXPECT_TRUE(state.sidebarVisible());
-    EXPECT_EQ(state.selectedView(), View::ByOperator) << "the sidebar does not change the view";
+    EXPECT_EQ(state.selectedView(), QStringLiteral("operator")) << "the sidebar does not change the view";
+}
+
+// The list is what the dashboard, the home page and the command line read: each name once, and every
+// view that the command line exports able to make its state.
+TEST(ViewListTest, EachViewIsDeclaredOnceAndWhole) {
+    QStringList names, commands;
+    for (const ViewDescription* view : view_list::all()) {
+        SCOPED_TRACE(view->name.toStdString());
+        EXPECT_FALSE(names.contains(view->name));
+        names << view->name;
+        EXPECT_NE(view->title, nullptr);
+        EXPECT_FALSE(view->symbol.isEmpty());
+        EXPECT_FALSE(view->content.isEmpty());
+        if (!view->commandName.isEmpty()) {
+            EXPECT_FALSE(commands.contains(view->commandName));
+            commands << view->commandName;
+            EXPECT_TRUE(view->create) << "a view the command line exports makes its state";
+            EXPECT_FALSE(view->fileNamePrefix.isEmpty());
+            EXPECT_NE(view->exports & ViewDescription::csv, 0u);
+        }
+    }
+    EXPECT_EQ(names.first(), QStringLiteral("home"));
+    EXPECT_EQ(view_list::home().name, QStringLiteral("home"));
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("consumption"), QStringLiteral("machine-type"),
+                                     QStringLiteral("operator"), QStringLiteral("unusual")}));
 }
 
 }  // namespace

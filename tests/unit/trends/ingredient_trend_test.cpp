@@ -234,7 +234,7 @@ TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnask
     auto view = openShown<ConsumptionOverviewState>();
     view->select(QStringLiteral("Lait"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthTotalsCache::kMaxInFlight; }, 2000));
-    view->setMonth(4);
+    view->chosenMonth()->choose(view->period().year, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasSelection(); }, 2000)) << "April's load began";
     waitUntilShown(*view);
     marchChart->release();

@@ -14,15 +14,6 @@ MonthView {
 
     viewState: analysis
 
-    // A bar of the chart was clicked: the dashboard moves to its month.
-    Connections {
-        target: view.analysis.trend
-
-        function onMonthChosen(year: int, month: int) {
-            view.inputs.selectMonth(year, month);
-        }
-    }
-
     // The keyboard focus is never left nowhere: a month or a filter with fewer sections takes tiles
     // away, a load hides the panel and disables the export buttons, and whatever had the focus in
     // the view goes with them.

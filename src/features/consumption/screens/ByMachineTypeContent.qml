@@ -7,11 +7,9 @@ AnalysisView {
     id: view
 
     noDataInCard: false
-    title: qsTr("Analysis by Machine Type")
     analysis: MachineTypeState {
         services: AnalysisServices
         initialItem: view.openItem
-        year: view.inputs.year
-        month: view.inputs.month
+        chosenMonth: view.inputs.chosenMonth
     }
 }

@@ -6,11 +6,9 @@ import Pellmore
 AnalysisView {
     id: view
 
-    title: qsTr("Consumption")
     analysis: ConsumptionOverviewState {
         services: AnalysisServices
         initialItem: view.openItem
-        year: view.inputs.year
-        month: view.inputs.month
+        chosenMonth: view.inputs.chosenMonth
     }
 }

@@ -15,6 +15,7 @@ ContentView {
     readonly property int contentState: viewState.contentState
     readonly property bool refreshHasFocus: refreshButton.activeFocus
 
+    title: view.viewState.title
     subtitle: view.viewState.monthLabel
 
     function focusRefresh() {
@@ -25,6 +26,7 @@ ContentView {
         HeaderButton {
             objectName: "exportButton"
             enabled: view.viewState.canExport
+            visible: view.viewState.offers(MonthViewState.Csv)
             busy: view.viewState.exporting === MonthViewState.Csv
             symbol: Icons.download
             label: qsTranslate("AnalysisView", "Download CSV")
@@ -34,6 +36,7 @@ ContentView {
         HeaderButton {
             objectName: "pdfButton"
             enabled: view.viewState.canExport
+            visible: view.viewState.offers(MonthViewState.Pdf)
             busy: view.viewState.exporting === MonthViewState.Pdf
             symbol: Icons.pictureAsPdf
             label: qsTranslate("AnalysisView", "Save as PDF")
@@ -43,6 +46,7 @@ ContentView {
         HeaderButton {
             objectName: "xlsxButton"
             enabled: view.viewState.canExport
+            visible: view.viewState.offers(MonthViewState.Xlsx)
             busy: view.viewState.exporting === MonthViewState.Xlsx
             symbol: Icons.tableView
             label: qsTranslate("AnalysisView", "Download spreadsheet")

@@ -11,12 +11,10 @@ MonthView {
 
     readonly property UnusualRefillsState unusual: UnusualRefillsState {
         services: AnalysisServices
-        year: view.inputs.year
-        month: view.inputs.month
-        onOpenIngredient: itemName => view.inputs.openItem(DashboardState.ByOperator, itemName)
+        chosenMonth: view.inputs.chosenMonth
+        onOpenIngredient: itemName => view.inputs.openItem("operator", itemName)
     }
 
-    title: qsTr("Unusual refills")
     viewState: unusual
 
     // The keyboard focus is never left on what cannot be seen: a load (Refresh, another month) hides

@@ -26,10 +26,6 @@ class AnalysisSource {
 public:
     virtual ~AnalysisSource() = default;
 
-    // The view's title, also the report's and the workbook sheet's.
-    virtual QString title() const = 0;
-    // Its files' name before the period: "by_operator_".
-    virtual QString fileNamePrefix() const = 0;
     // Whether a failure that is not a connection failure gets the error card; otherwise the
     // connection page shows every failure.
     virtual bool showsErrorCard() const = 0;

@@ -25,14 +25,22 @@ std::optional<MachinesDrillDown> AnalysisSource::drillDown(const QString&, const
     return std::nullopt;
 }
 
-AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, AnalysisServices& services,
-                                     QObject* parent)
-    : AnalysisViewState(std::move(source), parent) {
+AnalysisViewState::AnalysisViewState(const ViewDescription& description, std::unique_ptr<AnalysisSource> source,
+                                     AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+    : AnalysisViewState(description, std::move(source), parent) {
     setServices(&services);
+    setChosenMonth(&chosenMonth);
 }
 
-AnalysisViewState::AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent)
-    : MonthViewState(parent), source_(std::move(source)) {
+AnalysisViewState::AnalysisViewState(const ViewDescription& description, std::unique_ptr<AnalysisSource> source,
+                                     QObject* parent)
+    : MonthViewState(description, parent), source_(std::move(source)) {
+    // A bar of the chart chooses its month for every view.
+    connect(&trend_, &IngredientTrend::monthChosen, this, [this](int year, int month) {
+        if (chosenMonth()) {
+            chosenMonth()->choose(Period{year, month});
+        }
+    });
     connect(&panel_, &IngredientPanelModel::countChanged, this, &AnalysisViewState::contentStateChanged);
     connect(&panel_, &IngredientPanelModel::filterTextChanged, this, &AnalysisViewState::filterTextChanged);
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
@@ -66,7 +74,6 @@ AnalysisViewState::ContentState AnalysisViewState::contentState() const {
 }
 
 QCoro::Task<> AnalysisViewState::loadData() {
-    stopScheduledReload();
     trend_.reset();
     source_->clear();
     setSelectedItem(std::nullopt);
@@ -75,8 +82,9 @@ QCoro::Task<> AnalysisViewState::loadData() {
     if (!services()) {
         co_return;
     }
-    co_await source_->load(*load(), services()->api(), services()->monthTotals(), selectedYear(),
-                           selectedMonth(), [this] { monthLoaded(); });
+    const Period shown = period();
+    co_await source_->load(*load(), services()->api(), services()->monthTotals(), shown.year, shown.month,
+                           [this] { monthLoaded(); });
 }
 
 void AnalysisViewState::monthLoaded() {
@@ -93,9 +101,14 @@ void AnalysisViewState::monthLoaded() {
 
 void AnalysisViewState::requestRefresh() {
     if (services()) {
-        services()->monthTotals().drop(selectedYear(), selectedMonth());
+        services()->monthTotals().drop(period().year, period().month);
     }
     loadData();
+}
+
+QCoro::Task<> AnalysisViewState::loadWhole() {
+    co_await loadItemsAndCategories();
+    co_await loadData();
 }
 
 QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
@@ -128,7 +141,7 @@ void AnalysisViewState::rebuildPanel() {
 
 void AnalysisViewState::setFilterText(const QString& text) {
     panel_.setFilterText(text);
-    if (selectedItem_ && !panel_.isShown(*selectedItem_)) {
+    if (selectedItem() && !panel_.isShown(*selectedItem())) {
         setSelectedItem(std::nullopt);
     }
 }
@@ -138,13 +151,12 @@ void AnalysisViewState::select(const QString& itemName) {
 }
 
 void AnalysisViewState::setSelectedItem(const std::optional<QString>& name) {
-    const bool changes = selectedItem_ != name;
-    selectedItem_ = name;
+    const bool changes = selectedItem() != name;
     panel_.setSelectedItem(name);
     chosen_.reset();
     rebuildDetail();
     // After the view's own detail: the chart never delays it.
-    trend_.show(name, selectedYear(), selectedMonth());
+    trend_.show(name, period().year, period().month);
     if (changes) {
         emit selectedItemChanged();
     }
@@ -171,12 +183,12 @@ void AnalysisViewState::chooseCell(int row, int column) {
 }
 
 void AnalysisViewState::rebuildDetail() {
-    summary_ = selectedItem_ && source_->isLoaded() ? source_->summary(*selectedItem_) : std::nullopt;
+    summary_ = selectedItem() && source_->isLoaded() ? source_->summary(*selectedItem()) : std::nullopt;
     const AnalysisGridTexts texts = gridTexts();
-    grid_.setTable(summary_ ? source_->grid(*selectedItem_, chosen_, texts) : GridTable{});
+    grid_.setTable(summary_ ? source_->grid(*selectedItem(), chosen_, texts) : GridTable{});
     drillDown_.reset();
     if (summary_ && chosen_) {
-        drillDown_ = source_->drillDown(*selectedItem_, *chosen_, {texts.weekPrefix, texts.visits.toLower()});
+        drillDown_ = source_->drillDown(*selectedItem(), *chosen_, {texts.weekPrefix, texts.visits.toLower()});
     }
     machines_.setCards(drillDown_ ? drillDown_->machines : std::vector<MachineCard>{});
     chips_.setChips(drillDown_ ? drillDown_->chips : std::nullopt);

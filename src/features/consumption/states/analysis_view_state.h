@@ -60,14 +60,14 @@ class AnalysisViewState : public MonthViewState {
 public:
     ~AnalysisViewState() override;
 
-    QString title() const override { return source_->title(); }
     IngredientPanelModel* panel() { return &panel_; }
     ContentState contentState() const override;
     bool canExport() const override { return source_->isLoaded(); }
-    // None, or a name: an ingredient may be called "" and can still be selected.
-    const std::optional<QString>& selectedItem() const { return selectedItem_; }
-    QString selectedItemName() const { return selectedItem_.value_or(QString()); }
-    bool hasSelection() const { return selectedItem_.has_value(); }
+    // None, or a name: an ingredient may be called "" and can still be selected. Kept by the panel,
+    // which highlights it.
+    const std::optional<QString>& selectedItem() const { return panel_.selectedItem(); }
+    QString selectedItemName() const { return selectedItem().value_or(QString()); }
+    bool hasSelection() const { return selectedItem().has_value(); }
     const QString& filterText() const { return panel_.filterText(); }
     void setFilterText(const QString& text);
     const QString& initialItem() const { return initialItem_; }
@@ -94,6 +94,8 @@ public:
     void requestRefresh() override;
     // Reference data: both lists or nothing; a failure leaves the panel ungrouped and says nothing.
     QCoro::Task<> loadItemsAndCategories();
+    // The reference data, then the month.
+    QCoro::Task<> loadWhole() override;
     // Selecting the selected ingredient again keeps it selected and clears the chosen figure.
     Q_INVOKABLE void select(const QString& itemName);
     // A figure of the grid was clicked: it becomes the chosen cell, or stops being it. Other cells
@@ -117,12 +119,13 @@ protected:
     const AnalysisSource& source() const { return *source_; }
     // Without services, as QML creates the views and then gives them; or with them, as the command
     // line and the tests do.
-    AnalysisViewState(std::unique_ptr<AnalysisSource> source, QObject* parent);
-    AnalysisViewState(std::unique_ptr<AnalysisSource> source, AnalysisServices& services, QObject* parent);
+    AnalysisViewState(const ViewDescription& description, std::unique_ptr<AnalysisSource> source,
+                      QObject* parent);
+    AnalysisViewState(const ViewDescription& description, std::unique_ptr<AnalysisSource> source,
+                      AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent);
 
     void start() override;
     void servicesGiven() override;
-    QString fileNamePrefix() const override { return source_->fileNamePrefix(); }
 
 private:
     void setSelectedItem(const std::optional<QString>& name);
@@ -136,7 +139,6 @@ private:
     IngredientPanelModel panel_;
     ItemsByName itemsByName_;
     std::vector<Category> categories_;
-    std::optional<QString> selectedItem_;
     QString initialItem_;
     IngredientTrend trend_;
     std::optional<IngredientEntry> summary_;

@@ -14,15 +14,15 @@
 #include <QLocale>
 #include <QPointer>
 
-MonthViewState::MonthViewState(QObject* parent) : QObject(parent) {
-    reload_.setSingleShot(true);
-    reload_.setInterval(0);
-    connect(&reload_, &QTimer::timeout, this, &MonthViewState::requestLoadData);
+MonthViewState::MonthViewState(const ViewDescription& description, QObject* parent)
+    : QObject(parent), description_(description) {
     connect(&load_, &ViewLoad::isLoadingChanged, this, &MonthViewState::contentStateChanged);
     connect(&load_, &ViewLoad::errorChanged, this, &MonthViewState::contentStateChanged);
-    connect(this, &MonthViewState::periodChanged, this, &MonthViewState::monthLabelChanged);
+    connect(this, &MonthViewState::chosenMonthChanged, this, &MonthViewState::monthLabelChanged);
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &MonthViewState::monthLabelChanged);
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &MonthViewState::titleChanged);
 }
 
 MonthViewState::~MonthViewState() {
@@ -44,7 +44,32 @@ void MonthViewState::setServices(AnalysisServices* services) {
     emit servicesChanged();
 }
 
-// The services and the period are given when the view is created, so they are known here.
+void MonthViewState::setChosenMonth(MonthChoice* choice) {
+    if (choice == chosenMonth_) {
+        return;
+    }
+    if (complete_) {
+        qWarning("A view keeps the choice of month it was created with");
+        return;
+    }
+    if (chosenMonth_) {
+        disconnect(chosenMonth_, nullptr, this, nullptr);
+    }
+    chosenMonth_ = choice;
+    if (chosenMonth_) {
+        connect(chosenMonth_, &MonthChoice::changed, this, &MonthViewState::monthChosen);
+    }
+    emit chosenMonthChanged();
+}
+
+void MonthViewState::monthChosen() {
+    emit monthLabelChanged();
+    if (complete_ && services_) {
+        requestLoadData();
+    }
+}
+
+// The services and the chosen month are given when the view is created, so they are known here.
 void MonthViewState::componentComplete() {
     complete_ = true;
     if (!services_) {
@@ -52,29 +77,6 @@ void MonthViewState::componentComplete() {
         return;
     }
     start();
-}
-
-void MonthViewState::setYear(int year) {
-    if (year_ != year) {
-        year_ = year;
-        emit periodChanged();
-        scheduleReload();
-    }
-}
-
-void MonthViewState::setMonth(int month) {
-    if (month_ != month) {
-        month_ = month;
-        emit periodChanged();
-        scheduleReload();
-    }
-}
-
-// Moving from December to January changes both: one load for the two.
-void MonthViewState::scheduleReload() {
-    if (complete_) {
-        reload_.start();
-    }
 }
 
 std::optional<MonthViewState::ContentState> MonthViewState::loadContentState(bool errorCard) const {
@@ -93,16 +95,27 @@ std::optional<MonthViewState::ContentState> MonthViewState::loadContentState(boo
     return std::nullopt;
 }
 
-int MonthViewState::selectedYear() const {
-    return year_ > 0 ? year_ : QDate::currentDate().year();
-}
-
-int MonthViewState::selectedMonth() const {
-    return month_ > 0 ? month_ : QDate::currentDate().month();
+Period MonthViewState::period() const {
+    return chosenMonth_ ? chosenMonth_->period() : period::containing(QDate::currentDate());
 }
 
 QString MonthViewState::monthLabel() const {
-    return LanguageManager::instance().monthLabel(selectedYear(), selectedMonth());
+    const Period shown = period();
+    return LanguageManager::instance().monthLabel(shown.year, shown.month);
+}
+
+bool MonthViewState::offers(ExportFormat format) const {
+    switch (format) {
+        case ExportFormat::Csv:
+            return description_.exports & ViewDescription::csv;
+        case ExportFormat::Pdf:
+            return description_.exports & ViewDescription::pdf;
+        case ExportFormat::Xlsx:
+            return description_.exports & ViewDescription::xlsx;
+        case ExportFormat::None:
+            break;
+    }
+    return false;
 }
 
 void MonthViewState::requestLoadData() {
@@ -115,7 +128,7 @@ void MonthViewState::requestLoadData() {
 // that the last owner of a month's records is the reading thread.
 // (The callables are named locals: GCC 12 destroys a lambda built inside a co_await twice.)
 QCoro::Task<bool> MonthViewState::exportCsv() {
-    if (!canExport()) {
+    if (!canExport() || !offers(ExportFormat::Csv)) {
         co_return false;
     }
     std::function<QCoro::Task<bool>()> save = [this, makeTable = exportTableMaker(),
@@ -132,7 +145,7 @@ void MonthViewState::requestExportCsv() {
 }
 
 QCoro::Task<bool> MonthViewState::exportPdf() {
-    if (!canExport()) {
+    if (!canExport() || !offers(ExportFormat::Pdf)) {
         co_return false;
     }
     std::function<QByteArray()> makePdf = [makeReport = reportMaker()] {
@@ -165,7 +178,7 @@ std::function<MonthReport()> MonthViewState::reportMaker() const {
 MonthReport MonthViewState::reportHead(const QString& noTableText) const {
     const LanguageManager& language = LanguageManager::instance();
     MonthReport report;
-    report.title = title() + QStringLiteral(" — ") + language.monthLabel(selectedYear(), selectedMonth());
+    report.title = title() + QStringLiteral(" — ") + monthLabel();
     report.printedOn =
         QCoreApplication::translate("AnalysisView", "Printed on %1")
             .arg(QLocale(language.language()).toString(QDate::currentDate(), QLocale::LongFormat));
@@ -179,14 +192,12 @@ QByteArray MonthViewState::workbook() const {
 }
 
 std::function<QByteArray()> MonthViewState::workbookMaker() const {
-    const LanguageManager& language = LanguageManager::instance();
     WorkbookContent content;
     content.tableSheetName = title();
     content.aboutSheetName = QCoreApplication::translate("AnalysisView", "About");
     content.about = {
         {QCoreApplication::translate("AnalysisView", "View"), title()},
-        {QCoreApplication::translate("AnalysisView", "Month"),
-         language.monthLabel(selectedYear(), selectedMonth())},
+        {QCoreApplication::translate("AnalysisView", "Month"), monthLabel()},
         {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
     };
     for (WorkbookAboutLine& line : aboutLines()) {
@@ -200,7 +211,7 @@ std::function<QByteArray()> MonthViewState::workbookMaker() const {
 }
 
 QCoro::Task<bool> MonthViewState::exportXlsx() {
-    if (!canExport()) {
+    if (!canExport() || !offers(ExportFormat::Xlsx)) {
         co_return false;
     }
     std::function<QCoro::Task<bool>()> save =
@@ -235,7 +246,8 @@ SaveFileDialog& MonthViewState::saveDialog() const {
 }
 
 QString MonthViewState::baseFileName() const {
-    return CsvExportService::baseFileName(fileNamePrefix(), selectedYear(), selectedMonth());
+    const Period shown = period();
+    return CsvExportService::baseFileName(description_.fileNamePrefix, shown.year, shown.month);
 }
 
 // The table comes back to be handed to saveToFile, which makes its text on the reading thread too

@@ -3,13 +3,15 @@
 #include "core/xlsx/typed_table.h"
 #include "core/xlsx/xlsx_workbook.h"
 #include "features/consumption/report/month_report.h"
+#include "features/consumption/states/month_choice.h"
+#include "features/consumption/states/view_description.h"
 #include "features/consumption/states/view_load.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -21,8 +23,8 @@ class SaveFileDialog;
 // analysis views (an ingredient panel beside a detail) and the unusual refills (a ranked list) are
 // its two kinds.
 //
-// Created by QML with its services and period given at creation: the first load starts when the
-// object is complete. A later change of year or month reloads, once for both.
+// Created by QML with its services and the chosen month given at creation: the first load starts when
+// the object is complete, and every later choice of month reloads.
 class MonthViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -30,9 +32,10 @@ class MonthViewState : public QObject, public QQmlParserStatus {
     QML_UNCREATABLE("Created as one of the month's views")
     // Given at creation: QML refuses to create a view without them.
     Q_PROPERTY(AnalysisServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
-    // 0: none (the current month at each load).
-    Q_PROPERTY(int year READ year WRITE setYear NOTIFY periodChanged)
-    Q_PROPERTY(int month READ month WRITE setMonth NOTIFY periodChanged)
+    // The dashboard's choice of month, which the view follows; given at creation.
+    Q_PROPERTY(MonthChoice* chosenMonth READ chosenMonth WRITE setChosenMonth NOTIFY chosenMonthChanged REQUIRED)
+    // The view's title, also the report's and the workbook sheet's, in the active language.
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The month shown, as the screens name it ("March 2025"), in the active language.
     Q_PROPERTY(QString monthLabel READ monthLabel NOTIFY monthLabelChanged)
     Q_PROPERTY(ViewLoad* load READ load CONSTANT)
@@ -52,21 +55,21 @@ public:
     AnalysisServices* services() const { return services_; }
     // Only before the view is complete: a view keeps the services it started with.
     void setServices(AnalysisServices* services);
-    int year() const { return year_; }
-    int month() const { return month_; }
-    void setYear(int year);
-    void setMonth(int month);
-    // The given period, or the current month of the local clock at the time of asking.
-    int selectedYear() const;
-    int selectedMonth() const;
+    MonthChoice* chosenMonth() const { return chosenMonth_; }
+    // Only before the view is complete, as the services.
+    void setChosenMonth(MonthChoice* choice);
+    // The month shown: the chosen one; the current month of the local clock while none is given.
+    Period period() const;
     QString monthLabel() const;
+    const ViewDescription& description() const { return description_; }
+    QString title() const { return description_.translatedTitle(); }
+    // Whether the view offers the format (its header's button, the command line's --format).
+    Q_INVOKABLE bool offers(MonthViewState::ExportFormat format) const;
     ViewLoad* load() { return &load_; }
     const ViewLoad* load() const { return &load_; }
 
     virtual ContentState contentState() const = 0;
     virtual bool canExport() const = 0;
-    // The view's title, also the report's and the workbook sheet's.
-    virtual QString title() const = 0;
     // The loaded month's export rows, typed (the CSV's cells).
     virtual TypedTable exportTable() const = 0;
     // The loaded month as a printed document.
@@ -83,6 +86,9 @@ public:
 
     // Loads the month afresh. Never fails: the failure is kept by `load`.
     virtual QCoro::Task<> loadData() = 0;
+    // The month and whatever else the view shows with it, one after the other: what the command line
+    // awaits before it makes a file. Never fails, as loadData.
+    virtual QCoro::Task<> loadWhole() { return loadData(); }
     Q_INVOKABLE void requestLoadData();
     // The Refresh button: what the view keeps of the month is fetched again.
     Q_INVOKABLE virtual void requestRefresh() = 0;
@@ -101,12 +107,15 @@ public:
     Q_INVOKABLE void requestExportXlsx();
     ExportFormat exporting() const { return exporting_; }
 
+    ~MonthViewState() override;
+
     void classBegin() override {}
     void componentComplete() override;
 
 signals:
     void servicesChanged();
-    void periodChanged();
+    void chosenMonthChanged();
+    void titleChanged();
     void monthLabelChanged();
     void contentStateChanged();
     // "Export completed", "Export cancelled" or "Export failed: …", in the language of the moment the
@@ -115,15 +124,12 @@ signals:
     void exportingChanged();
 
 protected:
-    explicit MonthViewState(QObject* parent);
-    ~MonthViewState() override;
+    MonthViewState(const ViewDescription& description, QObject* parent);
 
     // Complete and given its services: what the view loads first.
     virtual void start() = 0;
     // The services were just given.
     virtual void servicesGiven() {}
-    // Its files' name before the period: "by_operator_".
-    virtual QString fileNamePrefix() const = 0;
     // What the load says the content is: loading, or its failure's page (a failure other than a
     // connection's on the error card or, where `errorCard` is false, on the connection page); none
     // when the month's data decides.
@@ -131,11 +137,8 @@ protected:
     // The printed month's head: "<title> — March 2025", the day of printing, the page label, and
     // `noTableText` where a section has no table.
     MonthReport reportHead(const QString& noTableText) const;
-    // A load started by other means than the period's change: the change's own reload is not needed.
-    void stopScheduledReload() { reload_.stop(); }
-
 private:
-    void scheduleReload();
+    void monthChosen();
     void setExporting(ExportFormat format);
     // Runs an export and says how it ended.
     QCoro::Task<bool> runExport(ExportFormat format, std::function<QCoro::Task<bool>()> save);
@@ -149,11 +152,10 @@ private:
     QCoro::Task<bool> saveMonthFile(std::function<QByteArray()> makeBytes, QString dialogTitle,
                                     QString baseName, QString extension);
 
+    const ViewDescription& description_;
     AnalysisServices* services_ = nullptr;
+    QPointer<MonthChoice> chosenMonth_;
     ViewLoad load_;
-    int year_ = 0;
-    int month_ = 0;
     bool complete_ = false;
     ExportFormat exporting_ = ExportFormat::None;
-    QTimer reload_;
 };

@@ -42,7 +42,24 @@ struct UnusualRefillsState::Readings {
     std::vector<std::pair<int, int>> missingMonths;
 };
 
-UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(parent) {
+const ViewDescription& unusualRefillsView() {
+    static const ViewDescription description{
+        .name = QStringLiteral("unusual"),
+        .title = QT_TRANSLATE_NOOP("Views", "Unusual refills"),
+        .cardSubtitle = QT_TRANSLATE_NOOP("Views", "Out of line with each operator's history"),
+        .symbol = QStringLiteral("queryStats"),
+        .accent = QColor(0xE6, 0x51, 0x00),
+        .content = QStringLiteral("UnusualRefillsContent"),
+        .fileNamePrefix = QStringLiteral("unusual_refills_"),
+        .exports = ViewDescription::csv | ViewDescription::pdf | ViewDescription::xlsx,
+        .commandName = QStringLiteral("unusual"),
+        .commandHelp = QStringLiteral("the unusual refills against each operator's last six months"),
+        .create = ViewDescription::creating<UnusualRefillsState>(),
+    };
+    return description;
+}
+
+UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(unusualRefillsView(), parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, [this] {
         model_.refreshTexts();
         emit progressChanged();
@@ -50,16 +67,13 @@ UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(paren
     });
 }
 
-UnusualRefillsState::UnusualRefillsState(AnalysisServices& services, QObject* parent)
+UnusualRefillsState::UnusualRefillsState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
     : UnusualRefillsState(parent) {
     setServices(&services);
+    setChosenMonth(&chosenMonth);
 }
 
 UnusualRefillsState::~UnusualRefillsState() = default;
-
-QString UnusualRefillsState::title() const {
-    return Words::tr("Unusual refills");
-}
 
 MonthViewState::ContentState UnusualRefillsState::contentState() const {
     if (const std::optional<ContentState> state = loadContentState(true)) {
@@ -74,7 +88,6 @@ MonthViewState::ContentState UnusualRefillsState::contentState() const {
 }
 
 QCoro::Task<> UnusualRefillsState::loadData() {
-    stopScheduledReload();
     findings_.reset();
     missingMonths_.clear();
     model_.setRefills({});
@@ -87,7 +100,7 @@ QCoro::Task<> UnusualRefillsState::loadData() {
         co_return;
     }
     co_await load()->run(
-        [this](std::stop_token stop) { return readMonths(selectedYear(), selectedMonth(), std::move(stop)); },
+        [this](std::stop_token stop) { return readMonths(period().year, period().month, std::move(stop)); },
         [this](Readings readings) { show(std::move(readings)); });
 }
 

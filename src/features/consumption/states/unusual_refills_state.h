@@ -15,6 +15,9 @@
 // The unusual refills of the month: each operator's refills of each ingredient against their own
 // last six months, ranked. It reads the month and the six before it (at most three at a time), keeps
 // each as its figures only, and shows how far it got.
+// The view as the dashboard and the command line know it.
+const ViewDescription& unusualRefillsView();
+
 class UnusualRefillsState : public MonthViewState {
     Q_OBJECT
     QML_ELEMENT
@@ -32,16 +35,14 @@ class UnusualRefillsState : public MonthViewState {
     Q_PROPERTY(bool hasRefills READ hasRefills NOTIFY findingsChanged)
 
 public:
-    static inline const QString kFilePrefix = QStringLiteral("unusual_refills_");
     static constexpr int kMonthsRead = unusual_refills::kHistoryMonths + 1;
     // How many months are read at once.
     static constexpr int kReadersAtOnce = 3;
 
     explicit UnusualRefillsState(QObject* parent = nullptr);
-    explicit UnusualRefillsState(AnalysisServices& services, QObject* parent = nullptr);
+    UnusualRefillsState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
     ~UnusualRefillsState() override;
 
-    QString title() const override;
     ContentState contentState() const override;
     bool canExport() const override { return findings_.has_value(); }
     TypedTable exportTable() const override;
@@ -77,7 +78,6 @@ signals:
 
 protected:
     void start() override { loadData(); }
-    QString fileNamePrefix() const override { return kFilePrefix; }
 
 private:
     struct Readings;

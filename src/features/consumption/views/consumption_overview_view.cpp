@@ -74,10 +74,6 @@ TypedTable consumptionOverviewTypedTable(const MonthlyBreakdown& breakdown) {
     return {consumptionOverviewTable(breakdown), {text, text, date, number, text, number}};
 }
 
-QString ConsumptionOverviewSource::title() const {
-    return QCoreApplication::translate("ConsumptionOverviewContent", "Consumption");
-}
-
 std::vector<IngredientEntry> ConsumptionOverviewSource::entries() const {
     std::vector<IngredientEntry> entries;
     entries.reserve(document().totals().size());
@@ -111,11 +107,28 @@ void ConsumptionOverviewSource::keep(MonthTotalsCache& monthTotals, int year, in
     monthTotals.store(year, month, document.totals());
 }
 
-ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent)
-    : AnalysisViewState(std::make_unique<ConsumptionOverviewSource>(), parent) {}
+const ViewDescription& consumptionOverviewView() {
+    static const ViewDescription description{
+        .name = QStringLiteral("consumption"),
+        .title = QT_TRANSLATE_NOOP("Views", "Consumption"),
+        .cardSubtitle = QT_TRANSLATE_NOOP("Views", "Overview"),
+        .symbol = QStringLiteral("barChart"),
+        .accent = QColor(0x21, 0x96, 0xF3),
+        .content = QStringLiteral("ConsumptionOverviewContent"),
+        .fileNamePrefix = QStringLiteral("consumption_"),
+        .exports = ViewDescription::csv | ViewDescription::pdf | ViewDescription::xlsx,
+        .commandName = QStringLiteral("consumption"),
+        .commandHelp = QStringLiteral("the consumption overview"),
+        .create = ViewDescription::creating<ConsumptionOverviewState>(),
+    };
+    return description;
+}
 
-ConsumptionOverviewState::ConsumptionOverviewState(AnalysisServices& services, QObject* parent)
-    : AnalysisViewState(std::make_unique<ConsumptionOverviewSource>(), services, parent) {}
+ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent)
+    : AnalysisViewState(consumptionOverviewView(), std::make_unique<ConsumptionOverviewSource>(), parent) {}
+
+ConsumptionOverviewState::ConsumptionOverviewState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+    : AnalysisViewState(consumptionOverviewView(), std::make_unique<ConsumptionOverviewSource>(), services, chosenMonth, parent) {}
 
 const MonthlyBreakdown* ConsumptionOverviewState::breakdown() const {
     return static_cast<const ConsumptionOverviewSource&>(source()).breakdown();

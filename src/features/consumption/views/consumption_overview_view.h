@@ -4,6 +4,7 @@
 #include "core/xlsx/typed_table.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "features/consumption/states/document_source.h"
+#include "features/consumption/states/view_description.h"
 #include "services/documents/tally.h"
 
 // The consumption overview: the month's ingredients and, for the selected one, its weekday-by-week
@@ -17,10 +18,6 @@ TypedTable consumptionOverviewTypedTable(const MonthlyBreakdown& breakdown);
 class ConsumptionOverviewSource final
     : public DocumentSource<MonthlyBreakdown, &ApiService::getMonthlyBreakdown> {
 public:
-    static inline const QString kFilePrefix = QStringLiteral("consumption_");
-
-    QString title() const override;
-    QString fileNamePrefix() const override { return kFilePrefix; }
     bool showsErrorCard() const override { return true; }
     std::vector<IngredientEntry> entries() const override;
     // An ingredient the month does not list counts as nothing refilled, and still has its grid.
@@ -39,13 +36,16 @@ protected:
     void keep(MonthTotalsCache& monthTotals, int year, int month, const MonthlyBreakdown& document) override;
 };
 
+// The view as the dashboard and the command line know it.
+const ViewDescription& consumptionOverviewView();
+
 class ConsumptionOverviewState : public AnalysisViewState {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit ConsumptionOverviewState(QObject* parent = nullptr);
-    ConsumptionOverviewState(AnalysisServices& services, QObject* parent = nullptr);
+    ConsumptionOverviewState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
 
     // The loaded month; none while none is.
     const MonthlyBreakdown* breakdown() const;

@@ -35,10 +35,6 @@ QString MachineTypeSource::typeCount(std::size_t count) {
     return QStringLiteral(" · %1 type%2").arg(count).arg(count >= 2 ? QStringLiteral("s") : QString());
 }
 
-QString MachineTypeSource::title() const {
-    return QCoreApplication::translate("ByMachineTypeContent", "Analysis by Machine Type");
-}
-
 IngredientEntry MachineTypeSource::entryOf(const ItemMachineBreakdown& item) const {
     return {item.item_name(),   item.quantity(), item.unit(),
             item.visit_count(), item.status(),   typeCount(item.machine_types().size())};
@@ -48,8 +44,26 @@ MachineTypeSource::GridOf MachineTypeSource::gridOf() const {
     return &buildTypeWeekGrid;
 }
 
-MachineTypeState::MachineTypeState(QObject* parent)
-    : AnalysisViewState(std::make_unique<MachineTypeSource>(), parent) {}
+const ViewDescription& machineTypeView() {
+    static const ViewDescription description{
+        .name = QStringLiteral("machineType"),
+        .title = QT_TRANSLATE_NOOP("Views", "Analysis by Machine Type"),
+        .sidebarLabel = QT_TRANSLATE_NOOP("Views", "By Machine Type"),
+        .cardSubtitle = QT_TRANSLATE_NOOP("Views", "Analysis by Machine Type"),
+        .symbol = QStringLiteral("coffeeMaker"),
+        .accent = QColor(0x79, 0x55, 0x48),
+        .content = QStringLiteral("ByMachineTypeContent"),
+        .fileNamePrefix = QStringLiteral("by_machine_type_"),
+        .exports = ViewDescription::csv | ViewDescription::pdf | ViewDescription::xlsx,
+        .commandName = QStringLiteral("machine-type"),
+        .commandHelp = QStringLiteral("the analysis by machine type"),
+        .create = ViewDescription::creating<MachineTypeState>(),
+    };
+    return description;
+}
 
-MachineTypeState::MachineTypeState(AnalysisServices& services, QObject* parent)
-    : AnalysisViewState(std::make_unique<MachineTypeSource>(), services, parent) {}
+MachineTypeState::MachineTypeState(QObject* parent)
+    : AnalysisViewState(machineTypeView(), std::make_unique<MachineTypeSource>(), parent) {}
+
+MachineTypeState::MachineTypeState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+    : AnalysisViewState(machineTypeView(), std::make_unique<MachineTypeSource>(), services, chosenMonth, parent) {}

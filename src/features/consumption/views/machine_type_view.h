@@ -4,6 +4,7 @@
 #include "core/xlsx/typed_table.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "features/consumption/states/document_source.h"
+#include "features/consumption/states/view_description.h"
 #include "services/documents/machine_breakdown.h"
 
 // The analysis by machine type: the month's ingredients with their status and type count, and for the
@@ -16,13 +17,9 @@ TypedTable machineTypeTypedTable(const MonthlyMachineBreakdown& breakdown);
 class MachineTypeSource final
     : public ItemDocumentSource<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType> {
 public:
-    static inline const QString kFilePrefix = QStringLiteral("by_machine_type_");
-
     // " · 2 types": the count of machine types, the same in every language.
     static QString typeCount(std::size_t count);
 
-    QString title() const override;
-    QString fileNamePrefix() const override { return kFilePrefix; }
     bool showsErrorCard() const override { return false; }
     ExportTableMaker exportTableMaker() const override {
         return [month = sharedDocument()] { return machineTypeTypedTable(*month); };
@@ -33,11 +30,14 @@ protected:
     GridOf gridOf() const override;
 };
 
+// The view as the dashboard and the command line know it.
+const ViewDescription& machineTypeView();
+
 class MachineTypeState : public AnalysisViewState {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit MachineTypeState(QObject* parent = nullptr);
-    MachineTypeState(AnalysisServices& services, QObject* parent = nullptr);
+    MachineTypeState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
 };

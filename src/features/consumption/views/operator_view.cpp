@@ -44,10 +44,6 @@ QString OperatorSource::operatorCount(std::size_t count) {
     return QStringLiteral(" · %1 op.").arg(count);
 }
 
-QString OperatorSource::title() const {
-    return QCoreApplication::translate("ByOperatorContent", "Analysis by Operator");
-}
-
 IngredientEntry OperatorSource::entryOf(const ItemOperatorBreakdown& item) const {
     return {item.item_name(),   item.quantity(), item.unit(),
             item.visit_count(), item.status(),   operatorCount(distinctOperatorCount(item))};
@@ -60,16 +56,34 @@ OperatorSource::GridOf OperatorSource::gridOf() const {
     };
 }
 
-OperatorState::OperatorState(QObject* parent)
-    : AnalysisViewState(std::make_unique<OperatorSource>(), parent) {}
+const ViewDescription& operatorView() {
+    static const ViewDescription description{
+        .name = QStringLiteral("operator"),
+        .title = QT_TRANSLATE_NOOP("Views", "Analysis by Operator"),
+        .sidebarLabel = QT_TRANSLATE_NOOP("Views", "By Operator"),
+        .cardSubtitle = QT_TRANSLATE_NOOP("Views", "Analysis by Operator"),
+        .symbol = QStringLiteral("person"),
+        .accent = QColor(0x00, 0x96, 0x88),
+        .content = QStringLiteral("ByOperatorContent"),
+        .fileNamePrefix = QStringLiteral("by_operator_"),
+        .exports = ViewDescription::csv | ViewDescription::pdf | ViewDescription::xlsx,
+        .commandName = QStringLiteral("operator"),
+        .commandHelp = QStringLiteral("the analysis by operator"),
+        .create = ViewDescription::creating<OperatorState>(),
+    };
+    return description;
+}
 
-OperatorState::OperatorState(AnalysisServices& services, QObject* parent)
-    : AnalysisViewState(std::make_unique<OperatorSource>(), services, parent) {}
+OperatorState::OperatorState(QObject* parent)
+    : AnalysisViewState(operatorView(), std::make_unique<OperatorSource>(), parent) {}
+
+OperatorState::OperatorState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+    : AnalysisViewState(operatorView(), std::make_unique<OperatorSource>(), services, chosenMonth, parent) {}
 
 // The unusual refills reduce this same document: what Refresh fetches again, they read again too.
 void OperatorState::requestRefresh() {
     if (services()) {
-        services()->monthFigures().drop(selectedYear(), selectedMonth());
+        services()->monthFigures().drop(period().year, period().month);
     }
     AnalysisViewState::requestRefresh();
 }

@@ -4,6 +4,7 @@
 #include "core/xlsx/typed_table.h"
 #include "features/consumption/states/analysis_view_state.h"
 #include "features/consumption/states/document_source.h"
+#include "features/consumption/states/view_description.h"
 #include "services/documents/operator_breakdown.h"
 
 // The analysis by operator: the month's ingredients with their status and operator count, and for the
@@ -18,13 +19,9 @@ TypedTable operatorTypedTable(const MonthlyOperatorBreakdown& breakdown);
 class OperatorSource final
     : public ItemDocumentSource<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator> {
 public:
-    static inline const QString kFilePrefix = QStringLiteral("by_operator_");
-
     // " · 3 op.": the count of distinct operators, the same in every language.
     static QString operatorCount(std::size_t count);
 
-    QString title() const override;
-    QString fileNamePrefix() const override { return kFilePrefix; }
     bool showsErrorCard() const override { return false; }
     ExportTableMaker exportTableMaker() const override {
         return [month = sharedDocument()] { return operatorTypedTable(*month); };
@@ -36,13 +33,16 @@ protected:
     GridOf gridOf() const override;
 };
 
+// The view as the dashboard and the command line know it.
+const ViewDescription& operatorView();
+
 class OperatorState : public AnalysisViewState {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit OperatorState(QObject* parent = nullptr);
-    OperatorState(AnalysisServices& services, QObject* parent = nullptr);
+    OperatorState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
 
     void requestRefresh() override;
 };

@@ -24,18 +24,21 @@ ContentView {
             bottomPadding: 24
 
             Repeater {
-                model: home.inputs.views
+                model: DashboardViewsModel {
+                    part: DashboardViewsModel.Cards
+                }
 
                 QuickNavCard {
-                    required property DashboardViewEntry modelData
+                    required property string name
+                    required property string label
+                    required property string cardSubtitle
+                    required symbol
+                    required accent
 
-                    objectName: modelData.name + "Card"
-                    visible: modelData.cardSubtitle !== ""
-                    symbol: modelData.symbol
-                    accent: modelData.cardAccent
-                    title: modelData.label
-                    subtitle: modelData.cardSubtitle
-                    onClicked: home.inputs.navigate(modelData.view)
+                    objectName: name + "Card"
+                    title: label
+                    subtitle: cardSubtitle
+                    onClicked: home.inputs.navigate(name)
                 }
             }
         }

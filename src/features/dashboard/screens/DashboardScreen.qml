@@ -37,7 +37,6 @@ Page {
             Layout.fillHeight: true
             Layout.preferredWidth: 250
             dashboard: dashboardState
-            views: screen.views
         }
 
         // A new view each time the view changes; the sidebar flag only rebinds the same one. A view
@@ -46,7 +45,7 @@ Page {
             id: content
 
             property Item item: null
-            readonly property int shownView: dashboardState.contentView
+            readonly property string shownView: dashboardState.contentView
 
             objectName: "dashboardContent"
             Layout.fillWidth: true
@@ -86,7 +85,7 @@ Page {
                 if (screen.pendingItem !== "")
                     properties.openItem = screen.pendingItem;
                 screen.pendingItem = "";
-                content.item = screen.entryFor(content.shownView).component.createObject(content, properties);
+                content.item = views.content(content.shownView).createObject(content, properties);
             }
         }
     }
@@ -94,115 +93,22 @@ Page {
     // The ingredient that the next view is opened on.
     property string pendingItem
 
+    // Whatever the part, it makes a view's content from the list of views.
+    DashboardViewsModel {
+        id: views
+    }
+
     ViewInputs {
         id: viewInputs
 
-        year: dashboardState.selectedYear
-        month: dashboardState.selectedMonth
+        chosenMonth: dashboardState.chosenMonth
         sidebarVisible: dashboardState.sidebarVisible
         canToggleSidebar: true
-        views: screen.views
         onToggleSidebar: dashboardState.toggleSidebar()
         onNavigate: view => dashboardState.selectView(view)
         onOpenItem: (view, itemName) => {
             screen.pendingItem = itemName;
             dashboardState.selectView(view);
         }
-        onSelectMonth: (year, month) => dashboardState.selectMonth(year, month)
-    }
-
-    function entryFor(view: int): DashboardViewEntry {
-        for (let i = 0; i < screen.views.length; ++i) {
-            if (screen.views[i].view === view)
-                return screen.views[i];
-        }
-        return screen.views[0];
-    }
-
-    // Every view of the dashboard. Adding one takes a DashboardState.View value, an entry here and
-    // the view's own file.
-    readonly property list<DashboardViewEntry> views: [
-        DashboardViewEntry {
-            view: DashboardState.Home
-            name: "home"
-            symbol: Icons.dashboard
-            label: qsTr("Dashboard")
-            component: homeView
-        },
-        DashboardViewEntry {
-            view: DashboardState.Consumption
-            name: "consumption"
-            symbol: Icons.barChart
-            label: qsTr("Consumption")
-            cardSubtitle: qsTr("Overview")
-            cardAccent: "#2196F3"
-            component: consumptionView
-        },
-        DashboardViewEntry {
-            view: DashboardState.ByMachineType
-            name: "machineType"
-            symbol: Icons.coffeeMaker
-            label: qsTr("By Machine Type")
-            cardSubtitle: qsTr("Analysis by Machine Type")
-            cardAccent: "#795548"
-            component: machineTypeView
-        },
-        DashboardViewEntry {
-            view: DashboardState.ByOperator
-            name: "operator"
-            symbol: Icons.person
-            label: qsTr("By Operator")
-            cardSubtitle: qsTr("Analysis by Operator")
-            cardAccent: "#009688"
-            component: operatorView
-        },
-        DashboardViewEntry {
-            view: DashboardState.UnusualRefills
-            name: "unusual"
-            symbol: Icons.queryStats
-            label: qsTr("Unusual refills")
-            cardSubtitle: qsTr("Out of line with each operator's history")
-            cardAccent: "#E65100"
-            component: unusualView
-        },
-        DashboardViewEntry {
-            view: DashboardState.About
-            name: "about"
-            symbol: Icons.info
-            label: qsTr("About")
-            inFooter: true
-            component: aboutView
-        }
-    ]
-
-    Component {
-        id: homeView
-
-        DashboardContent {}
-    }
-    Component {
-        id: consumptionView
-
-        ConsumptionOverviewContent {}
-    }
-    Component {
-        id: machineTypeView
-
-        ByMachineTypeContent {}
-    }
-    Component {
-        id: operatorView
-
-        ByOperatorContent {}
-    }
-    Component {
-        id: unusualView
-
-        UnusualRefillsContent {}
-    }
-    Component {
-        id: aboutView
-
-        AboutContent {}
     }
 }

@@ -8,11 +8,11 @@ ItemDelegate {
 
     property string symbol
     property string label
-    // The DashboardState.View that it selects.
-    property int view
+    // The name of the view that it selects.
+    property string view
     property bool selected: false
 
-    signal selectView(int view)
+    signal selectView(string view)
 
     width: parent ? parent.width : implicitWidth
     leftPadding: 24

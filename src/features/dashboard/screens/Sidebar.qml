@@ -11,9 +11,6 @@ Rectangle {
     id: sidebar
 
     required property DashboardState dashboard
-    // The dashboard's DashboardViewEntry objects: the analyses first, then those of the footer, which
-    // sit below the month selector.
-    property var views
     readonly property alias logoutDialog: logoutDialog
 
     implicitWidth: 250
@@ -78,7 +75,6 @@ Rectangle {
 
                 Item { width: 1; height: 32 }
                 Entries {
-                    views: sidebar.views
                     dashboard: sidebar.dashboard
                 }
             }
@@ -99,17 +95,16 @@ Rectangle {
 
                 MonthSelector {
                     width: parent.width
-                    label: sidebar.dashboard.monthLabel
-                    canGoForward: sidebar.dashboard.canGoForward
-                    previousLabel: sidebar.dashboard.previousMonthLabel
-                    nextLabel: sidebar.dashboard.nextMonthLabel
-                    onPreviousMonth: sidebar.dashboard.previousMonth()
-                    onNextMonth: sidebar.dashboard.nextMonth()
+                    label: sidebar.dashboard.chosenMonth.label
+                    canGoForward: sidebar.dashboard.chosenMonth.canGoForward
+                    previousLabel: sidebar.dashboard.chosenMonth.previousLabel
+                    nextLabel: sidebar.dashboard.chosenMonth.nextLabel
+                    onPreviousMonth: sidebar.dashboard.chosenMonth.previous()
+                    onNextMonth: sidebar.dashboard.chosenMonth.next()
                 }
                 Item { width: 1; height: 16 }
                 Entries {
-                    inFooter: true
-                    views: sidebar.views
+                    part: DashboardViewsModel.Footer
                     dashboard: sidebar.dashboard
                 }
                 Item {
@@ -167,28 +162,22 @@ Rectangle {
         id: entries
 
         required property DashboardState dashboard
-        required property var views
-        property bool inFooter: false
+        property alias part: views.part
 
-        model: {
-            const shown = [];
-            for (let i = 0; i < entries.views.length; ++i) {
-                if (entries.views[i].inFooter === entries.inFooter)
-                    shown.push(entries.views[i]);
-            }
-            return shown;
+        model: DashboardViewsModel {
+            id: views
         }
 
         // Written out: in an inline component the delegate is not wrapped in a Component by itself.
         delegate: Component {
             NavItem {
-                required property DashboardViewEntry modelData
+                required property string name
+                required label
+                required symbol
 
-                objectName: modelData.name + "Entry"
-                symbol: modelData.symbol
-                label: modelData.label
-                view: modelData.view
-                selected: entries.dashboard.selectedView === modelData.view
+                objectName: name + "Entry"
+                view: name
+                selected: entries.dashboard.selectedView === name
                 onSelectView: view => entries.dashboard.selectView(view)
             }
         }

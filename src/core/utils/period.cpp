@@ -1,4 +1,4 @@
-#include "features/dashboard/states/period.h"
+#include "core/utils/period.h"
 
 namespace period {
 
