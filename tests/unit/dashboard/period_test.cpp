@@ -107,7 +107,7 @@ TEST(DashboardStateTest, ViewsAreChosenByNameAndTheSidebarNeverChangesThem) {
 
     // QML may hand over any name: one without a view shows home.
     const std::pair<const char*, const char*> shown[] = {
-        {"consumption", "consumption"}, {"about", "about"}, {"", "home"},
+        {"consumption", "consumption"}, {"about", "about"},    {"", "home"},
         {"Consumption", "home"},        {"forecastx", "home"}, {"operator", "operator"}};
     for (const auto& [name, content] : shown) {
         state.selectView(QString::fromUtf8(name));

@@ -25,15 +25,16 @@ std::optional<MachinesDrillDown> AnalysisSource::drillDown(const QString&, const
     return std::nullopt;
 }
 
-AnalysisViewState::AnalysisViewState(const ViewDescription& description, std::unique_ptr<AnalysisSource> source,
-                                     AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+AnalysisViewState::AnalysisViewState(const ViewDescription& description,
+                                     std::unique_ptr<AnalysisSource> source, AnalysisServices& services,
+                                     MonthChoice& chosenMonth, QObject* parent)
     : AnalysisViewState(description, std::move(source), parent) {
     setServices(&services);
     setChosenMonth(&chosenMonth);
 }
 
-AnalysisViewState::AnalysisViewState(const ViewDescription& description, std::unique_ptr<AnalysisSource> source,
-                                     QObject* parent)
+AnalysisViewState::AnalysisViewState(const ViewDescription& description,
+                                     std::unique_ptr<AnalysisSource> source, QObject* parent)
     : MonthViewState(description, parent), source_(std::move(source)) {
     // A bar of the chart chooses its month for every view.
     connect(&trend_, &IngredientTrend::monthChosen, this, [this](int year, int month) {
@@ -188,7 +189,8 @@ void AnalysisViewState::rebuildDetail() {
     grid_.setTable(summary_ ? source_->grid(*selectedItem(), chosen_, texts) : GridTable{});
     drillDown_.reset();
     if (summary_ && chosen_) {
-        drillDown_ = source_->drillDown(*selectedItem(), *chosen_, {texts.weekPrefix, texts.visits.toLower()});
+        drillDown_ =
+            source_->drillDown(*selectedItem(), *chosen_, {texts.weekPrefix, texts.visits.toLower()});
     }
     machines_.setCards(drillDown_ ? drillDown_->machines : std::vector<MachineCard>{});
     chips_.setChips(drillDown_ ? drillDown_->chips : std::nullopt);

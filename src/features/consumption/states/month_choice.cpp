@@ -15,7 +15,8 @@ MonthChoice::MonthChoice(QObject* parent)
     clockWatch_.setInterval(kClockWatchMs);
     connect(&clockWatch_, &QTimer::timeout, this, &MonthChoice::refreshCanGoForward);
     clockWatch_.start();
-    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, &MonthChoice::labelChanged);
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &MonthChoice::labelChanged);
 }
 
 void MonthChoice::setClock(Clock clock) {
@@ -36,7 +37,8 @@ QString MonthChoice::previousLabel() const {
 }
 
 QString MonthChoice::nextLabel() const {
-    return labelOf(period_.month == 12 ? Period{period_.year + 1, 1} : Period{period_.year, period_.month + 1});
+    return labelOf(period_.month == 12 ? Period{period_.year + 1, 1}
+                                       : Period{period_.year, period_.month + 1});
 }
 
 void MonthChoice::choose(Period chosen) {

@@ -33,7 +33,8 @@ class MonthViewState : public QObject, public QQmlParserStatus {
     // Given at creation: QML refuses to create a view without them.
     Q_PROPERTY(AnalysisServices* services READ services WRITE setServices NOTIFY servicesChanged REQUIRED)
     // The dashboard's choice of month, which the view follows; given at creation.
-    Q_PROPERTY(MonthChoice* chosenMonth READ chosenMonth WRITE setChosenMonth NOTIFY chosenMonthChanged REQUIRED)
+    Q_PROPERTY(
+        MonthChoice* chosenMonth READ chosenMonth WRITE setChosenMonth NOTIFY chosenMonthChanged REQUIRED)
     // The view's title, also the report's and the workbook sheet's, in the active language.
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The month shown, as the screens name it ("March 2025"), in the active language.
@@ -137,6 +138,7 @@ protected:
     // The printed month's head: "<title> — March 2025", the day of printing, the page label, and
     // `noTableText` where a section has no table.
     MonthReport reportHead(const QString& noTableText) const;
+
 private:
     void monthChosen();
     void setExporting(ExportFormat format);

@@ -67,7 +67,8 @@ UnusualRefillsState::UnusualRefillsState(QObject* parent) : MonthViewState(unusu
     });
 }
 
-UnusualRefillsState::UnusualRefillsState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+UnusualRefillsState::UnusualRefillsState(AnalysisServices& services, MonthChoice& chosenMonth,
+                                         QObject* parent)
     : UnusualRefillsState(parent) {
     setServices(&services);
     setChosenMonth(&chosenMonth);

@@ -27,8 +27,8 @@ class UnusualRefillsState : public MonthViewState {
     // "Reading month 3 of 7" while the months come in.
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    // "140 pairs looked at · 12 left out for too few visits (fewer than 5)", then " · 3 without anything to compare
-    // with" where some pairs had no reference
+    // "140 pairs looked at · 12 left out for too few visits (fewer than 5)", then " · 3 without anything to
+    // compare with" where some pairs had no reference
     Q_PROPERTY(QString countsText READ countsText NOTIFY findingsChanged)
     // Names the history months that could not be read; empty when none.
     Q_PROPERTY(QString missingMonthsText READ missingMonthsText NOTIFY findingsChanged)

@@ -127,8 +127,10 @@ const ViewDescription& consumptionOverviewView() {
 ConsumptionOverviewState::ConsumptionOverviewState(QObject* parent)
     : AnalysisViewState(consumptionOverviewView(), std::make_unique<ConsumptionOverviewSource>(), parent) {}
 
-ConsumptionOverviewState::ConsumptionOverviewState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
-    : AnalysisViewState(consumptionOverviewView(), std::make_unique<ConsumptionOverviewSource>(), services, chosenMonth, parent) {}
+ConsumptionOverviewState::ConsumptionOverviewState(AnalysisServices& services, MonthChoice& chosenMonth,
+                                                   QObject* parent)
+    : AnalysisViewState(consumptionOverviewView(), std::make_unique<ConsumptionOverviewSource>(), services,
+                        chosenMonth, parent) {}
 
 const MonthlyBreakdown* ConsumptionOverviewState::breakdown() const {
     return static_cast<const ConsumptionOverviewSource&>(source()).breakdown();

@@ -66,4 +66,5 @@ MachineTypeState::MachineTypeState(QObject* parent)
     : AnalysisViewState(machineTypeView(), std::make_unique<MachineTypeSource>(), parent) {}
 
 MachineTypeState::MachineTypeState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
-    : AnalysisViewState(machineTypeView(), std::make_unique<MachineTypeSource>(), services, chosenMonth, parent) {}
+    : AnalysisViewState(machineTypeView(), std::make_unique<MachineTypeSource>(), services, chosenMonth,
+                        parent) {}

@@ -32,10 +32,11 @@ ContentView {
                     required property string name
                     required property string label
                     required property string cardSubtitle
-                    required symbol
+                    required property string symbolName
                     required accent
 
                     objectName: name + "Card"
+                    symbol: Icons[symbolName]
                     title: label
                     subtitle: cardSubtitle
                     onClicked: home.inputs.navigate(name)

@@ -173,9 +173,10 @@ Rectangle {
             NavItem {
                 required property string name
                 required label
-                required symbol
+                required property string symbolName
 
                 objectName: name + "Entry"
+                symbol: Icons[symbolName]
                 view: name
                 selected: entries.dashboard.selectedView === name
                 onSelectView: view => entries.dashboard.selectView(view)

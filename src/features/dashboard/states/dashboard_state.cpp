@@ -2,8 +2,7 @@
 
 #include "features/dashboard/states/view_list.h"
 
-DashboardState::DashboardState(QObject* parent)
-    : QObject(parent), selectedView_(view_list::home().name) {}
+DashboardState::DashboardState(QObject* parent) : QObject(parent), selectedView_(view_list::home().name) {}
 
 QString DashboardState::contentView() const {
     // QML hands over any text.

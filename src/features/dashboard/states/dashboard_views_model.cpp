@@ -3,7 +3,6 @@
 #include "features/dashboard/states/view_list.h"
 #include "l10n/language_manager.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 
 DashboardViewsModel::DashboardViewsModel(QObject* parent) : QAbstractListModel(parent) {
@@ -27,8 +26,8 @@ void DashboardViewsModel::rebuild() {
     beginResetModel();
     shown_.clear();
     for (const ViewDescription* view : view_list::all()) {
-        const bool shown = part_ == Part::Cards ? view->cardSubtitle != nullptr
-                                                : view->inFooter == (part_ == Part::Footer);
+        const bool shown =
+            part_ == Part::Cards ? view->cardSubtitle != nullptr : view->inFooter == (part_ == Part::Footer);
         if (shown) {
             shown_.push_back(view);
         }
@@ -39,19 +38,6 @@ void DashboardViewsModel::rebuild() {
 int DashboardViewsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
-
-namespace {
-// The icon font's glyph of a symbol of the Icons singleton: the singleton holds them by name.
-QString glyphOf(QObject* context, const QString& symbol) {
-    QQmlEngine* engine = qmlEngine(context);
-    if (!engine) {
-        return {};
-    }
-    static const int iconsType = qmlTypeId("Pellmore", 1, 0, "Icons");
-    QObject* icons = iconsType >= 0 ? engine->singletonInstance<QObject*>(iconsType) : nullptr;
-    return icons ? icons->property(symbol.toUtf8().constData()).toString() : QString();
-}
-}  // namespace
 
 QVariant DashboardViewsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
@@ -65,8 +51,8 @@ QVariant DashboardViewsModel::data(const QModelIndex& index, int role) const {
             return view.translatedSidebarLabel();
         case TitleRole:
             return view.translatedTitle();
-        case SymbolRole:
-            return glyphOf(const_cast<DashboardViewsModel*>(this), view.symbol);
+        case SymbolNameRole:
+            return view.symbol;
         case CardSubtitleRole:
             return view.translatedCardSubtitle();
         case AccentRole:
@@ -77,8 +63,12 @@ QVariant DashboardViewsModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DashboardViewsModel::roleNames() const {
-    return {{NameRole, "name"},         {LabelRole, "label"},   {TitleRole, "title"},
-            {SymbolRole, "symbol"},     {CardSubtitleRole, "cardSubtitle"}, {AccentRole, "accent"}};
+    return {{NameRole, "name"},
+            {LabelRole, "label"},
+            {TitleRole, "title"},
+            {SymbolNameRole, "symbolName"},
+            {CardSubtitleRole, "cardSubtitle"},
+            {AccentRole, "accent"}};
 }
 
 QQmlComponent* DashboardViewsModel::content(const QString& name) {

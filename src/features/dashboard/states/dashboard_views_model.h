@@ -24,8 +24,8 @@ public:
         NameRole = Qt::UserRole + 1,
         LabelRole,
         TitleRole,
-        // The symbol itself, a glyph of the icon font.
-        SymbolRole,
+        // The name of the symbol in the Icons singleton.
+        SymbolNameRole,
         CardSubtitleRole,
         AccentRole,
     };

@@ -37,12 +37,8 @@ const ViewDescription& aboutView() {
 // Adding a view: its description beside its state, its content file, and a line here.
 const std::vector<const ViewDescription*>& all() {
     static const std::vector<const ViewDescription*> views{
-        &homeView(),
-        &consumptionOverviewView(),
-        &machineTypeView(),
-        &operatorView(),
-        &unusualRefillsView(),
-        &aboutView(),
+        &homeView(),     &consumptionOverviewView(), &machineTypeView(),
+        &operatorView(), &unusualRefillsView(),      &aboutView(),
     };
     return views;
 }
