@@ -144,6 +144,12 @@ bool MonthIndex::open(const QString& folder) {
         switch (setUp(path)) {
             case Setup::ready:
                 return true;
+            case Setup::failed:
+                // Busy past the timeout, or out of memory: nothing is kept this time, and nothing is
+                // wiped for it.
+                qWarning("Kept months: the index could not be opened: %s", sqlite3_errmsg(db_));
+                close();
+                return false;
             case Setup::readOnly:
                 close();
                 return openReadOnly(path);
@@ -165,19 +171,19 @@ MonthIndex::Setup MonthIndex::setUp(const QString& path) {
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return errno == EACCES || errno == EROFS || errno == EPERM ? Setup::readOnly : Setup::unreadable;
+        return errno == EACCES || errno == EROFS || errno == EPERM ? Setup::readOnly : Setup::failed;
     }
     ::close(fd);
     restrictModes(path);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        return Setup::unreadable;
+        return Setup::failed;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     const auto failed = [this] {
         const int rc = sqlite3_errcode(db_);
-        return notAnIndex(rc) ? Setup::unreadable : cannotWrite(rc) ? Setup::readOnly : Setup::unreadable;
+        return notAnIndex(rc) ? Setup::unreadable : cannotWrite(rc) ? Setup::readOnly : Setup::failed;
     };
     // Deleted rows are overwritten, so that a forgotten account's months leave nothing in the file.
     if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL") ||

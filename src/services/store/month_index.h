@@ -71,7 +71,7 @@ public:
     qint64 totalBytes();
 
 private:
-    enum class Setup { ready, unreadable, readOnly };
+    enum class Setup { ready, unreadable, readOnly, failed };
     Setup setUp(const QString& path);
     bool openReadOnly(const QString& path);
     void close();

@@ -19,6 +19,7 @@
 #include <QTimeZone>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -553,28 +554,36 @@ TEST_F(MonthStoreTest, KeyIsNeverWritten) {
 }
 
 TEST_F(MonthStoreTest, FilesAreTheOwnersAlone) {
-    QDir().mkpath(folder);
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    // The widest umask: every mode below is the store's doing.
-    const mode_t saved = ::umask(0);
-    const auto restore = qScopeGuard([saved] { ::umask(saved); });
-    auto store = open();
-    ASSERT_TRUE(store->put(Kind::operators, 2025, 3, jsonDocument(1, 100 * 1024), kFetchedAt));
-    MonthStore::Writer writer = store->writer(Kind::monthly, 2025, 3, kFetchedAt);
-    ASSERT_TRUE(writer.append("partial"));
-    ASSERT_TRUE(store->readAll(Kind::operators, 2025, 3));
+    // The widest umask, and one that would leave the owner unable to write: every mode below is the
+    // store's doing.
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        const QString here = root.filePath(QStringLiteral("umask-%1").arg(mask, 0, 8));
+        QDir().mkpath(here);
+        ::chmod(QFile::encodeName(here).constData(), 0755);
+        const mode_t saved = ::umask(mask);
+        {
+            const auto restore = qScopeGuard([saved] { ::umask(saved); });
+            MonthStore store(here, kBaseUrl, kKey);
+            ASSERT_TRUE(store.put(Kind::operators, 2025, 3, jsonDocument(1, 100 * 1024), kFetchedAt));
+            MonthStore::Writer writer = store.writer(Kind::monthly, 2025, 3, kFetchedAt);
+            ASSERT_TRUE(writer.append("partial"));
+            ASSERT_TRUE(store.readAll(Kind::operators, 2025, 3));
 
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0700u);
-    const QStringList files = filesIn(folder);
-    for (const char* expected : {"index.sqlite3", "index.sqlite3-wal", "index.sqlite3-shm"}) {
-        EXPECT_TRUE(files.contains(QLatin1String(expected))) << expected;
-    }
-    EXPECT_EQ(filesIn(folder, QStringLiteral("*.part")).size(), 1u);
-    for (const QString& name : files) {
-        ASSERT_EQ(::stat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, 0600u) << name.toStdString();
+            struct stat status {};
+            ASSERT_EQ(::stat(QFile::encodeName(here).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0700u);
+            const QStringList files = filesIn(here);
+            for (const char* expected : {"index.sqlite3", "index.sqlite3-wal", "index.sqlite3-shm"}) {
+                EXPECT_TRUE(files.contains(QLatin1String(expected))) << expected;
+            }
+            EXPECT_EQ(filesIn(here, QStringLiteral("*.part")).size(), 1u);
+            EXPECT_EQ(filesIn(here, QStringLiteral("*.zst")).size(), 1u);
+            for (const QString& name : files) {
+                ASSERT_EQ(::stat(QFile::encodeName(QDir(here).filePath(name)).constData(), &status), 0);
+                EXPECT_EQ(status.st_mode & 07777, 0600u) << name.toStdString();
+            }
+        }
     }
 }
 
@@ -603,12 +612,16 @@ const bool writerRan = [] {
         for (int round = 0; round < 3; ++round) {
             for (int month = 1; month <= kWriterMonths; ++month) {
                 for (Kind kind : {Kind::monthly, Kind::operators}) {
-                    failures +=
-                        store.put(kind, 2024, month, writerDocument(seed, kind, month), kFetchedAt) ? 0 : 1;
+                    if (!store.put(kind, 2024, month, writerDocument(seed, kind, month), kFetchedAt)) {
+                        std::fprintf(stderr, "writer %d: 2024-%02d not kept\n", seed, month);
+                        ++failures;
+                    }
                     // What is found is whole, whoever wrote it.
-                    if (const auto read = store.readAll(kind, 2024, (month * 7) % kWriterMonths + 1);
-                        read && *read != writerDocument(1, kind, (month * 7) % kWriterMonths + 1) &&
-                        *read != writerDocument(2, kind, (month * 7) % kWriterMonths + 1)) {
+                    const int other = (month * 7) % kWriterMonths + 1;
+                    if (const auto read = store.readAll(kind, 2024, other);
+                        read && *read != writerDocument(1, kind, other) &&
+                        *read != writerDocument(2, kind, other)) {
+                        std::fprintf(stderr, "writer %d: 2024-%02d read wrong\n", seed, other);
                         ++failures;
                     }
                 }
