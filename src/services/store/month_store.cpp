@@ -59,10 +59,14 @@ bool MonthStore::Writer::commit() {
 
 MonthStore::MonthStore(const QString& folder, const QString& baseUrl, const QString& apiKey, qint64 budget)
     : folder_(QDir::cleanPath(folder)), account_(accountId(baseUrl, apiKey)), budget_(budget) {
-    QDir().mkpath(folder_);
-    // Set rather than asked of mkpath: the umask would take from it, and a folder made by an older
-    // version keeps whatever mode it had.
-    ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder_).constData(), &status) == 0) {
+        // Nobody else's to read; but an owner who took the write permission away meant it.
+        ::chmod(QFile::encodeName(folder_).constData(), status.st_mode & 0700);
+    } else if (QDir().mkpath(folder_)) {
+        // Set rather than left to mkpath, which the umask takes from.
+        ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    }
     const std::lock_guard lock(mutex_);
     if (index_.open(folder_) && index_.writable()) {
         sweep();
