@@ -76,55 +76,11 @@ std::array<double, 12> seasonOf(const std::vector<Level>& levels, const std::vec
             }
             season[m] = sum / static_cast<double>(seen.size());
         } else {
-            seen.push_back(0.0);
-            season[m] = robust::median(seen);
+            season[m] = *std::min_element(seen.begin(), seen.end(),
+                                          [](double a, double b) { return std::fabs(a) < std::fabs(b); });
         }
     }
     return season;
-}
-
-// A lasting change of level: the split, with at least three months either side, whose medians differ
-// the most against the noise, if that is clear and at least 10 %. Returns the change to take out of
-// each month (0 before the split).
-std::vector<double> lastingChange(const std::vector<Level>& levels, const std::vector<double>& residuals) {
-    constexpr std::size_t kSide = 3;
-    constexpr double kSmallest = 0.1;
-    constexpr double kClear = 5.0;
-    std::vector<double> change(levels.size(), 0.0);
-    if (levels.size() < 2 * kSide) {
-        return change;
-    }
-    double bestScore = 0.0;
-    std::size_t bestSplit = 0;
-    double bestStep = 0.0;
-    for (std::size_t split = kSide; split + kSide <= levels.size(); ++split) {
-        const std::vector<double> before(residuals.begin(),
-                                         residuals.begin() + static_cast<std::ptrdiff_t>(split));
-        const std::vector<double> after(residuals.begin() + static_cast<std::ptrdiff_t>(split),
-                                        residuals.end());
-        const double beforeMedian = robust::median(before);
-        const double afterMedian = robust::median(after);
-        std::vector<double> noise;
-        for (const double r : before) {
-            noise.push_back(r - beforeMedian);
-        }
-        for (const double r : after) {
-            noise.push_back(r - afterMedian);
-        }
-        const double sigma = std::max(0.01, robust::spread(noise));
-        const double step = afterMedian - beforeMedian;
-        const double score = std::fabs(step) / (sigma * std::sqrt(1.0 / static_cast<double>(before.size()) +
-                                                                  1.0 / static_cast<double>(after.size())));
-        if (score > bestScore) {
-            bestScore = score;
-            bestSplit = split;
-            bestStep = step;
-        }
-    }
-    if (bestScore >= kClear && std::fabs(bestStep) >= kSmallest) {
-        std::fill(change.begin() + static_cast<std::ptrdiff_t>(bestSplit), change.end(), bestStep);
-    }
-    return change;
 }
 
 std::vector<robust::Point> pointsOf(const std::vector<Level>& levels, const std::vector<double>& values) {
@@ -133,6 +89,109 @@ std::vector<robust::Point> pointsOf(const std::vector<Level>& levels, const std:
         points.push_back({static_cast<double>(levels[i].index), values[i]});
     }
     return points;
+}
+
+std::size_t calendarOf(const Level& level) {
+    return static_cast<std::size_t>(level.calendar);
+}
+
+// A lasting change of level: from the month at `split` on, the level moved by `change` (log).
+struct LastingChange {
+    std::size_t split = 0;  // 0: none
+    double change = 0.0;
+};
+
+// Where a lasting change of level (a client lost or won) starts, found on the year-on-year ratios,
+// free of season: without a change they all show a year's growth; with one, those that straddle it
+// show the change besides. A split is taken when it halves the ratios' mean distance to their model
+// or better, with a change of 10 % or more, and with at least three ratios on either side of it, so
+// that one month of an event cannot pass for a change.
+LastingChange lastingChangeOf(const std::vector<Level>& levels, const std::vector<double>& logs) {
+    constexpr std::size_t kFewestRatios = 3;
+    constexpr double kSmallestChange = 0.1;
+    constexpr double kBetter = 0.5;
+    struct Ratio {
+        std::size_t from;
+        std::size_t to;
+        double log;
+    };
+    std::vector<Ratio> ratios;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        for (std::size_t j = i + 1; j < levels.size(); ++j) {
+            if (levels[j].index - levels[i].index == 12) {
+                ratios.push_back({i, j, logs[j] - logs[i]});
+            }
+        }
+    }
+    LastingChange best;
+    if (ratios.size() < 2 * kFewestRatios) {
+        return best;
+    }
+    std::vector<double> all;
+    for (const Ratio& ratio : ratios) {
+        all.push_back(ratio.log);
+    }
+    const double yearly = robust::median(all);
+    double plainMisfit = 0.0;
+    for (const double log : all) {
+        plainMisfit += std::fabs(log - yearly);
+    }
+    double bestMisfit = kBetter * plainMisfit;
+    for (std::size_t split = 1; split < levels.size(); ++split) {
+        std::vector<double> steady;
+        std::vector<double> straddling;
+        for (const Ratio& ratio : ratios) {
+            (ratio.from < split && split <= ratio.to ? straddling : steady).push_back(ratio.log);
+        }
+        if (steady.size() < kFewestRatios || straddling.size() < kFewestRatios) {
+            continue;
+        }
+        const double growth = robust::median(steady);
+        const double change = robust::median(straddling) - growth;
+        double misfit = 0.0;
+        for (const Ratio& ratio : ratios) {
+            const bool straddles = ratio.from < split && split <= ratio.to;
+            misfit += std::fabs(ratio.log - growth - (straddles ? change : 0.0));
+        }
+        if (std::fabs(change) >= kSmallestChange && misfit <= bestMisfit) {
+            best = {split, change};
+            bestMisfit = misfit;
+        }
+    }
+    return best;
+}
+
+// Season and growth learnt with a lasting change of level taken out.
+struct Learnt {
+    double slope = 0.0;
+    std::array<double, 12> season{};
+};
+
+Learnt learnWithChange(const std::vector<Level>& levels, const std::vector<double>& logs,
+                       const LastingChange& lasting) {
+    const std::size_t count = levels.size();
+    const auto after = [&lasting](std::size_t i) { return lasting.split > 0 && i >= lasting.split; };
+    std::vector<double> unchanged(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        unchanged[i] = logs[i] - (after(i) ? lasting.change : 0.0);
+    }
+    Learnt learnt;
+    // Year-on-year pairs first: the season cancels out of them.
+    const auto yearApart = [&](std::size_t i, std::size_t j) {
+        return (levels[j].index - levels[i].index) % 12 == 0;
+    };
+    learnt.slope = robust::theilSen(pointsOf(levels, unchanged), 12.0, yearApart).value_or(0.0);
+    std::vector<double> adjusted(count);
+    for (int round = 0; round < 2; ++round) {
+        learnt.season = seasonOf(levels, unchanged, learnt.slope);
+        for (std::size_t i = 0; i < count; ++i) {
+            adjusted[i] = unchanged[i] - learnt.season[calendarOf(levels[i])];
+        }
+        learnt.slope = robust::theilSen(pointsOf(levels, adjusted), 3.0, [](std::size_t, std::size_t) {
+                           return true;
+                       }).value_or(learnt.slope);
+    }
+    return learnt;
 }
 
 Fit fit(const std::vector<Level>& levels) {
@@ -144,33 +203,9 @@ Fit fit(const std::vector<Level>& levels) {
         logs.push_back(level.log);
     }
     if (count >= kSeasonalMonths) {
-        // Year-on-year pairs first: the season cancels out of them.
-        const auto sameMonth = [&](std::size_t i, std::size_t j) {
-            return (levels[j].index - levels[i].index) % 12 == 0;
-        };
-        model.slope = robust::theilSen(pointsOf(levels, logs), 12.0, sameMonth).value_or(0.0);
-        std::vector<double> change(count, 0.0);
-        for (int round = 0; round < 3; ++round) {
-            std::vector<double> unchanged(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                unchanged[i] = logs[i] - change[i];
-            }
-            model.season = seasonOf(levels, unchanged, model.slope);
-            std::vector<double> residuals(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                residuals[i] = logs[i] - model.season[static_cast<std::size_t>(levels[i].calendar)] -
-                               model.slope * levels[i].index;
-            }
-            change = lastingChange(levels, residuals);
-            std::vector<double> adjusted(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                adjusted[i] =
-                    logs[i] - change[i] - model.season[static_cast<std::size_t>(levels[i].calendar)];
-            }
-            model.slope = robust::theilSen(pointsOf(levels, adjusted), 3.0, [](std::size_t, std::size_t) {
-                              return true;
-                          }).value_or(model.slope);
-        }
+        const Learnt learnt = learnWithChange(levels, logs, lastingChangeOf(levels, logs));
+        model.slope = learnt.slope;
+        model.season = learnt.season;
     } else if (count >= 4) {
         // Without a year behind it, growth cannot be told from season: damped, and at most 3 % a month.
         const double slope = robust::theilSen(pointsOf(levels, logs), 2.0, [](std::size_t, std::size_t) {
@@ -179,9 +214,10 @@ Fit fit(const std::vector<Level>& levels) {
         const double damping = static_cast<double>(count - 1) / static_cast<double>(count - 1 + 12);
         model.slope = std::clamp(slope, -0.03, 0.03) * damping;
     }
+    // The recent level wins: a lasting change is followed within two months, a one-off month is not.
     std::vector<double> recent;
     for (std::size_t i = count - std::min<std::size_t>(count, 3); i < count; ++i) {
-        recent.push_back(logs[i] - model.season[static_cast<std::size_t>(levels[i].calendar)] +
+        recent.push_back(logs[i] - model.season[calendarOf(levels[i])] +
                          model.slope * (model.last - levels[i].index));
     }
     model.level = robust::median(recent);
