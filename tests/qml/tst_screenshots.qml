@@ -87,7 +87,8 @@ TestCase {
         const list = TestUtils.findByName(page, "sectionList");
         tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null, 5000);
         const tiles = list.itemAtIndex(0).tiles;
-        mouseClick(TestUtils.findByName(list.itemAtIndex(0), "tile_" + tiles[0].itemName));
+        const firstName = tiles.data(tiles.index(0, 0), IngredientTilesModel.ItemNameRole);
+        mouseClick(TestUtils.findByName(list.itemAtIndex(0), "tile_" + firstName));
         tryVerify(() => analysis.hasSelection, 2000);
         // The chart fills in after the figures: wait until no bar is still loading.
         tryVerify(() => {

@@ -36,11 +36,11 @@ QString textForm(const std::exception& error) {
 
 }  // namespace
 
+// A failure our own client raised is classified by its kind; the words are the rule for texts that
+// come from elsewhere.
 bool isConnectionError(const std::exception& error) {
     if (const auto* transport = dynamic_cast<const TransportError*>(&error)) {
-        if (transport->isSocketOrProtocolFailure()) {
-            return true;
-        }
+        return transport->isSocketOrProtocolFailure();
     }
     return containsAny(textForm(error), kConnectionPhrases, Qt::CaseSensitive);
 }
@@ -59,6 +59,16 @@ bool isConnectionError(const std::exception_ptr& error) {
 }
 
 ConnectionErrorType detectErrorType(const std::exception& error) {
+    if (const auto* transport = dynamic_cast<const TransportError*>(&error)) {
+        switch (transport->kind()) {
+            case TransportError::Kind::hostNotFound:
+            case TransportError::Kind::networkUnreachable:
+            case TransportError::Kind::hostUnreachable:
+                return ConnectionErrorType::NoNetwork;
+            default:
+                return ConnectionErrorType::ServerUnavailable;
+        }
+    }
     return containsAny(textForm(error), kNoNetworkPhrases, Qt::CaseInsensitive)
                ? ConnectionErrorType::NoNetwork
                : ConnectionErrorType::ServerUnavailable;

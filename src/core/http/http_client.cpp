@@ -214,11 +214,18 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QUrl url, HttpHead
                      [&bodyReader, &reply] { bodyReader.readAvailable(*reply); });
     // Aborted on the next turn of the event loop, not inside request_stop(): an abort finishes the reply
     // at once, which would resume the load that nobody waits for in the middle of the code that
-    // superseded it. Posting is all the stop costs its caller. The post is dropped with the reply.
+    // superseded it. Posting is all the stop costs its caller. The post is dropped with the reply; a
+    // reply that finished meanwhile is left alone (Qt complains of an abort after the end).
     QNetworkReply* const aborted = reply.get();
     const std::stop_callback abortWhenStopped(stop, [aborted] {
         QMetaObject::invokeMethod(
-            aborted, [aborted] { aborted->abort(); }, Qt::QueuedConnection);
+            aborted,
+            [aborted] {
+                if (aborted->isRunning()) {
+                    aborted->abort();
+                }
+            },
+            Qt::QueuedConnection);
     });
     co_await reply.get();
 

@@ -4,6 +4,7 @@
 #include "support/reading_thread_hold.h"
 
 #include "analysis_state_test_base.h"
+#include "panel_tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ protected:
                              [&](const auto& r) { return r.target == target; });
     }
     static QString firstTile(ConsumptionOverviewState& view) {
-        const QVariantList tiles =
-            view.panel()->data(view.panel()->index(0), IngredientPanelModel::TilesRole).toList();
+        const QVariantList tiles = panelTiles(*view.panel(), 0);
         return tiles.isEmpty() ? QString()
                                : tiles.first().toMap().value(QStringLiteral("itemName")).toString();
     }
@@ -94,8 +94,7 @@ TEST_F(ConsumptionOverviewStateTest, AnIngredientNamedWithTheEmptyTextIsSelected
     auto view = openView(3);
     waitUntilShown(*view);
     const auto tileSelected = [&] {
-        const QVariantList tiles =
-            view->panel()->data(view->panel()->index(0), IngredientPanelModel::TilesRole).toList();
+        const QVariantList tiles = panelTiles(*view->panel(), 0);
         return tiles.first().toMap().value(QStringLiteral("selected")).toBool();
     };
     EXPECT_FALSE(view->hasSelection());

@@ -1,10 +1,12 @@
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/panel/ingredient_panel_model.h"
 #include "l10n/language_manager.h"
+#include "panel_tiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <functional>
 #include <utility>
 
@@ -130,7 +132,7 @@ TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
     EXPECT_EQ(model.data(section, IngredientPanelModel::TotalRole).toString(), QStringLiteral("4.5 kg"));
 
     const auto tile = [&](int i) {
-        return model.data(section, IngredientPanelModel::TilesRole).toList().at(i).toMap();
+        return panelTiles(model, section.row()).at(i).toMap();
     };
     EXPECT_EQ(tile(0).value("quantity").toString(), QStringLiteral("1.5 kg"));
     EXPECT_EQ(tile(0).value("details").toString(), QStringLiteral("12 visits · avg/vis 0.1 kg · 2 types"));
@@ -144,6 +146,36 @@ TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
     EXPECT_TRUE(tile(0).value("selected").toBool()) << "selecting it again keeps it selected";
 }
 
+// A section's tiles are one model that the panel keeps: a selection, a keystroke or another month
+// changes its rows in place, so that the section's tiles are not created again.
+TEST(IngredientPanelModel, ASectionsTilesChangeInPlace) {
+    IngredientPanelModel model;
+    model.setSections(buildLeftPanel({entry("Lait"), entry("Sucre"), entry("Thé")}, {}, {}));
+    auto* tiles = model.data(model.index(0), IngredientPanelModel::TilesRole).value<IngredientTilesModel*>();
+    ASSERT_NE(tiles, nullptr);
+    QAbstractItemModelTester tester(tiles, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(tiles, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(tiles, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(tiles, &QAbstractItemModel::dataChanged);
+
+    model.setSelectedItem(QStringLiteral("Sucre"));
+    ASSERT_EQ(changed.count(), 1) << "only the tile selected";
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+
+    model.setSections(buildLeftPanel({entry("Café"), entry("Lait"), entry("Sucre")}, {}, {}));
+    EXPECT_EQ(model.data(model.index(0), IngredientPanelModel::TilesRole).value<IngredientTilesModel*>(), tiles)
+        << "another month of as many tiles keeps the model";
+    EXPECT_EQ(inserted.count() + removed.count(), 0);
+    EXPECT_EQ(panelTiles(model, 0).at(0).toMap().value("itemName").toString(), QStringLiteral("Café"));
+
+    model.setFilterText(QStringLiteral("a"));
+    EXPECT_EQ(removed.count(), 1) << "the tile the filter hides goes from the end";
+    EXPECT_EQ(tiles->rowCount(), 2);
+    model.setFilterText(QString());
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(tiles->rowCount(), 3);
+}
+
 TEST(IngredientPanelModel, TilesSayTheirStatusInWordsInTheActiveLanguage) {
     IngredientPanelModel model;
     IngredientEntry lait = entry("Lait", 1500, "g");
@@ -152,7 +184,7 @@ TEST(IngredientPanelModel, TilesSayTheirStatusInWordsInTheActiveLanguage) {
     sucre.status = QStringLiteral("elevated");
     model.setSections(buildLeftPanel({lait, sucre, entry("Thé", 2, "g")}, {}, {}));
     const auto tile = [&](int i) {
-        return model.data(model.index(0), IngredientPanelModel::TilesRole).toList().at(i).toMap();
+        return panelTiles(model, 0).at(i).toMap();
     };
     struct Case {
         const char* language;
@@ -182,7 +214,7 @@ std::vector<std::string> shown(const IngredientPanelModel& model) {
         QString line = model.data(section, IngredientPanelModel::CategoryNameRole).toString() + u' ' +
                        model.data(section, IngredientPanelModel::ItemCountRole).toString() + u' ' +
                        model.data(section, IngredientPanelModel::TotalRole).toString() + u':';
-        for (const QVariant& tile : model.data(section, IngredientPanelModel::TilesRole).toList()) {
+        for (const QVariant& tile : panelTiles(model, row)) {
             line += u' ' + tile.toMap().value(QStringLiteral("itemName")).toString();
         }
         lines.push_back(line.toStdString());
@@ -287,17 +319,17 @@ TEST(IngredientPanelModel, MonthsFiltersAndSelectionsRewriteTheSectionsInPlace) 
          {{0, 2}},
          {},
          {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
-        {"a selection: its section only",
+        {"a selection: no section, only its tiles (see ASectionsTilesChangeInPlace)",
          [](IngredientPanelModel& m) { m.setSelectedItem(QStringLiteral("Lait")); },
          {},
          {},
-         {{1, 1}},
+         {},
          {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
-        {"another selection: the sections of the tiles before and now",
+        {"another selection: no section either",
          [](IngredientPanelModel& m) { m.setSelectedItem(QStringLiteral("Sucre")); },
          {},
          {},
-         {{1, 1}, {2, 2}},
+         {},
          {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
         {"a month with fewer sections: the last taken, the others rewritten",
          [&](IngredientPanelModel& m) { m.setSections(two); },

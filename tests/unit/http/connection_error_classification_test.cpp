@@ -64,6 +64,11 @@ const ClassificationCase kCases[] = {
      false, Type::ServerUnavailable},
     {"unsupported_scheme", fromQt(E::ProtocolUnknownError, "Protocol \"localhost\" is unknown"), false,
      Type::ServerUnavailable},
+    // Ours are classified by their kind, whatever words Qt's text adds.
+    {"refused_whatever_qt_says", fromQt(E::ConnectionRefusedError, "Network is unreachable"), true,
+     Type::ServerUnavailable},
+    {"tls_whatever_qt_says", fromQt(E::SslHandshakeFailedError, "Connection refused: timed out"), false,
+     Type::ServerUnavailable},
 
     // Answers of the back office are server trouble, whatever the status, unless their text says otherwise.
     {"api_401", make<ApiException>(401, QStringLiteral("Unauthorized")), false, Type::ServerUnavailable},

@@ -5,7 +5,7 @@
 #include "l10n/language_manager.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
+#include <QQmlEngine>
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -14,6 +14,22 @@ IngredientPanelModel::IngredientPanelModel(QObject* parent) : QAbstractListModel
     // The tiles' texts are in the active language.
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &IngredientPanelModel::refreshTiles);
+}
+
+IngredientPanelModel::~IngredientPanelModel() {
+    // Nothing reads them once the panel is gone: no need to wait.
+    for (auto& tiles : tiles_) {
+        delete tiles.release();
+    }
+}
+
+const IngredientEntry& IngredientPanelModel::shownEntry(int row, int tile) const {
+    const ShownSection& shown = shown_[static_cast<std::size_t>(row)];
+    return sections_[shown.section].items[shown.items[static_cast<std::size_t>(tile)]];
+}
+
+IngredientTilesModel* IngredientPanelModel::tiles(int row) const {
+    return tiles_[static_cast<std::size_t>(row)].get();
 }
 
 int IngredientPanelModel::rowCount(const QModelIndex& parent) const {
@@ -61,24 +77,8 @@ QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
             return section.itemCount();
         case TotalRole:
             return section.total.number + u' ' + section.total.unit;
-        case TilesRole: {
-            QVariantList tiles;
-            tiles.reserve(static_cast<qsizetype>(shown.items.size()));
-            for (const std::size_t item : shown.items) {
-                const IngredientEntry& entry = section.items[item];
-                const StatusDots dots = buildStatusDots(entry.status);
-                const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
-                tiles.append(QVariantMap{{QStringLiteral("itemName"), entry.item_name},
-                                         {QStringLiteral("quantity"), quantity.number + u' ' + quantity.unit},
-                                         {QStringLiteral("details"), details(entry)},
-                                         {QStringLiteral("statusDots"), dots.count},
-                                         {QStringLiteral("statusColor"), dots.color},
-                                         {QStringLiteral("statusText"), statusLevelWord(statusLevelOf(dots))},
-                                         {QStringLiteral("accessibleName"), spokenName(entry)},
-                                         {QStringLiteral("selected"), entry.item_name == selectedItem_}});
-            }
-            return tiles;
-        }
+        case TilesRole:
+            return QVariant::fromValue(tiles(index.row()));
         default:
             return {};
     }
@@ -130,9 +130,12 @@ void IngredientPanelModel::applyFilter() {
         beginRemoveRows({}, static_cast<int>(common), static_cast<int>(shown_.size()) - 1);
         shown_.resize(common);
         endRemoveRows();
+        // After the rows that showed them are gone.
+        tiles_.resize(common);
     }
     for (std::size_t row = 0; row < common; ++row) {
         shown_[row] = std::move(shown[row]);
+        tiles_[row]->resize(static_cast<int>(shown_[row].items.size()));
     }
     if (common > 0) {
         emit dataChanged(index(0), index(static_cast<int>(common) - 1));
@@ -141,6 +144,13 @@ void IngredientPanelModel::applyFilter() {
         beginInsertRows({}, static_cast<int>(common), static_cast<int>(shown.size()) - 1);
         std::move(shown.begin() + static_cast<std::ptrdiff_t>(common), shown.end(),
                   std::back_inserter(shown_));
+        for (std::size_t row = common; row < shown_.size(); ++row) {
+            auto* tiles = new IngredientTilesModel(*this, static_cast<int>(row), nullptr);
+            // Handed to QML as a role's value: the panel keeps it, whatever QML does with it.
+            QQmlEngine::setObjectOwnership(tiles, QQmlEngine::CppOwnership);
+            tiles->resize(static_cast<int>(shown_[row].items.size()));
+            tiles_.emplace_back(tiles);
+        }
         endInsertRows();
     }
     if (rowCount() != before || noMatch() != noMatchBefore) {
@@ -164,21 +174,20 @@ void IngredientPanelModel::setSelectedItem(const std::optional<QString>& name) {
         return;
     }
     const std::optional<QString> before = std::exchange(selectedItem_, name);
-    // Only the sections holding the tile selected before or now.
+    // Only the tiles selected before or now.
     for (std::size_t row = 0; row < shown_.size(); ++row) {
         const CategorySection& section = sections_[shown_[row].section];
-        for (const std::size_t item : shown_[row].items) {
-            const QString& itemName = section.items[item].item_name;
+        for (std::size_t tile = 0; tile < shown_[row].items.size(); ++tile) {
+            const QString& itemName = section.items[shown_[row].items[tile]].item_name;
             if (itemName == before || itemName == name) {
-                emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)), {TilesRole});
-                break;
+                tiles_[row]->refreshSelection(static_cast<int>(tile));
             }
         }
     }
 }
 
 void IngredientPanelModel::refreshTiles() {
-    if (!shown_.empty()) {
-        emit dataChanged(index(0), index(rowCount() - 1), {TilesRole});
+    for (const auto& tiles : tiles_) {
+        tiles->refresh();
     }
 }

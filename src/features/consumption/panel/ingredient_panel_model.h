@@ -1,9 +1,11 @@
 #pragma once
 
 #include "features/consumption/panel/ingredient_panel.h"
+#include "features/consumption/panel/ingredient_tiles_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,12 +29,12 @@ public:
         CategoryIconRole,
         ItemCountRole,
         TotalRole,
-        // A list of tiles: itemName, quantity, details (the second line), statusDots, statusColor,
-        // statusText (the status in words), accessibleName, selected.
+        // The section's tiles shown, an IngredientTilesModel.
         TilesRole,
     };
 
     explicit IngredientPanelModel(QObject* parent = nullptr);
+    ~IngredientPanelModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -47,6 +49,10 @@ public:
     bool noMatch() const { return !filterText_.isEmpty() && !sections_.empty() && shown_.empty(); }
     // Whether the ingredient's tile is shown under the filter.
     bool isShown(const QString& itemName) const;
+    // The tile `tile` of the section shown at row `row`.
+    const IngredientEntry& shownEntry(int row, int tile) const;
+    // The tiles of the section shown at row `row`.
+    IngredientTilesModel* tiles(int row) const;
 
     // None, or a name (which may be empty: the back office allows it). Only the tiles change.
     const std::optional<QString>& selectedItem() const { return selectedItem_; }
@@ -76,6 +82,12 @@ private:
     // The items' names folded for the filter, section by section.
     std::vector<std::vector<QString>> foldedNames_;
     std::vector<ShownSection> shown_;
+    // One per row shown, kept as the rows are rewritten in place. One that goes is deleted later: a
+    // section leaving the list may still read it as it goes.
+    struct LaterDeleter {
+        void operator()(IngredientTilesModel* tiles) const { tiles->deleteLater(); }
+    };
+    std::vector<std::unique_ptr<IngredientTilesModel, LaterDeleter>> tiles_;
     QString filterText_;
     QString foldedFilter_;
     std::optional<QString> selectedItem_;

@@ -52,13 +52,6 @@ MonthView {
             view.focusRefresh();
         }
     }
-    // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
-    Timer {
-        id: focusCheck
-
-        interval: 0
-        onTriggered: view.followFocus()
-    }
     Timer {
         id: focusToPanel
 
@@ -66,12 +59,17 @@ MonthView {
         onTriggered: ingredientPanel.focusList()
     }
     Connections {
+        id: windowFocus
+
         target: view.Window.window
 
+        // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
         function onActiveFocusItemChanged() {
-            focusCheck.restart();
+            Qt.callLater(view.followFocus);
         }
     }
+    // Destroying the view moves the window's focus out of it, after its ids are gone.
+    Component.onDestruction: windowFocus.enabled = false
     onContentStateChanged: {
         if (view.contentState === MonthViewState.Data && view.focusBackToPanel && view.refreshHasFocus)
             focusToPanel.restart();

@@ -12,7 +12,7 @@ Column {
     required property string categoryIcon
     required property int itemCount
     required property string total
-    required property var tiles
+    required property IngredientTilesModel tiles
     // A filter hides some tiles; the count and total still cover the whole section.
     property bool filtered: false
     // No tile is selected and this is the first section: its first tile is the one Tab stops at.
@@ -21,8 +21,6 @@ Column {
     // inset by the tiles' padding.
     readonly property int figureColumnWidth: 80
     readonly property int tilePadding: 10
-    readonly property var noTile: ({ itemName: "", quantity: "", details: "", statusDots: 0,
-                                      statusColor: "transparent", selected: false, accessibleName: "" })
 
     signal select(string itemName)
     // The arrow keys went past the first or the last tile of the section.
@@ -107,34 +105,32 @@ Column {
         }
     }
 
-    // Counted rather than given the list: a new list of as many tiles (another selection, another
-    // month) then changes the tiles in place instead of creating them all again.
+    // The section's own model, kept by the panel: another selection, month or filter changes the
+    // tiles in place instead of creating them all again.
     Repeater {
         id: tileRepeater
 
-        model: section.tiles.length
+        model: section.tiles
 
         IngredientTile {
             id: tileItem
 
             required property int index
-            // A shorter list may reach the tiles before the count does: the last ones read nothing.
-            readonly property var modelData: section.tiles[index] ?? section.noTile
+            required itemName
+            required quantity
+            required details
+            required statusDots
+            required statusColor
+            required selected
+            required accessibleName
 
             // Inset from the band's start by the column's padding, placed by hand (see the band).
             x: section.padding
             width: section.width - 2 * section.padding
             padding: section.tilePadding
             quantityWidth: section.figureColumnWidth
-            itemName: modelData.itemName
-            quantity: modelData.quantity
-            details: modelData.details
-            statusDots: modelData.statusDots
-            statusColor: modelData.statusColor
-            selected: modelData.selected
-            accessibleName: modelData.accessibleName
-            tabStop: modelData.selected || (section.firstTabStop && index === 0)
-            onClicked: section.select(modelData.itemName)
+            tabStop: selected || (section.firstTabStop && index === 0)
+            onClicked: section.select(itemName)
             onMoveRequested: forward => {
                 const next = tileItem.index + (forward ? 1 : -1);
                 if (next >= 0 && next < tileRepeater.count)

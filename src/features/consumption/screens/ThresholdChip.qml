@@ -3,7 +3,8 @@ import QtQuick.Controls
 
 // A threshold of a week's quantity per visit, in its level's colour.
 Rectangle {
-    property alias text: label.text
+    // Not an alias: a delegate requires it from its model's role, which an alias cannot take.
+    property string text
     property color textColor
 
     implicitWidth: label.implicitWidth + 16
@@ -14,6 +15,7 @@ Rectangle {
         id: label
 
         anchors.centerIn: parent
+        text: parent.text
         font.pixelSize: 11
         color: parent.textColor
     }
