@@ -424,4 +424,35 @@
             <translation>À propos</translation>
         </message>
     </context>
+    <context>
+        <name>LoadError</name>
+        <message>
+            <source>No data for this month</source>
+            <translation>Pas de données pour ce mois</translation>
+        </message>
+        <message>
+            <source>No network: the back office cannot be reached</source>
+            <translation>Pas de réseau : le back-office est injoignable</translation>
+        </message>
+        <message>
+            <source>The back office cannot be reached</source>
+            <translation>Le back-office est injoignable</translation>
+        </message>
+        <message>
+            <source>The back office refused this computer's key</source>
+            <translation>Le back-office a refusé la clé de cet ordinateur</translation>
+        </message>
+        <message>
+            <source>The back office answered with an error (%1)</source>
+            <translation>Le back-office a répondu par une erreur (%1)</translation>
+        </message>
+        <message>
+            <source>The back office's answer could not be read</source>
+            <translation>La réponse du back-office n'a pas pu être lue</translation>
+        </message>
+        <message>
+            <source>The month could not be loaded</source>
+            <translation>Le mois n'a pas pu être chargé</translation>
+        </message>
+    </context>
 </TS>

@@ -5,6 +5,8 @@
 #include "core/json/json_read_error.h"
 #include "services/api_exception.h"
 
+#include "l10n/language_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <QNetworkReply>
@@ -269,6 +271,32 @@ TEST(LoadError, FailuresCallForTheirPageAndNameTheirCause) {
         EXPECT_EQ(error.statusCode, c.status);
         EXPECT_EQ(error.cause, c.cause);
     }
+}
+
+// The screen reader hears the failure in words in the active language; the raw text stays the detail.
+TEST(LoadError, DescribesTheFailureInWordsInTheActiveLanguage) {
+    const std::exception_ptr serverError = std::make_exception_ptr(ApiException(503, QStringLiteral("down")));
+    struct Case {
+        const char* language;
+        const char* serverError;
+        const char* noNetwork;
+    };
+    for (const Case& c : {Case{"en", "The back office answered with an error (503)",
+                               "No network: the back office cannot be reached"},
+                          Case{"fr", "Le back-office a répondu par une erreur (503)",
+                               "Pas de réseau : le back-office est injoignable"}}) {
+        SCOPED_TRACE(c.language);
+        LanguageManager::instance().setPreferredLanguages({QString::fromUtf8(c.language)});
+        const LoadError error = LoadError::from(serverError);
+        EXPECT_EQ(error.description(), QString::fromUtf8(c.serverError));
+        EXPECT_EQ(error.text, QStringLiteral("ApiException: 503 - down")) << "the detail is untranslated";
+        EXPECT_EQ(LoadError::from(std::make_exception_ptr(TransportError::fromReply(
+                                      QNetworkReply::HostNotFoundError, QStringLiteral("Host x not found"))))
+                      .description(),
+                  QString::fromUtf8(c.noNetwork));
+    }
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("en")});
+    EXPECT_EQ(LoadError::from(std::exception_ptr()).description(), QString());
 }
 
 }  // namespace

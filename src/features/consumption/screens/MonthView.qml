@@ -82,6 +82,7 @@ ContentView {
         onLoaded: {
             const widget = connectionError.item as ConnectionErrorWidget;
             widget.errorType = Qt.binding(() => view.viewState.load.connectionErrorType);
+            widget.Accessible.description = Qt.binding(() => view.viewState.load.errorDescription);
             widget.retry.connect(view.viewState.requestLoadData);
         }
     }
@@ -94,6 +95,7 @@ ContentView {
         onLoaded: {
             const card = loadError.item as LoadErrorCard;
             card.text = Qt.binding(() => view.viewState.load.errorText);
+            card.Accessible.description = Qt.binding(() => view.viewState.load.errorDescription);
             card.retry.connect(view.viewState.requestLoadData);
         }
     }

@@ -5,6 +5,31 @@
 #include "core/json/json_read_error.h"
 #include "services/api_exception.h"
 
+#include <QCoreApplication>
+
+QString LoadError::description() const {
+    switch (cause) {
+        case Cause::None:
+            return {};
+        case Cause::NoData:
+            return QCoreApplication::translate("LoadError", "No data for this month");
+        case Cause::NoNetwork:
+            return QCoreApplication::translate("LoadError", "No network: the back office cannot be reached");
+        case Cause::Unreachable:
+            return QCoreApplication::translate("LoadError", "The back office cannot be reached");
+        case Cause::RefusedKey:
+            return QCoreApplication::translate("LoadError", "The back office refused this computer's key");
+        case Cause::ServerError:
+            return QCoreApplication::translate("LoadError", "The back office answered with an error (%1)")
+                .arg(statusCode);
+        case Cause::MalformedAnswer:
+            return QCoreApplication::translate("LoadError", "The back office's answer could not be read");
+        case Cause::Other:
+            break;
+    }
+    return QCoreApplication::translate("LoadError", "The month could not be loaded");
+}
+
 LoadError LoadError::from(const std::exception_ptr& error) {
     LoadError result;
     if (!error) {

@@ -49,4 +49,8 @@ public:
     QString text;
 
     static LoadError from(const std::exception_ptr& error);
+
+    // The failure in words, in the active language, for a reader of the screen: "The back office
+    // answered with an error (500)"; `text` stays the detail. Empty without a failure.
+    QString description() const;
 };

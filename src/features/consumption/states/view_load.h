@@ -22,6 +22,8 @@ class ViewLoad : public QObject {
     Q_PROPERTY(LoadError::Kind errorKind READ errorKind NOTIFY errorChanged)
     Q_PROPERTY(ConnectionError::Type connectionErrorType READ connectionErrorType NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+    // The failure in words, in the active language (errorText is its detail).
+    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorChanged)
 
 public:
     explicit ViewLoad(QObject* parent = nullptr) : QObject(parent) {}
@@ -31,6 +33,7 @@ public:
     LoadError::Kind errorKind() const { return error_.kind; }
     ConnectionError::Type connectionErrorType() const { return error_.connectionType; }
     const QString& errorText() const { return error_.text; }
+    QString errorDescription() const { return error_.description(); }
 
     // Starts `request` (given a std::stop_token) and hands its value to `apply`, unless a newer load
     // began or the view closed meanwhile. A failure of either becomes `error`. Stop is requested as
