@@ -52,6 +52,13 @@ MonthView {
             view.focusRefresh();
         }
     }
+    // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
+    Timer {
+        id: focusCheck
+
+        interval: 0
+        onTriggered: view.followFocus()
+    }
     Timer {
         id: focusToPanel
 
@@ -63,9 +70,8 @@ MonthView {
 
         target: view.Window.window
 
-        // Once the change that moved the focus is over (a rebuild of the tiles happens in steps).
         function onActiveFocusItemChanged() {
-            Qt.callLater(view.followFocus);
+            focusCheck.restart();
         }
     }
     // Destroying the view moves the window's focus out of it, after its ids are gone.
