@@ -131,9 +131,7 @@ TEST(IngredientPanelModel, TilesCarryTheirTextsAndTheSelection) {
               QStringLiteral("Autres"));
     EXPECT_EQ(model.data(section, IngredientPanelModel::TotalRole).toString(), QStringLiteral("4.5 kg"));
 
-    const auto tile = [&](int i) {
-        return panelTiles(model, section.row()).at(i).toMap();
-    };
+    const auto tile = [&](int i) { return panelTiles(model, section.row()).at(i).toMap(); };
     EXPECT_EQ(tile(0).value("quantity").toString(), QStringLiteral("1.5 kg"));
     EXPECT_EQ(tile(0).value("details").toString(), QStringLiteral("12 visits · avg/vis 0.1 kg · 2 types"));
     EXPECT_EQ(tile(0).value("statusDots").toInt(), 2);
@@ -163,7 +161,8 @@ TEST(IngredientPanelModel, ASectionsTilesChangeInPlace) {
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
 
     model.setSections(buildLeftPanel({entry("Café"), entry("Lait"), entry("Sucre")}, {}, {}));
-    EXPECT_EQ(model.data(model.index(0), IngredientPanelModel::TilesRole).value<IngredientTilesModel*>(), tiles)
+    EXPECT_EQ(model.data(model.index(0), IngredientPanelModel::TilesRole).value<IngredientTilesModel*>(),
+              tiles)
         << "another month of as many tiles keeps the model";
     EXPECT_EQ(inserted.count() + removed.count(), 0);
     EXPECT_EQ(panelTiles(model, 0).at(0).toMap().value("itemName").toString(), QStringLiteral("Café"));
@@ -183,9 +182,7 @@ TEST(IngredientPanelModel, TilesSayTheirStatusInWordsInTheActiveLanguage) {
     IngredientEntry sucre = entry("Sucre", 3, "kg");
     sucre.status = QStringLiteral("elevated");
     model.setSections(buildLeftPanel({lait, sucre, entry("Thé", 2, "g")}, {}, {}));
-    const auto tile = [&](int i) {
-        return panelTiles(model, 0).at(i).toMap();
-    };
+    const auto tile = [&](int i) { return panelTiles(model, 0).at(i).toMap(); };
     struct Case {
         const char* language;
         const char* critical;

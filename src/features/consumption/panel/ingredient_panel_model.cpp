@@ -23,9 +23,32 @@ IngredientPanelModel::~IngredientPanelModel() {
     }
 }
 
-const IngredientEntry& IngredientPanelModel::shownEntry(int row, int tile) const {
-    const ShownSection& shown = shown_[static_cast<std::size_t>(row)];
-    return sections_[shown.section].items[shown.items[static_cast<std::size_t>(tile)]];
+QVariant IngredientPanelModel::tileData(std::size_t row, int tile, int role) const {
+    const ShownSection& shown = shown_[row];
+    const IngredientEntry& entry =
+        sections_[shown.section].items[shown.items[static_cast<std::size_t>(tile)]];
+    switch (role) {
+        case IngredientTilesModel::ItemNameRole:
+            return entry.item_name;
+        case IngredientTilesModel::QuantityRole: {
+            const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
+            return quantity.number + u' ' + quantity.unit;
+        }
+        case IngredientTilesModel::DetailsRole:
+            return details(entry);
+        case IngredientTilesModel::StatusDotsRole:
+            return buildStatusDots(entry.status).count;
+        case IngredientTilesModel::StatusColorRole:
+            return buildStatusDots(entry.status).color;
+        case IngredientTilesModel::StatusTextRole:
+            return statusLevelWord(statusLevelOf(buildStatusDots(entry.status)));
+        case IngredientTilesModel::AccessibleNameRole:
+            return spokenName(entry);
+        case IngredientTilesModel::SelectedRole:
+            return entry.item_name == selectedItem_;
+        default:
+            return {};
+    }
 }
 
 IngredientTilesModel* IngredientPanelModel::tiles(int row) const {
@@ -145,7 +168,8 @@ void IngredientPanelModel::applyFilter() {
         std::move(shown.begin() + static_cast<std::ptrdiff_t>(common), shown.end(),
                   std::back_inserter(shown_));
         for (std::size_t row = common; row < shown_.size(); ++row) {
-            auto* tiles = new IngredientTilesModel(*this, static_cast<int>(row), nullptr);
+            auto* tiles = new IngredientTilesModel(
+                [this, row](int tile, int role) { return tileData(row, tile, role); });
             // Handed to QML as a role's value: the panel keeps it, whatever QML does with it.
             QQmlEngine::setObjectOwnership(tiles, QQmlEngine::CppOwnership);
             tiles->resize(static_cast<int>(shown_[row].items.size()));

@@ -49,8 +49,6 @@ public:
     bool noMatch() const { return !filterText_.isEmpty() && !sections_.empty() && shown_.empty(); }
     // Whether the ingredient's tile is shown under the filter.
     bool isShown(const QString& itemName) const;
-    // The tile `tile` of the section shown at row `row`.
-    const IngredientEntry& shownEntry(int row, int tile) const;
     // The tiles of the section shown at row `row`.
     IngredientTilesModel* tiles(int row) const;
 
@@ -76,6 +74,8 @@ private:
         std::vector<std::size_t> items;
     };
     void refreshTiles();
+    // What the tile `tile` of the section shown at row `row` shows for an IngredientTilesModel role.
+    QVariant tileData(std::size_t row, int tile, int role) const;
     void applyFilter();
 
     std::vector<CategorySection> sections_;

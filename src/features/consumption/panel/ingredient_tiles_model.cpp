@@ -1,10 +1,7 @@
 #include "features/consumption/panel/ingredient_tiles_model.h"
 
-#include "features/consumption/grids/status_presentation.h"
-#include "features/consumption/panel/ingredient_panel_model.h"
-
-IngredientTilesModel::IngredientTilesModel(const IngredientPanelModel& panel, int section, QObject* parent)
-    : QAbstractListModel(parent), panel_(panel), section_(section) {}
+IngredientTilesModel::IngredientTilesModel(TileData tileData, QObject* parent)
+    : QAbstractListModel(parent), tileData_(std::move(tileData)) {}
 
 int IngredientTilesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count_;
@@ -25,29 +22,7 @@ QVariant IngredientTilesModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const IngredientEntry& entry = panel_.shownEntry(section_, index.row());
-    switch (role) {
-        case ItemNameRole:
-            return entry.item_name;
-        case QuantityRole: {
-            const FormattedQuantity quantity = formatQuantityWithUnit(entry.unit, entry.quantity);
-            return quantity.number + u' ' + quantity.unit;
-        }
-        case DetailsRole:
-            return IngredientPanelModel::details(entry);
-        case StatusDotsRole:
-            return buildStatusDots(entry.status).count;
-        case StatusColorRole:
-            return buildStatusDots(entry.status).color;
-        case StatusTextRole:
-            return statusLevelWord(statusLevelOf(buildStatusDots(entry.status)));
-        case AccessibleNameRole:
-            return IngredientPanelModel::spokenName(entry);
-        case SelectedRole:
-            return entry.item_name == panel_.selectedItem();
-        default:
-            return {};
-    }
+    return tileData_(index.row(), role);
 }
 
 void IngredientTilesModel::resize(int count) {

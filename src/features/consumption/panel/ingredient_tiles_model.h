@@ -2,12 +2,11 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
+#include <functional>
 
-class IngredientPanelModel;
-
-// The tiles of one section of the ingredient panel, as the filter shows them: what each tile shows,
-// read from the panel when asked, in the active language. Owned by the panel, one per section shown,
-// and kept from one month or keystroke to the next so that the section's tiles change in place.
+// The tiles of one section of the ingredient panel, as the filter shows them: what each tile shows is
+// asked of the panel when QML reads it, in the active language. Owned by the panel, one per section
+// shown, and kept from one month or keystroke to the next so that the section's tiles change in place.
 class IngredientTilesModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -28,7 +27,10 @@ public:
     };
     Q_ENUM(Role)
 
-    IngredientTilesModel(const IngredientPanelModel& panel, int section, QObject* parent);
+    // What a tile shows for a role of this model.
+    using TileData = std::function<QVariant(int tile, int role)>;
+
+    explicit IngredientTilesModel(TileData tileData, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -42,7 +44,6 @@ public:
     void refreshSelection(int tile);
 
 private:
-    const IngredientPanelModel& panel_;
-    int section_;
+    TileData tileData_;
     int count_ = 0;
 };
