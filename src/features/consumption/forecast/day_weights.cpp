@@ -1,6 +1,6 @@
 #include "features/consumption/forecast/day_weights.h"
 
-#include "features/consumption/forecast/robust_statistics.h"
+#include "core/utils/robust_statistics.h"
 
 #include <algorithm>
 

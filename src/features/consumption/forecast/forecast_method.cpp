@@ -1,7 +1,7 @@
 #include "features/consumption/forecast/forecast_method.h"
 
 #include "features/consumption/forecast/day_weights.h"
-#include "features/consumption/forecast/robust_statistics.h"
+#include "core/utils/robust_statistics.h"
 #include "features/consumption/forecast/unit_scale.h"
 
 #include <algorithm>

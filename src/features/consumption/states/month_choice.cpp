@@ -53,21 +53,19 @@ void MonthChoice::choose(int year, int month) {
 }
 
 void MonthChoice::setYear(int year) {
-    if (!creating_) {
-        qWarning("A choice of month is written as it is created: later, choose the year and month together");
-        return;
-    }
-    period_.year = year;
-    emit changed();
-    emit labelChanged();
+    setGiven(&Period::year, year);
 }
 
 void MonthChoice::setMonth(int month) {
+    setGiven(&Period::month, month);
+}
+
+void MonthChoice::setGiven(int Period::*field, int value) {
     if (!creating_) {
         qWarning("A choice of month is written as it is created: later, choose the year and month together");
         return;
     }
-    period_.month = month;
+    period_.*field = value;
     emit changed();
     emit labelChanged();
 }

@@ -63,6 +63,8 @@ signals:
 
 private:
     void setPeriod(Period p);
+    // The year or the month written as QML creates the choice.
+    void setGiven(int Period::*field, int value);
     void refreshCanGoForward();
 
     Clock clock_;

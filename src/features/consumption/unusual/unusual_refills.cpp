@@ -1,5 +1,7 @@
 #include "features/consumption/unusual/unusual_refills.h"
 
+#include "core/utils/robust_statistics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -9,18 +11,6 @@
 namespace unusual_refills {
 namespace {
 
-double median(std::vector<double> values) {
-    const std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-    const double upper = values[middle];
-    if (values.size() % 2 == 1) {
-        return upper;
-    }
-    const double lower =
-        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
-    return (lower + upper) / 2.0;
-}
-
 // What a figure is compared with: the median of the reference figures and their spread.
 struct Usual {
     double value = 0.0;
@@ -28,13 +18,13 @@ struct Usual {
 };
 
 Usual usualOf(const std::vector<double>& reference) {
-    const double centre = median(reference);
+    const double centre = robust::median(reference);
     std::vector<double> deviations;
     deviations.reserve(reference.size());
     for (double value : reference) {
         deviations.push_back(std::abs(value - centre));
     }
-    return {centre, std::max(kMadScale * median(std::move(deviations)), kSpreadFloor * centre)};
+    return {centre, std::max(kMadScale * robust::median(std::move(deviations)), kSpreadFloor * centre)};
 }
 
 // The per-visit figures of one ingredient and unit in the month, sorted once: the reference of each
@@ -73,7 +63,7 @@ public:
     }
 
 private:
-    // The median of `count` values given in ascending order by `nth`, as median() takes it.
+    // The median of `count` values given in ascending order by `nth`, as robust::median() takes it.
     template <typename Nth>
     static double medianOf(std::size_t count, const Nth& nth) {
         const double upper = nth(count / 2);

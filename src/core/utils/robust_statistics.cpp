@@ -1,4 +1,4 @@
-#include "features/consumption/forecast/robust_statistics.h"
+#include "core/utils/robust_statistics.h"
 
 #include <algorithm>
 #include <cmath>
