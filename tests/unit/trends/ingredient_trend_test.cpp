@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QTest>
 
 namespace {
@@ -213,6 +215,11 @@ TEST_F(IngredientTrendTest, TheChangeLineWaitsForTheMonthBeforeAndSaysNewWithout
         {"February has no data", 404, R"({"error": "No data"})", true, "new this month"},
         {"February lacks Lait", 200, monthlyDocument(0, 5, 5), true, "new this month"},
         {"February failed: nothing to compare with", 500, R"({"error": "Boom"})", false, ""},
+        {"February in grams", 200, monthlyDocument(900, 5, 5), true, "+33.3 %"},
+        {"February in kilograms: compared in March's grams", 200,
+         std::regex_replace(monthlyDocument(0.9, 5, 5), std::regex(R"("quantity": 0\.900000, "unit": "g")"),
+                            R"("quantity": 0.9, "unit": "kg")"),
+         true, "+33.3 %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 
 #include "features/consumption/forecast/day_weights.h"
 #include "core/utils/robust_statistics.h"
-#include "features/consumption/forecast/unit_scale.h"
+#include "core/utils/unit_scale.h"
 
 #include <algorithm>
 #include <array>

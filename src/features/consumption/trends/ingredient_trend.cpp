@@ -1,5 +1,6 @@
 #include "features/consumption/trends/ingredient_trend.h"
 
+#include "core/utils/unit_scale.h"
 #include "l10n/language_manager.h"
 #include "services/month_totals_cache.h"
 
@@ -71,8 +72,10 @@ void IngredientTrend::rebuild() {
         emit changed();
         return;
     }
-    // The ingredient's figures per month; its unit as the latest month that lists it gives it.
+    // The ingredient's figures per month, in its unit as the latest month that lists it gives it: a
+    // month counted in grams beside one in kilograms is brought to the latest one's unit.
     std::vector<TrendMonth> figures = months_;
+    std::vector<std::optional<QString>> units(months_.size());
     std::vector<bool> listed(months_.size(), false);
     std::optional<QString> unit;
     for (std::size_t index = 0; index < months_.size(); ++index) {
@@ -82,8 +85,16 @@ void IngredientTrend::rebuild() {
         if (const ItemTotal* total = findItemTotal(*totals_[index], *itemName_)) {
             figures[index].quantity = total->quantity();
             figures[index].visits = total->visit_count();
+            units[index] = total->unit();
             listed[index] = true;
             unit = total->unit();
+        }
+    }
+    const UnitScale latest = unitScale(unit.value_or(QString()));
+    for (std::size_t index = 0; index < months_.size(); ++index) {
+        const UnitScale own = unitScale(units[index].value_or(QString()));
+        if (listed[index] && own.sameKindAs(latest) && own.toBase != latest.toBase) {
+            figures[index].quantity *= own.toBase / latest.toBase;
         }
     }
     chart_.setBars(buildTrendBars(figures, unit, TrendTexts::active()));

@@ -1,4 +1,4 @@
-#include "features/consumption/forecast/unit_scale.h"
+#include "core/utils/unit_scale.h"
 
 #include <array>
 
