@@ -5,6 +5,7 @@
 #include "civil_date.h"
 #include "json_writer.h"
 #include "month_data.h"
+#include "office_calendar.h"
 
 namespace demo {
 namespace {
@@ -40,6 +41,44 @@ TEST(CalendarTest, WeeksOfMonthCoverListedDaysInOrder) {
     EXPECT_EQ(weeksOfMonth(2026, 3, 10).back().week, 11);
     EXPECT_EQ(daysInMonth(2024, 2), 29);
     EXPECT_EQ(daysInMonth(2100, 2), 28);
+}
+
+TEST(CalendarTest, FrenchPublicHolidaysAreLikeSundays) {
+    struct Case {
+        Date date;
+        DayKind kind;
+    };
+    const Case cases[] = {
+        {{2026, 1, 1}, DayKind::sundayOrHoliday},
+        {{2025, 5, 1}, DayKind::sundayOrHoliday},
+        {{2025, 5, 8}, DayKind::sundayOrHoliday},
+        {{2025, 7, 14}, DayKind::sundayOrHoliday},
+        {{2025, 8, 15}, DayKind::sundayOrHoliday},
+        {{2024, 11, 1}, DayKind::sundayOrHoliday},
+        {{2025, 11, 11}, DayKind::sundayOrHoliday},
+        {{2025, 12, 25}, DayKind::sundayOrHoliday},
+        {{2024, 4, 1}, DayKind::sundayOrHoliday},   // Easter Monday, Easter on 31 March
+        {{2025, 4, 21}, DayKind::sundayOrHoliday},  // Easter Monday
+        {{2025, 5, 29}, DayKind::sundayOrHoliday},  // Ascension, Easter + 39
+        {{2025, 6, 9}, DayKind::sundayOrHoliday},   // Whit Monday, Easter + 50
+        {{2026, 4, 6}, DayKind::sundayOrHoliday},
+        {{2026, 5, 14}, DayKind::sundayOrHoliday},
+        {{2026, 5, 25}, DayKind::sundayOrHoliday},
+        {{2026, 3, 8}, DayKind::sundayOrHoliday},  // a Sunday
+        {{2026, 3, 7}, DayKind::saturday},
+        {{2025, 11, 1}, DayKind::sundayOrHoliday},  // a Saturday
+        {{2026, 3, 10}, DayKind::working},
+        {{2025, 4, 22}, DayKind::working},         // the day after Easter Monday
+        {{2024, 5, 9}, DayKind::sundayOrHoliday},  // Ascension 2024
+        {{2025, 5, 9}, DayKind::working},
+        {{2025, 12, 26}, DayKind::working},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dayKind(daysFromCivil(c.date)), c.kind) << formatDate(c.date);
+    }
+    for (const Date easter : {Date{2024, 3, 31}, Date{2025, 4, 20}, Date{2026, 4, 5}, Date{2019, 4, 21}}) {
+        EXPECT_EQ(easterSunday(easter.year), easter);
+    }
 }
 
 TEST(CalendarTest, FormatsAndParsesDates) {

@@ -27,11 +27,17 @@ struct PairFigures {
 using PairKey = std::pair<std::string, std::string>;  // operator id, item name
 using MonthFigures = std::map<PairKey, PairFigures>;
 
+// The view weighs quantities in one unit of their kind: an ingredient the back office reports in
+// grams one month and in kilograms the next keeps its history.
+double inGrams(double quantity, const std::string& unit) {
+    return unit == "kg" ? quantity * 1000.0 : quantity;
+}
+
 MonthFigures figuresOf(const Company& company, const MonthData& data) {
     MonthFigures figures;
     for (const Refill& r : data.refills) {
         PairFigures& f = figures[{company.operators[r.operatorIndex].id, company.items[r.item].name}];
-        f.quantity += static_cast<double>(r.quantityMilli) / 1000.0;
+        f.quantity += inGrams(static_cast<double>(r.quantityMilli) / 1000.0, data.itemUnits[r.item]);
         ++f.visits;
     }
     return figures;
@@ -46,7 +52,7 @@ MonthFigures figuresOf(const nlohmann::json& operatorDocument) {
                 const auto& id = op["operator_id"];
                 PairFigures& f =
                     figures[{id.is_string() ? id.get<std::string>() : id.dump(), item["item_name"]}];
-                f.quantity += op["quantity"].get<double>();
+                f.quantity += inGrams(op["quantity"].get<double>(), op["unit"].get<std::string>());
                 f.visits += op["visit_count"].get<int64_t>();
             }
         }

@@ -277,6 +277,7 @@ Company generateCompany(uint64_t seed, Scale scale) {
         machine.serialNumber = serialFor(c.machineTypes[machine.type].name, 1000 + m * 7 + rng.below(7));
         const int client =
             rng.below(static_cast<int>(std::size(kClients)) * (scale == Scale::small ? 1 : 40));
+        machine.client = client;
         if (client < static_cast<int>(std::size(kClients))) {
             const ClientSeed& cs = kClients[client];
             machine.clientName = cs.name;
@@ -289,6 +290,7 @@ Company generateCompany(uint64_t seed, Scale scale) {
         }
         c.machines.push_back(std::move(machine));
     }
+    c.history = historyOf(c);
     return c;
 }
 

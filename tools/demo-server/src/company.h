@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "company_history.h"
+
 namespace demo {
 
 enum class Scale { small, large, huge };
@@ -47,6 +49,8 @@ struct Operator {
 
 struct Machine {
     std::string serialNumber;
+    // The client's number: named clients first, then the large scales' numbered ones.
+    int client = 0;
     std::string clientName;
     std::string locationName;
     int type = 0;
@@ -64,6 +68,7 @@ struct Company {
     std::vector<MachineType> machineTypes;
     std::vector<Operator> operators;
     std::vector<Machine> machines;
+    CompanyHistory history;
 };
 
 Company generateCompany(uint64_t seed, Scale scale);

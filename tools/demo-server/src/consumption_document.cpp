@@ -13,7 +13,7 @@ struct Tally {
     int64_t visits = 0;
 };
 
-void writeTotals(JsonWriter& w, const Company& company, const Tally* tallies) {
+void writeTotals(JsonWriter& w, const Company& company, const MonthData& data, const Tally* tallies) {
     w.key("totals").beginArray();
     for (size_t i = 0; i < company.items.size(); ++i) {
         if (tallies[i].visits == 0) {
@@ -22,7 +22,7 @@ void writeTotals(JsonWriter& w, const Company& company, const Tally* tallies) {
         w.beginObject()
             .field("item_name", company.items[i].name)
             .field("quantity", static_cast<double>(tallies[i].quantityMilli) / 1000.0)
-            .field("unit", company.items[i].unit)
+            .field("unit", data.itemUnits[i])
             .field("visit_count", tallies[i].visits)
             .endObject();
     }
@@ -57,16 +57,16 @@ std::string consumptionDocument(const Company& company, const MonthData& data) {
     std::string out;
     JsonWriter w(out);
     w.beginObject().field("year", data.year).field("month", data.month);
-    writeTotals(w, company, month.data());
+    writeTotals(w, company, data, month.data());
     w.key("weeks").beginArray();
     for (size_t wk = 0; wk < data.weeks.size(); ++wk) {
         const WeekSpan& span = data.weeks[wk];
         w.beginObject().field("week", span.week);
-        writeTotals(w, company, &weeks[wk * items]);
+        writeTotals(w, company, data, &weeks[wk * items]);
         w.key("days").beginArray();
         for (int d = span.firstDay; d <= span.lastDay; ++d) {
             w.beginObject().field("date", formatDate({data.year, data.month, d}));
-            writeTotals(w, company, &days[static_cast<size_t>(d) * items]);
+            writeTotals(w, company, data, &days[static_cast<size_t>(d) * items]);
             w.endObject();
         }
         w.endArray().endObject();

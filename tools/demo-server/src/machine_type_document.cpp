@@ -35,11 +35,12 @@ std::string machineTypeDocument(const Company& company, const MonthData& data) {
         const size_t itemEnd = index.runEnd(itemBegin, index.size(), kItemShift);
         const int itemIndex = index.refill(itemBegin).item;
         const Item& item = company.items[itemIndex];
+        const std::string& unit = data.itemUnits[itemIndex];
         const auto itemSum = index.sum(itemBegin, itemEnd);
         w.beginObject()
             .field("item_name", item.name)
             .field("quantity", itemSum.quantity())
-            .field("unit", item.unit)
+            .field("unit", unit)
             .field("visit_count", itemSum.visits)
             .field("status", levelText(data.itemLevels[itemIndex]))
             .key("machine_types")
@@ -52,7 +53,7 @@ std::string machineTypeDocument(const Company& company, const MonthData& data) {
             w.beginObject()
                 .field("machine_type", type.name)
                 .field("quantity", typeSum.quantity())
-                .field("unit", item.unit)
+                .field("unit", unit)
                 .field("visit_count", typeSum.visits)
                 .key("weeks")
                 .beginArray();
@@ -73,7 +74,7 @@ std::string machineTypeDocument(const Company& company, const MonthData& data) {
                 w.beginObject()
                     .field("week", week)
                     .field("quantity", weekSum.quantity())
-                    .field("unit", item.unit)
+                    .field("unit", unit)
                     .field("visit_count", weekSum.visits)
                     .field("status", levelText(weekLevel));
                 writeStats(w, stats);
@@ -88,7 +89,7 @@ std::string machineTypeDocument(const Company& company, const MonthData& data) {
                         .field("client_name", machine.clientName)
                         .field("location_name", machine.locationName)
                         .field("quantity", mSum.quantity())
-                        .field("unit", item.unit)
+                        .field("unit", unit)
                         .field("visit_count", mSum.visits)
                         .field("status", levelText(machineLevels[machineNumber++]))
                         .key("days")
@@ -98,7 +99,7 @@ std::string machineTypeDocument(const Company& company, const MonthData& data) {
                         w.beginObject()
                             .field("date", dates[r.day])
                             .field("quantity", static_cast<double>(r.quantityMilli) / 1000.0)
-                            .field("unit", item.unit)
+                            .field("unit", unit)
                             .field("visit_count", 1)
                             .endObject();
                     }

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "civil_date.h"
+#include "company_history.h"
 #include "random.h"
+#include "trade_pattern.h"
 #include "unusual_refill_plant.h"
 #include "visit_stats.h"
 
@@ -48,15 +50,12 @@ namespace {
 
 constexpr double kSubstituteShare = 0.08;
 constexpr double kLeakShare = 0.015;
-constexpr double kSaturdayShare = 0.5;
+// "About twice as often": what the event month multiplies its ingredients' refills by.
+constexpr double kEventFactor = 2.0;
 
-// The chance that a machine is visited on a day of the week (ISO: Monday 1 … Sunday 7).
-double visitChance(const Machine& machine, int weekday) {
-    if (weekday == 7) {
-        return 0.0;  // nobody refills on Sundays
-    }
-    const double chance = 1.0 / machine.interval;
-    return weekday == 6 ? chance * kSaturdayShare : chance;
+// The chance that a machine is visited on a day of the given weight (its kind's, times the month's load).
+double visitChance(const Machine& machine, double weight) {
+    return std::min(1.0, weight / machine.interval);
 }
 
 int64_t roundToStep(double milli, int64_t step) {
@@ -81,47 +80,105 @@ Leak leakFor(const Company& c, int machine, int64_t weekMonday) {
     return {items[h2 % items.size()], 1.7 + 0.8 * unitReal(mix64(h2))};
 }
 
-void generateDay(const Company& c, const UnusualRefillPlant& plant, int year, int month, int day,
-                 std::vector<Refill>& out) {
-    const int64_t dayNumber = daysFromCivil(year, month, day);
-    const int weekday = isoWeekday(dayNumber);
-    if (weekday == 7) {
-        return;
+// What the month's trade and the company's history make of its days, worked out once a month.
+struct MonthShape {
+    int year = 0;
+    int month = 0;
+    double load = 1.0;
+    // Per item: the chance of a refill on a visit, and the divisor into the month's unit.
+    std::vector<double> refillChance;
+    std::vector<int64_t> unitDivisor;
+    bool lostClientGone = false;
+    bool event = false;
+};
+
+MonthShape shapeOf(const Company& c, int year, int month) {
+    MonthShape shape;
+    shape.year = year;
+    shape.month = month;
+    shape.load = monthLoad(year, month);
+    const int64_t number = monthNumber(year, month);
+    const CompanyHistory& h = c.history;
+    for (size_t i = 0; i < c.items.size(); ++i) {
+        const Item& item = c.items[i];
+        const bool introduced = static_cast<int>(i) != h.lateItem || number >= h.lateFrom;
+        shape.refillChance.push_back(
+            introduced ? std::min(1.0, item.refillProbability * itemSeason(item, month)) : 0.0);
+        shape.unitDivisor.push_back(unitDivisor(c, static_cast<int>(i), number));
     }
+    shape.lostClientGone = number >= h.lostFrom;
+    shape.event = number == h.eventMonth;
+    return shape;
+}
+
+struct RefillMaker {
+    const Company& c;
+    const MonthShape& shape;
+    const UnusualRefillPlant& plant;
+    const Leak leak;
+    int machine;
+    int day;
+    std::vector<Refill>& out;
+
+    void add(int op, int itemIndex, double factor) const {
+        const Item& item = c.items[itemIndex];
+        if (c.operators[op].heavyItems & (1u << itemIndex)) {
+            factor *= c.operators[op].hand;
+        }
+        if (itemIndex == leak.item && !plant.keepsSteady(op, itemIndex)) {
+            factor *= leak.factor;
+        }
+        factor *= plant.factorFor(op, itemIndex);
+        Refill r;
+        r.machine = machine;
+        r.operatorIndex = static_cast<int16_t>(op);
+        r.day = static_cast<int8_t>(day);
+        r.item = static_cast<int8_t>(itemIndex);
+        // Steps are whole grams, so a quantity in grams is a whole number of thousandths of a kilogram.
+        r.quantityMilli = roundToStep(static_cast<double>(item.meanPerVisitMilli) * factor, item.stepMilli) /
+                          shape.unitDivisor[itemIndex];
+        out.push_back(r);
+    }
+};
+
+void generateDay(const Company& c, const MonthShape& shape, const UnusualRefillPlant& plant, int day,
+                 std::vector<Refill>& out) {
+    const int64_t dayNumber = daysFromCivil(shape.year, shape.month, day);
+    const int weekday = isoWeekday(dayNumber);
+    const double weight = dayWeight(dayKind(dayNumber)) * shape.load;
     const int64_t weekMonday = dayNumber - weekday + 1;
     Rng rng(hashOf({c.seed, static_cast<uint64_t>(dayNumber), 0xDA7}));
     const int operatorCount = static_cast<int>(c.operators.size());
     for (int m = 0; m < static_cast<int>(c.machines.size()); ++m) {
         const Machine& machine = c.machines[m];
-        if (rng.real() >= visitChance(machine, weekday)) {
+        if (shape.lostClientGone && machine.client == c.history.lostClient) {
+            continue;
+        }
+        const double chance = visitChance(machine, weight);
+        if (rng.real() >= chance) {
+            // The event month's extra refills come on days the machine would not otherwise be
+            // visited, as many as its ordinary visits bring.
+            if (shape.event && chance < 1.0) {
+                for (const int itemIndex : c.machineTypes[machine.type].items) {
+                    const double extra = (kEventFactor - 1.0) * chance * shape.refillChance[itemIndex];
+                    if ((c.history.eventItems & (1u << itemIndex)) && rng.real() < extra / (1.0 - chance)) {
+                        const RefillMaker maker{c, shape, plant, leakFor(c, m, weekMonday), m, day, out};
+                        maker.add(machine.operatorIndex, itemIndex, 0.85 + 0.3 * rng.real());
+                    }
+                }
+            }
             continue;
         }
         int op = machine.operatorIndex;
         if (rng.real() < kSubstituteShare) {
             op = rng.below(operatorCount);
         }
-        const Leak leak = leakFor(c, m, weekMonday);
+        const RefillMaker maker{c, shape, plant, leakFor(c, m, weekMonday), m, day, out};
         for (const int itemIndex : c.machineTypes[machine.type].items) {
-            const Item& item = c.items[itemIndex];
-            if (rng.real() >= item.refillProbability) {
+            if (rng.real() >= shape.refillChance[itemIndex]) {
                 continue;
             }
-            double factor = 0.85 + 0.3 * rng.real();
-            if (c.operators[op].heavyItems & (1u << itemIndex)) {
-                factor *= c.operators[op].hand;
-            }
-            if (itemIndex == leak.item) {
-                factor *= leak.factor;
-            }
-            factor *= plant.factorFor(op, itemIndex);
-            Refill r;
-            r.machine = m;
-            r.operatorIndex = static_cast<int16_t>(op);
-            r.day = static_cast<int8_t>(day);
-            r.item = static_cast<int8_t>(itemIndex);
-            r.quantityMilli =
-                roundToStep(static_cast<double>(item.meanPerVisitMilli) * factor, item.stepMilli);
-            out.push_back(r);
+            maker.add(op, itemIndex, 0.85 + 0.3 * rng.real());
         }
     }
 }
@@ -187,9 +244,13 @@ MonthData generateMonth(const Company& company, int year, int month, int lastDay
     data.weeks = weeksOfMonth(year, month, lastDay);
     // About half the machines are visited on a working day, each refilled with most of its items.
     data.refills.reserve(company.machines.size() * static_cast<size_t>(lastDay) * 3);
+    const MonthShape shape = shapeOf(company, year, month);
+    for (size_t i = 0; i < company.items.size(); ++i) {
+        data.itemUnits.push_back(unitIn(company, static_cast<int>(i), monthNumber(year, month)));
+    }
     const UnusualRefillPlant plant = plantedUnusualRefills(company, year, month);
     for (int d = 1; d <= lastDay; ++d) {
-        generateDay(company, plant, year, month, d, data.refills);
+        generateDay(company, shape, plant, d, data.refills);
     }
     data.itemLevels = computeItemLevels(company, data);
     return data;
@@ -200,8 +261,9 @@ std::vector<int> firstWeekVisits(const Company& company, int year, int month) {
     std::vector<int> visits(company.operators.size() * items, 0);
     std::vector<Refill> refills;
     const UnusualRefillPlant nothingPlanted;
+    const MonthShape shape = shapeOf(company, year, month);
     for (int d = 1; d <= kFirstWeekDays; ++d) {
-        generateDay(company, nothingPlanted, year, month, d, refills);
+        generateDay(company, shape, nothingPlanted, d, refills);
     }
     for (const Refill& r : refills) {
         ++visits[static_cast<size_t>(r.operatorIndex) * items + static_cast<size_t>(r.item)];
@@ -216,10 +278,10 @@ std::vector<double> expectedWeeklyVisits(const Company& company) {
     std::vector<double> visits(operators * items, 0.0);
     std::vector<double> fleet(items, 0.0);
     for (const Machine& machine : company.machines) {
-        double perWeek = 0;
-        for (int weekday = 1; weekday <= 7; ++weekday) {
-            perWeek += visitChance(machine, weekday);
-        }
+        // An ordinary week: five working days and a weekend.
+        const double perWeek = 5 * visitChance(machine, dayWeight(DayKind::working)) +
+                               visitChance(machine, dayWeight(DayKind::saturday)) +
+                               visitChance(machine, dayWeight(DayKind::sundayOrHoliday));
         for (const int item : company.machineTypes[machine.type].items) {
             const double refills = perWeek * company.items[item].refillProbability;
             visits[machine.operatorIndex * items + item] += refills * (1.0 - kSubstituteShare);

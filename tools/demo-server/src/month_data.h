@@ -40,6 +40,8 @@ struct MonthData {
     std::vector<WeekSpan> weeks;
     // Sorted by day, then machine, then item.
     std::vector<Refill> refills;
+    // Per item, the unit its quantities are reported in this month; refills are in thousandths of it.
+    std::vector<std::string> itemUnits;
     // Month status per item, shared by the machine-type and operator documents.
     std::vector<Level> itemLevels;
 
@@ -54,7 +56,9 @@ MonthData generateMonth(const Company& company, int year, int month, int lastDay
 // before any day is generated.
 std::vector<double> expectedWeeklyVisits(const Company& company);
 
-// The month's first seven days always hold six working days.
+// The month's first seven days: one of each day of the week, the first week a current month has to
+// show itself in. A public holiday among them (1 January, 1 and 8 May, Easter Monday) or the
+// August lull makes it a lighter week.
 constexpr int kFirstWeekDays = 7;
 // How many refills of each ingredient each operator made over the month's first seven days, before
 // anything is planted (index: operator * items + item).

@@ -50,11 +50,12 @@ std::string operatorDocument(const Company& company, const MonthData& data) {
         const size_t itemEnd = index.runEnd(itemBegin, index.size(), kItemShift);
         const int itemIndex = index.refill(itemBegin).item;
         const Item& item = company.items[itemIndex];
+        const std::string& unit = data.itemUnits[itemIndex];
         const auto itemSum = index.sum(itemBegin, itemEnd);
         w.beginObject()
             .field("item_name", item.name)
             .field("quantity", itemSum.quantity())
-            .field("unit", item.unit)
+            .field("unit", unit)
             .field("visit_count", itemSum.visits)
             .field("status", levelText(data.itemLevels[itemIndex]))
             .key("weeks")
@@ -76,7 +77,7 @@ std::string operatorDocument(const Company& company, const MonthData& data) {
             w.beginObject()
                 .field("week", week)
                 .field("quantity", weekSum.quantity())
-                .field("unit", item.unit)
+                .field("unit", unit)
                 .field("visit_count", weekSum.visits)
                 .field("status", levelText(weekLevel));
             writeStats(w, stats);
@@ -88,7 +89,7 @@ std::string operatorDocument(const Company& company, const MonthData& data) {
                 w.beginObject();
                 writeOperatorIdentity(w, company.operators[index.refill(o).operatorIndex]);
                 w.field("quantity", oSum.quantity())
-                    .field("unit", item.unit)
+                    .field("unit", unit)
                     .field("visit_count", oSum.visits)
                     .field("quantity_per_visit", round2(oSum.perVisit()))
                     .field("status", levelText(operatorLevels[operatorNumber++]))
@@ -104,7 +105,7 @@ std::string operatorDocument(const Company& company, const MonthData& data) {
                         .field("client_name", machine.clientName)
                         .field("location_name", machine.locationName)
                         .field("quantity", mSum.quantity())
-                        .field("unit", item.unit)
+                        .field("unit", unit)
                         .field("visit_count", mSum.visits)
                         .field("status", levelText(levelOf(mSum.perVisit(), stats)))
                         .key("days")
@@ -120,7 +121,7 @@ std::string operatorDocument(const Company& company, const MonthData& data) {
                             .beginObject()
                             .field("item_name", item.name)
                             .field("quantity", static_cast<double>(r.quantityMilli) / 1000.0)
-                            .field("unit", item.unit)
+                            .field("unit", unit)
                             .field("visit_count", 1)
                             .endObject()
                             .endArray()

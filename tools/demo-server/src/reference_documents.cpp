@@ -1,3 +1,4 @@
+#include "company_history.h"
 #include "documents.h"
 #include "json_writer.h"
 
@@ -24,7 +25,8 @@ std::string itemsDocument(const Company& company) {
     std::string out;
     JsonWriter w(out);
     w.beginArray();
-    for (const Item& item : company.items) {
+    for (size_t i = 0; i < company.items.size(); ++i) {
+        const Item& item = company.items[i];
         const Category* category = nullptr;
         for (const Category& c : company.categories) {
             if (item.categoryId && c.id == *item.categoryId) {
@@ -38,7 +40,7 @@ std::string itemsDocument(const Company& company) {
         category ? w.string(category->name) : w.null();
         w.key("category_icon");
         category && category->icon ? w.string(*category->icon) : w.null();
-        w.field("unit", item.unit);
+        w.field("unit", currentUnit(company, static_cast<int>(i)));
         w.endObject();
     }
     w.endArray();

@@ -5,6 +5,7 @@
 
 #include "month_data.h"
 #include "random.h"
+#include "trade_pattern.h"
 
 namespace demo {
 
@@ -15,6 +16,11 @@ double UnusualRefillPlant::factorFor(int operatorIndex, int item) const {
         }
     }
     return 1.0;
+}
+
+bool UnusualRefillPlant::keepsSteady(int operatorIndex, int item) const {
+    const auto op = static_cast<size_t>(operatorIndex);
+    return op < plantableItems.size() && (plantableItems[op] & (1u << item));
 }
 
 namespace {
@@ -31,7 +37,8 @@ struct Candidate {
 };
 
 // Ingredients a heavy-handed operator already overfills are left out: a plant on them would
-// stack two factors and blur what the demo shows.
+// stack two factors and blur what the demo shows. So are those the seasons swing (chocolate and
+// milk): their summer months hold too few refills to show the plant's factor.
 std::vector<Candidate> candidatesOf(const Company& c) {
     const std::vector<double> weekly = expectedWeeklyVisits(c);
     const size_t items = c.items.size();
@@ -39,7 +46,7 @@ std::vector<Candidate> candidatesOf(const Company& c) {
     for (size_t op = 0; op < c.operators.size(); ++op) {
         std::vector<int> ranked;
         for (size_t item = 0; item < items; ++item) {
-            if (!(c.operators[op].heavyItems & (1u << item))) {
+            if (!(c.operators[op].heavyItems & (1u << item)) && itemSeason(c.items[item], 7) == 1.0) {
                 ranked.push_back(static_cast<int>(item));
             }
         }
@@ -97,6 +104,14 @@ UnusualRefillPlant plantedUnusualRefills(const Company& company, int year, int m
     UnusualRefillPlant plant;
     if (candidates.empty()) {
         return plant;
+    }
+    plant.plantableItems.assign(company.operators.size(), 0);
+    for (const Candidate& cand : candidates) {
+        for (const auto* items : {&cand.underItems, &cand.overItems}) {
+            for (const int item : *items) {
+                plant.plantableItems[static_cast<size_t>(cand.operatorIndex)] |= 1u << item;
+            }
+        }
     }
     plant.steady = {candidates[0].operatorIndex, candidates[0].underItems.front(),
                     UnusualRefillPlant::kSteadyFactor};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "company.h"
 
 namespace demo {
@@ -32,9 +35,14 @@ struct UnusualRefillPlant {
     PlantedFill under;
     PlantedFill over;
     PlantedFill steady;
+    // Per operator, the ingredients it may be planted on (bit i: item i). No leaking machine
+    // over-dispenses them: their history holds a planted month in three already, and the seasons'
+    // thin months are noisy enough, for a leak to hide the next plant in it.
+    std::vector<uint32_t> plantableItems;
 
     // The factor applied to a refill of the ingredient by the operator (1 when nothing is planted).
     double factorFor(int operatorIndex, int item) const;
+    bool keepsSteady(int operatorIndex, int item) const;
 };
 
 // The plant of a month, fixed by the company's seed, the year and the month. The operators taking
