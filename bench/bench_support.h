@@ -8,9 +8,8 @@
 #include "core/platform/fixed_key_store.h"
 #include "core/platform/preferences_store.h"
 #include "features/consumption/states/analysis_services.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 
 #include <httplib.h>
 
@@ -73,8 +72,8 @@ public:
             co_await api.init();
             co_return true;
         }(*api_));
-        monthTotals_ = std::make_unique<MonthTotalsCache>(*api_);
-        services_ = std::make_unique<AnalysisServices>(*api_, *monthTotals_, monthFigures_, nullptr);
+        months_ = std::make_unique<MonthSource>(*api_);
+        services_ = std::make_unique<AnalysisServices>(*api_, *months_, nullptr);
     }
 
     ApiService& api() { return *api_; }
@@ -85,8 +84,7 @@ private:
     MemoryPreferences preferences_;
     FixedKeyStore keys_;
     std::shared_ptr<ApiService> api_;
-    std::unique_ptr<MonthTotalsCache> monthTotals_;
-    MonthFiguresCache monthFigures_;
+    std::unique_ptr<MonthSource> months_;
     std::unique_ptr<AnalysisServices> services_;
 };
 

@@ -51,7 +51,7 @@ double bareFetchMs(int apiPort, const std::string& key) {
     QElapsedTimer timer;
     timer.start();
     std::vector<std::thread> readers;
-    for (int reader = 0; reader < UnusualRefillsState::kReadersAtOnce; ++reader) {
+    for (int reader = 0; reader < MonthSource::kMaxInFlight; ++reader) {
         readers.emplace_back([&] {
             for (std::size_t index = next++; index < months.size(); index = next++) {
                 bench::documentBytes(apiPort, key, months[index].first, months[index].second);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         fetchMs.push_back(bareFetchMs(ports->api, key));
         // A new view with nothing kept: the seven months read as a first visit reads them.
-        backOffice.services().monthFigures().clear();
+        backOffice.services().months().dropAll(UnusualRefillsState::figuresName());
         const long before = bench::statusKb("VmRSS");
         const bool peakKnown = bench::resetPeak();
         QElapsedTimer timer;

@@ -122,6 +122,8 @@ GLOSSARY = {
     "Cancel": "Annuler",
     "Confirm Logout": "Confirmer la déconnexion",
     "Refresh": "Actualiser",
+    "Figures of %1 — updating…": "Chiffres du %1 — mise à jour…",
+    "Offline — figures of %1": "Hors ligne — chiffres du %1",
     "Save": "Enregistrer",
     "Filter ingredients": "Filtrer les ingrédients",
     "Save as PDF": "Enregistrer en PDF",

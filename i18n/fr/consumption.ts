@@ -455,4 +455,19 @@
             <translation>Le mois n'a pas pu être chargé</translation>
         </message>
     </context>
+    <context>
+        <name>MonthView</name>
+        <message>
+            <source>Retry</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Figures of %1 — updating…</source>
+            <translation>Chiffres du %1 — mise à jour…</translation>
+        </message>
+        <message>
+            <source>Offline — figures of %1</source>
+            <translation>Hors ligne — chiffres du %1</translation>
+        </message>
+    </context>
 </TS>

@@ -8,13 +8,13 @@
 #include "core/services/service_registry.h"
 #include "core/utils/diagnostics.h"
 #include "features/auth/states/auth_controller.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 #include "shared/utils/data_migration_service.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -39,17 +39,28 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
                                             registry.find<SecureStore>());
     co_await api->init();
     registry.putPermanent<ApiService>(api);
-    auto monthTotals = std::make_shared<MonthTotalsCache>(*api);
-    registry.putPermanent<MonthTotalsCache>(monthTotals);
-    auto monthFigures = std::make_shared<MonthFiguresCache>();
-    registry.putPermanent<MonthFiguresCache>(monthFigures);
+    auto months = std::make_shared<MonthSource>(*api);
+    registry.putPermanent<MonthSource>(months);
 
-    auto auth = std::make_shared<AuthController>(registry.find<PreferencesStore>(), *api);
+    PreferencesStore& preferences = registry.find<PreferencesStore>();
+    // The months kept on this computer are the account's: opened for its session, whether it started
+    // in an earlier run or just now.
+    const auto openKeptMonths = [months = months.get(), &preferences] {
+        months->openStore(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                              QStringLiteral("/months"),
+                          preferences.getInt(QString::fromLatin1(MonthSource::kBudgetPreference))
+                              .value_or(MonthStore::kDefaultBudget));
+    };
+    if (api->hasApiKey()) {
+        openKeptMonths();
+    }
+
+    auto auth = std::make_shared<AuthController>(preferences, *api);
+    QObject::connect(auth.get(), &AuthController::sessionStarted, months.get(), openKeptMonths);
     // Another session may see other figures: the months fetched for this one go with it, before the
-    // activation opens.
-    QObject::connect(auth.get(), &AuthController::sessionEnded, monthTotals.get(), &MonthTotalsCache::clear);
-    QObject::connect(auth.get(), &AuthController::sessionEnded, monthFigures.get(),
-                     &MonthFiguresCache::clear);
+    // activation opens, and nothing of the account stays on this computer after its logout.
+    QObject::connect(auth.get(), &AuthController::sessionEnded, months.get(),
+                     [months = months.get()] { months->endSession(true); });
     Navigator::instance().followSessions(*auth);
     registry.putPermanent<AuthController>(auth, [](AuthController& controller) {
         controller.loadEmployeeName();  // not awaited: the name arrives while the first frames draw

@@ -10,10 +10,9 @@
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/unusual_refills_state.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 #include "features/dashboard/states/view_list.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,11 +29,9 @@ enum class DocumentFormat { pdf, xlsx };
 
 // The view's month as the application shows it, with services of its own.
 struct ViewServices {
-    explicit ViewServices(ApiService& api)
-        : monthTotals(api), services(api, monthTotals, monthFigures, nullptr) {}
+    explicit ViewServices(ApiService& api) : months(api), services(api, months, nullptr) {}
 
-    MonthTotalsCache monthTotals;
-    MonthFiguresCache monthFigures;
+    MonthSource months;
     AnalysisServices services;
 };
 

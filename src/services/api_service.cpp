@@ -160,9 +160,20 @@ QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
 // The month documents are read on the reading thread: tens of megabytes for a large company, which
 // would keep the window from answering for as long. Each is moved into its reader, which lets it go
 // before building the records; the caller gets the finished records.
+QCoro::Task<QByteArray> ApiService::getMonthlyBreakdownText(int year, int month, std::stop_token stop) {
+    co_return handleResponse(co_await get(
+        QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month), std::move(stop)));
+}
+
+QCoro::Task<QByteArray> ApiService::getMonthlyBreakdownByMachineTypeText(int year, int month,
+                                                                         std::stop_token stop) {
+    co_return handleResponse(co_await get(
+        QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month),
+        std::move(stop)));
+}
+
 QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month, std::stop_token stop) {
-    QByteArray json = handleResponse(co_await get(
-        QStringLiteral("/results/monthly-breakdown?year=%1&month=%2").arg(year).arg(month), stop));
+    QByteArray json = co_await getMonthlyBreakdownText(year, month, stop);
     QCoro::Task<MonthlyBreakdown> reading =
         readOnReadingThread<MonthlyBreakdown>(std::move(json), std::move(stop), this);
     co_return co_await std::move(reading);
@@ -170,9 +181,7 @@ QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int mont
 
 QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month,
                                                                                   std::stop_token stop) {
-    QByteArray json = handleResponse(co_await get(
-        QStringLiteral("/results/monthly-breakdown-by-machine-type?year=%1&month=%2").arg(year).arg(month),
-        stop));
+    QByteArray json = co_await getMonthlyBreakdownByMachineTypeText(year, month, stop);
     QCoro::Task<MonthlyMachineBreakdown> reading =
         readOnReadingThread<MonthlyMachineBreakdown>(std::move(json), std::move(stop), this);
     co_return co_await std::move(reading);
@@ -194,7 +203,8 @@ QCoro::Task<> ApiService::streamOperatorMonth(int year, int month,
 }
 
 QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month,
-                                                                                std::stop_token stop) {
+                                                                                std::stop_token stop,
+                                                                                BodyCopy copy) {
     // The ingredients as they are read, whole.
     struct Collected {
         std::vector<ItemOperatorBreakdown> items;
@@ -203,5 +213,6 @@ QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(
         void add(ItemOperatorBreakdown&& item) { items.push_back(std::move(item)); }
         MonthlyOperatorBreakdown take() { return MonthlyOperatorBreakdown(std::move(items)); }
     };
-    return readOperatorMonth(year, month, Collected{}, OperatorMonthStream::Machines::Kept, std::move(stop));
+    return readOperatorMonth(year, month, Collected{}, OperatorMonthStream::Machines::Kept, std::move(stop),
+                             std::move(copy));
 }

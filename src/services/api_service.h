@@ -16,6 +16,7 @@
 #include <QString>
 #include <QUrl>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -71,40 +72,56 @@ public:
 
     QCoro::Task<std::vector<Category>> getCategories();
     QCoro::Task<std::vector<ItemWithCategory>> getItems();
+    // A copy of a streamed month's body as it is read (its pieces, on the reading thread), and what to
+    // do there once the whole month read well: a month kept on disk is written as it arrives and
+    // recorded only then.
+    struct BodyCopy {
+        OperatorMonthReading::PieceCopy piece;
+        std::function<void()> whole;
+    };
+
     QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month, std::stop_token stop = {});
+    // The month documents' text as a reader takes it (see handleResponse), for a caller that keeps it.
+    QCoro::Task<QByteArray> getMonthlyBreakdownText(int year, int month, std::stop_token stop = {});
+    QCoro::Task<QByteArray> getMonthlyBreakdownByMachineTypeText(int year, int month,
+                                                                 std::stop_token stop = {});
     QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month,
                                                                           std::stop_token stop = {});
     // Read one ingredient at a time on the reading thread, as the answer comes in: the month's whole text
     // and its parse are never in memory, only its records.
     QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month,
-                                                                        std::stop_token stop = {});
+                                                                        std::stop_token stop = {},
+                                                                        BodyCopy copy = {});
     // The month by operator reduced one ingredient at a time on the reading thread, as the answer comes
     // in: `reduction` is given each ingredient's records there, without the operators' machines (add),
     // and they are freed once it has them, so that not even the month's records are ever held whole. It
     // starts again where the document repeats its list of ingredients (restart) and gives its result
     // once the month is read (take). Fails as getMonthlyBreakdownByOperator fails on the same answer.
     template <typename Reduction>
-    auto reduceMonthlyBreakdownByOperator(int year, int month, Reduction reduction, std::stop_token stop = {})
-        -> QCoro::Task<decltype(reduction.take())> {
+    auto reduceMonthlyBreakdownByOperator(int year, int month, Reduction reduction, std::stop_token stop = {},
+                                          BodyCopy copy = {}) -> QCoro::Task<decltype(reduction.take())> {
         return readOperatorMonth(year, month, std::move(reduction), OperatorMonthStream::Machines::Dropped,
-                                 std::move(stop));
+                                 std::move(stop), std::move(copy));
     }
 
 private:
     static QString operatorMonthPath(int year, int month);
     template <typename Reduction>
     auto readOperatorMonth(int year, int month, Reduction reduction, OperatorMonthStream::Machines machines,
-                           std::stop_token stop) -> QCoro::Task<decltype(reduction.take())> {
+                           std::stop_token stop, BodyCopy copy) -> QCoro::Task<decltype(reduction.take())> {
         // Not a coroutine: the callables are made before anything suspends.
         auto reduced = std::make_shared<Reduction>(std::move(reduction));
         auto reading = std::make_shared<OperatorMonthReading>(
             OperatorMonthStream::Consumer{
                 [reduced] { reduced->restart(); },
                 [reduced](ItemOperatorBreakdown&& item) { reduced->add(std::move(item)); }},
-            machines, stop);
+            machines, stop, std::move(copy.piece));
         return finishOnReadingThread(streamOperatorMonth(year, month, reading, std::move(stop)),
-                                     [reading, reduced] {
+                                     [reading, reduced, whole = std::move(copy.whole)] {
                                          reading->finish();
+                                         if (whole) {
+                                             whole();
+                                         }
                                          return reduced->take();
                                      });
     }

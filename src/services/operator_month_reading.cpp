@@ -5,8 +5,9 @@
 #include <string_view>
 
 OperatorMonthReading::OperatorMonthReading(OperatorMonthStream::Consumer consumer,
-                                           OperatorMonthStream::Machines machines, std::stop_token stop)
-    : stop_(std::move(stop)), stream_(std::move(consumer), machines) {}
+                                           OperatorMonthStream::Machines machines, std::stop_token stop,
+                                           PieceCopy copy)
+    : stop_(std::move(stop)), copy_(std::move(copy)), stream_(std::move(consumer), machines) {}
 
 void OperatorMonthReading::append(const QByteArray& bytes) noexcept {
     if (failure_ || bytes.isEmpty() || stop_.stop_requested()) {
@@ -17,6 +18,9 @@ void OperatorMonthReading::append(const QByteArray& bytes) noexcept {
         const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         utf8_.append(text);
         stream_.append(text);
+        if (copy_) {
+            copy_(bytes);
+        }
     } catch (...) {
         failure_ = std::current_exception();
     }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <exception>
+#include <functional>
 #include <stop_token>
 
 // A month by operator read on the reading thread as the back office's answer comes in: each piece of
@@ -16,8 +17,12 @@
 // TransportError::cancelled().
 class OperatorMonthReading {
 public:
+    // Handed every piece read, on the reading thread, after the reading took it: a copy of the body
+    // (a month kept on disk as it arrives).
+    using PieceCopy = std::function<void(const QByteArray&)>;
+
     OperatorMonthReading(OperatorMonthStream::Consumer consumer, OperatorMonthStream::Machines machines,
-                         std::stop_token stop = {});
+                         std::stop_token stop = {}, PieceCopy copy = {});
 
     // The next piece of the body. A failure is kept for finish(): a piece that comes through a posted
     // job has nobody to throw to.
@@ -27,6 +32,7 @@ public:
 
 private:
     std::stop_token stop_;
+    PieceCopy copy_;
     Utf8BodyCheck utf8_;
     OperatorMonthStream stream_;
     std::exception_ptr failure_;

@@ -8,14 +8,13 @@
 #include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/unusual_refills_state.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
 #include "features/consumption/views/operator_view.h"
 #include "l10n/language_manager.h"
 #include "month_data.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -93,9 +92,8 @@ protected:
         runTask(api->init());
         auto dialog = std::make_shared<FakeSaveFileDialog>();
         dialog->answer = dir.filePath(QStringLiteral("button"));
-        MonthTotalsCache monthTotals(*api);
-        MonthFiguresCache monthFigures;
-        AnalysisServices services(*api, monthTotals, monthFigures, dialog.get());
+        MonthSource months(*api);
+        AnalysisServices services(*api, months, dialog.get());
 
         MonthChoice chosenMonth;
         chosenMonth.choose(Period{year, month});

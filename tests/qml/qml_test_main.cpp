@@ -10,13 +10,12 @@
 #include "core/theme/app_theme.h"
 #include "documents.h"
 #include "features/auth/states/auth_controller.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 #include "frame_waiter.h"
 #include "l10n/language_manager.h"
 #include "month_data.h"
 #include "pairing_test_hooks.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -49,8 +48,7 @@ public:
         auto api = std::make_shared<ApiService>(ConfigStore::instance(), *preferences_, *secure_);
         runTask(api->init());
         registry.putPermanent<ApiService>(api);
-        registry.putPermanent<MonthTotalsCache>(std::make_shared<MonthTotalsCache>(*api));
-        registry.putPermanent<MonthFiguresCache>(std::make_shared<MonthFiguresCache>());
+        registry.putPermanent<MonthSource>(std::make_shared<MonthSource>(*api));
         auto auth = std::make_shared<AuthController>(*preferences_, *api);
         Navigator::instance().followSessions(*auth);
         registry.putPermanent<AuthController>(auth);
@@ -70,8 +68,7 @@ public:
         saveDialog_->asked.clear();
         saveDialog_->answer.reset();
         ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
-        ServiceRegistry::instance().find<MonthTotalsCache>().clear();
-        ServiceRegistry::instance().find<MonthFiguresCache>().clear();
+        ServiceRegistry::instance().find<MonthSource>().endSession(false);
         Navigator::instance().reset();
     }
 

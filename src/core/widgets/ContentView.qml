@@ -12,6 +12,7 @@ Item {
     property string title
     // Under the title: what the view shows, such as its month.
     property string subtitle
+    property string note
     default property alias body: bodyArea.data
     property alias actions: header.trailing
 
@@ -22,6 +23,7 @@ Item {
         anchors.right: parent.right
         title: view.title
         subtitle: view.subtitle
+        note: view.note
         showMenuButton: !view.inputs.sidebarVisible && view.inputs.canToggleSidebar
         menuTooltip: qsTr("Show menu")
         onMenuRequested: view.inputs.toggleSidebar()

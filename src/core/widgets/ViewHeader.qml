@@ -12,6 +12,8 @@ Item {
 
     property string title
     property string subtitle
+    // A line under the subtitle: how old the figures shown are; empty for none.
+    property string note
     property bool showMenuButton: false
     property string menuTooltip
     default property alias trailing: trailingRow.data
@@ -70,6 +72,15 @@ Item {
                 text: header.subtitle
                 elide: Text.ElideRight
                 font.pixelSize: Typography.bodyMedium
+                color: AppTheme.secondaryText
+            }
+            Label {
+                objectName: "viewNote"
+                width: parent.width
+                visible: header.note !== ""
+                text: header.note
+                elide: Text.ElideRight
+                font.pixelSize: Typography.bodySmall
                 color: AppTheme.secondaryText
             }
         }

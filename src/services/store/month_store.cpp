@@ -226,6 +226,21 @@ void MonthStore::damaged(const MonthIndex::Key& key, const QString& file, const 
     }
 }
 
+bool MonthStore::forget(Kind kind, int year, int month) {
+    const MonthIndex::Key wanted = key(kind, year, month);
+    std::optional<MonthIndex::Entry> entry;
+    {
+        const std::lock_guard lock(mutex_);
+        entry = index_.find(wanted);
+        if (!entry || !index_.writable()) {
+            return false;
+        }
+        index_.drop(wanted, entry->file);
+    }
+    removeBodies({entry->file});
+    return true;
+}
+
 qint64 MonthStore::totalBytes() {
     const std::lock_guard lock(mutex_);
     return index_.totalBytes();

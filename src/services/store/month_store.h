@@ -98,6 +98,10 @@ public:
     // The month's document in one piece, for the small ones.
     std::optional<QByteArray> readAll(Kind kind, int year, int month);
 
+    // Forgets one month of this account (the back office no longer serves it). False when it was not
+    // kept or the index could not be written.
+    bool forget(Kind kind, int year, int month);
+
     // The compressed size of every month kept in the folder, of every account.
     qint64 totalBytes();
     qint64 budget() const { return budget_.load(); }

@@ -3,7 +3,7 @@
 #include "core/services/service_registry.h"
 #include "features/auth/states/auth_controller.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 #include "support/diagnostics_capture.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_secure_store.h"
@@ -99,12 +99,12 @@ TEST_F(StartupTest, WithoutKeyOrNameStartUpStillCompletes) {
 TEST_F(StartupTest, LogoutForgetsTheMonthsFetchedInTheSession) {
     secure->entries.insert(QStringLiteral("api_key"), QStringLiteral("k-123"));
     runTask(AppStartup::instance().run(registry, writeConfig("PELLMORE_API_URL=http://example.test/api\n")));
-    MonthTotalsCache& months = registry.find<MonthTotalsCache>();
-    months.store(2025, 3, {});
-    ASSERT_TRUE(months.contains(2025, 3));
+    MonthSource& months = registry.find<MonthSource>();
+    months.rememberTotals(2025, 3, {});
+    ASSERT_TRUE(months.remembers(MonthSource::totalsName(), 2025, 3));
 
     runTask(registry.find<AuthController>().logout());
-    EXPECT_FALSE(months.contains(2025, 3));
+    EXPECT_FALSE(months.remembers(MonthSource::totalsName(), 2025, 3));
 }
 
 TEST_F(StartupTest, FailureStopsBeforeAnyLaterStep) {

@@ -117,8 +117,8 @@ TEST_F(AnalysisContentStatesTest, AnUnreachableServerCallsForTheServerPageInEver
     config.loadFromText(QStringLiteral("PELLMORE_API_URL=http://127.0.0.1:1/api"));
     auto unreachable = std::make_shared<ApiService>(config, preferences, secure);
     runTask(unreachable->init());
-    MonthTotalsCache unreachableTotals(*unreachable);
-    AnalysisServices unreachableServices(*unreachable, unreachableTotals, monthFigures, dialog.get());
+    MonthSource unreachableMonths(*unreachable);
+    AnalysisServices unreachableServices(*unreachable, unreachableMonths, dialog.get());
     for (const ViewUnderTest& view : views()) {
         SCOPED_TRACE(view.name);
         auto state = view.open(unreachableServices);

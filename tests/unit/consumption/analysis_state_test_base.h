@@ -3,9 +3,8 @@
 #include "core/config/config_store.h"
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/analysis_view_state.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -27,8 +26,8 @@ protected:
         secure.entries.insert(QStringLiteral("api_key"), QStringLiteral("k"));
         api = std::make_shared<ApiService>(config, preferences, secure);
         runTask(api->init());
-        monthTotals = std::make_unique<MonthTotalsCache>(*api);
-        services = std::make_unique<AnalysisServices>(*api, *monthTotals, monthFigures, dialog.get());
+        months = std::make_unique<MonthSource>(*api);
+        services = std::make_unique<AnalysisServices>(*api, *months, dialog.get());
     }
 
     // A view of the month, complete as QML leaves it: its first load starts at once.
@@ -65,7 +64,6 @@ protected:
     FakeSecureStore secure;
     std::shared_ptr<ApiService> api;
     std::shared_ptr<FakeSaveFileDialog> dialog = std::make_shared<FakeSaveFileDialog>();
-    std::unique_ptr<MonthTotalsCache> monthTotals;
-    MonthFiguresCache monthFigures;
+    std::unique_ptr<MonthSource> months;
     std::unique_ptr<AnalysisServices> services;
 };

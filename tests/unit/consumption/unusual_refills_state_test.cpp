@@ -67,6 +67,10 @@ protected:
                       {status, std::string("application/json"), body, {}, {}, gate});
     }
 
+    bool remembered(int year, int month) const {
+        return months->remembers(UnusualRefillsState::figuresName(), year, month);
+    }
+
     std::map<std::string, int> monthRequests() const { return server.targetCounts(kOperatorPath); }
     int monthRequestCount() const { return server.count(kOperatorPath); }
 
@@ -195,7 +199,7 @@ TEST_F(UnusualRefillsStateTest, ReadsNobodyWaitsForAreAbortedAndTheMonthsFailure
         };
         if (c.monthFails) {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return asked().size() == std::size_t{UnusualRefillsState::kReadersAtOnce - 1}; },
+                [&] { return asked().size() == std::size_t{MonthSource::kMaxInFlight - 1}; },
                 5000));
             gate->release();
             waitUntilShown(*view);
@@ -243,10 +247,10 @@ TEST_F(UnusualRefillsStateTest, AReadingUnderWayWhenTheFiguresAreClearedIsNotKep
     answerMonth(2024, 10, 200, gate);
     auto view = openView<UnusualRefillsState>(2025, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests().count(operatorTarget(2024, 10)) > 0; }, 5000));
-    monthFigures.clear();
+    months->endSession(false);
     gate->release();
     waitUntilShown(*view);
-    EXPECT_FALSE(monthFigures.find(2024, 10).has_value()) << "read before the clearing";
+    EXPECT_FALSE(remembered(2024, 10)) << "read before the clearing";
 
     auto again = openShown(2025, 3);
     EXPECT_EQ(monthRequests()[operatorTarget(2024, 10)], 2) << "the next view reads it again";
@@ -255,12 +259,12 @@ TEST_F(UnusualRefillsStateTest, AReadingUnderWayWhenTheFiguresAreClearedIsNotKep
 // By Operator reads the same document: its Refresh reads the month again for the unusual refills too.
 TEST_F(UnusualRefillsStateTest, RefreshInByOperatorReadsItsMonthAgainForTheUnusualRefills) {
     openShown(2025, 3);
-    ASSERT_TRUE(monthFigures.find(2025, 3).has_value());
+    ASSERT_TRUE(remembered(2025, 3));
     auto byOperator = openView<OperatorState>(2025, 3);
     waitUntilShown(*byOperator);
     byOperator->requestRefresh();
-    EXPECT_FALSE(monthFigures.find(2025, 3).has_value());
-    EXPECT_TRUE(monthFigures.find(2025, 2).has_value()) << "the other months are kept";
+    EXPECT_FALSE(remembered(2025, 3));
+    EXPECT_TRUE(remembered(2025, 2)) << "the other months are kept";
     ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequests()[operatorTarget(2025, 3)] == 3; }, 5000));
     waitUntilShown(*byOperator);
 

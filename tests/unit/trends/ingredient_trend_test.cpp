@@ -3,7 +3,7 @@
 
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 
 #include "../consumption/analysis_state_test_base.h"
 
@@ -51,7 +51,7 @@ class IngredientTrendTest : public AnalysisStateTestBase {
 protected:
     void SetUp() override {
         AnalysisStateTestBase::SetUp();
-        cache = monthTotals.get();
+        cache = months.get();
         answerChartMonths();
         server.answer("/api/results/monthly-breakdown-by-machine-type",
                       {200, std::string("application/json"), kMachineTypeMonth, {}, {}});
@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return chartSettled(view); }, 5000)) << describe(view);
     }
 
-    MonthTotalsCache* cache = nullptr;
+    MonthSource* cache = nullptr;
 };
 
 TEST_F(IngredientTrendTest, ThreeIngredientsOfAMonthTakeTwelveRequestsAtMostFourAtATime) {
@@ -123,7 +123,7 @@ TEST_F(IngredientTrendTest, ThreeIngredientsOfAMonthTakeTwelveRequestsAtMostFour
     view->select(QStringLiteral("Lait"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return monthlyRequestCount() >= 5; }, 2000));
     // While the four are held, nothing else can have been sent: the cache waits for an answer first.
-    EXPECT_EQ(cache->inFlight(), MonthTotalsCache::kMaxInFlight);
+    EXPECT_EQ(cache->inFlight(), MonthSource::kMaxInFlight);
     EXPECT_EQ(monthlyRequestCount(), 5) << "four of the chart's months under way, the others wait";
     held->release();
 
@@ -240,7 +240,7 @@ TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnask
     answerMonth(2025, 4, 200, monthlyDocument(100, 0, 10));
     auto view = openShown<ConsumptionOverviewState>();
     view->select(QStringLiteral("Lait"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthTotalsCache::kMaxInFlight; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthSource::kMaxInFlight; }, 2000));
     view->chosenMonth()->choose(view->period().year, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->hasSelection(); }, 2000)) << "April's load began";
     waitUntilShown(*view);
@@ -258,11 +258,11 @@ TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnask
     view->requestRefresh();
     waitUntilShown(*view);
     view->select(QStringLiteral("Lait"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthTotalsCache::kMaxInFlight; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == MonthSource::kMaxInFlight; }, 2000));
     view.reset();
     aprilChart->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache->inFlight() == 0; }, 5000));
-    EXPECT_EQ(monthlyRequestCount() - before, 1 + MonthTotalsCache::kMaxInFlight)
+    EXPECT_EQ(monthlyRequestCount() - before, 1 + MonthSource::kMaxInFlight)
         << "the view's own month and the requests already under way, none of those that waited";
 }
 

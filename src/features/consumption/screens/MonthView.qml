@@ -17,6 +17,7 @@ ContentView {
 
     title: view.viewState.title
     subtitle: view.viewState.monthLabel
+    note: view.viewState.freshnessText
 
     function focusRefresh() {
         refreshButton.forceActiveFocus(Qt.TabFocusReason);
@@ -106,6 +107,38 @@ ContentView {
         active: view.contentState === MonthViewState.NoData
         sourceComponent: NoDataCard {}
         onLoaded: (noData.item as NoDataCard).framed = Qt.binding(() => view.noDataInCard)
+    }
+    // The back office could not be reached: the month kept on this computer shows, said over it.
+    Rectangle {
+        objectName: "offlineBanner"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: offlineRow.implicitHeight + 16
+        visible: view.viewState.offline
+        z: 2
+        color: AppTheme.surfaceVariant
+
+        Row {
+            id: offlineRow
+
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            spacing: 16
+
+            Label {
+                objectName: "offlineText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: view.viewState.offlineText
+                color: AppTheme.onSurfaceVariant
+            }
+            Button {
+                objectName: "offlineRetry"
+                text: qsTranslate("MonthView", "Retry")
+                onClicked: view.viewState.requestLoadData()
+            }
+        }
     }
     // The header's buttons from the keyboard, wherever the focus is in the window.
     Shortcut {

@@ -9,13 +9,13 @@
 #include "features/consumption/states/view_load.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class ApiService;
-class MonthTotalsCache;
+class MonthSource;
 
 // What makes one analysis view different from the others: the month's document it asks for, and how
 // that document becomes panel entries, a summary, a grid, a drill-down and an export table.
@@ -30,10 +30,21 @@ public:
     // connection page shows every failure.
     virtual bool showsErrorCard() const = 0;
 
-    // Asks for the month through `load`; when this is still the current load, keeps the document and
-    // calls `loaded`.
-    virtual QCoro::Task<> load(ViewLoad& load, ApiService& api, MonthTotalsCache& monthTotals, int year,
-                               int month, std::function<void()> loaded) = 0;
+    // How old the month shown is: a kept copy (keptAt) shown while the back office is asked again
+    // (updating), or because it could not be reached (offline); nothing for a fresh answer.
+    struct Freshness {
+        std::optional<QDateTime> keptAt;
+        bool offline = false;
+        bool updating = false;
+    };
+
+    // Asks for the month through `load`; while this is the current load, keeps each document it gets
+    // (a kept copy first, then the answer) and calls `loaded`, `replacing` when the answer takes the
+    // place of a copy of the same month. A month left without anything to show is cleared, and
+    // `loaded` called too. With `refresh`, no kept copy shows first.
+    virtual QCoro::Task<> load(ViewLoad& load, MonthSource& months, int year, int month, bool refresh,
+                               std::function<void(bool replacing)> loaded) = 0;
+    virtual Freshness freshness() const = 0;
     virtual void clear() = 0;
     virtual bool isLoaded() const = 0;
 

@@ -4,7 +4,7 @@
 #include "features/consumption/states/analysis_services.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -51,7 +51,7 @@ AnalysisViewState::AnalysisViewState(const ViewDescription& description,
 AnalysisViewState::~AnalysisViewState() = default;
 
 void AnalysisViewState::servicesGiven() {
-    trend_.setCache(services()->monthTotals());
+    trend_.setSource(services()->months());
 }
 
 void AnalysisViewState::start() {
@@ -67,7 +67,10 @@ void AnalysisViewState::setInitialItem(const QString& itemName) {
 }
 
 AnalysisViewState::ContentState AnalysisViewState::contentState() const {
-    if (const std::optional<ContentState> state = loadContentState(source_->showsErrorCard())) {
+    // A kept copy shows while the back office is asked again.
+    const bool keptShows = source_->isLoaded() && load()->isLoading();
+    if (const std::optional<ContentState> state = loadContentState(source_->showsErrorCard());
+        state && !keptShows) {
         return *state;
     }
     // A filter that hides every ingredient still leaves the month's data on screen.
@@ -84,12 +87,23 @@ QCoro::Task<> AnalysisViewState::loadData() {
         co_return;
     }
     const Period shown = period();
-    co_await source_->load(*load(), services()->api(), services()->monthTotals(), shown.year, shown.month,
-                           [this] { monthLoaded(); });
+    const bool refresh = std::exchange(refreshing_, false);
+    co_await source_->load(*load(), services()->months(), shown.year, shown.month, refresh,
+                           [this](bool replacing) { monthLoaded(replacing); });
 }
 
-void AnalysisViewState::monthLoaded() {
+void AnalysisViewState::monthLoaded(bool replacing) {
     rebuildPanel();
+    emit freshnessChanged();
+    if (replacing) {
+        // The same month, fresher: what the user chose on the kept copy stays chosen where it still is.
+        if (selectedItem() && !panel_.isShown(*selectedItem())) {
+            setSelectedItem(std::nullopt);
+        } else {
+            rebuildDetail();
+        }
+        return;
+    }
     rebuildDetail();
     // Once only: a later month keeps the user's own choice.
     if (!initialItem_.isEmpty()) {
@@ -102,8 +116,9 @@ void AnalysisViewState::monthLoaded() {
 
 void AnalysisViewState::requestRefresh() {
     if (services()) {
-        services()->monthTotals().drop(period().year, period().month);
+        services()->months().drop(period().year, period().month);
     }
+    refreshing_ = true;
     loadData();
 }
 

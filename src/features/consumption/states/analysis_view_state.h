@@ -108,6 +108,9 @@ public:
     // The tables and grids of a large month are made on the reading thread from its shared document.
     std::function<TypedTable()> exportTableMaker() const override { return source_->exportTableMaker(); }
     std::function<MonthReport()> reportMaker() const override;
+    std::optional<QDateTime> keptAt() const override { return source_->freshness().keptAt; }
+    bool isUpdating() const override { return source_->freshness().updating; }
+    bool isOffline() const override { return source_->freshness().offline; }
 
 signals:
     void selectedItemChanged();
@@ -133,9 +136,11 @@ private:
     // The selection, the chosen figure, the month or the language changed: summary, grid and
     // drill-down follow.
     void rebuildDetail();
-    void monthLoaded();
+    void monthLoaded(bool replacing);
 
     std::unique_ptr<AnalysisSource> source_;
+    // The next load asks the back office without showing a kept copy first.
+    bool refreshing_ = false;
     IngredientPanelModel panel_;
     ItemsByName itemsByName_;
     std::vector<Category> categories_;

@@ -2,39 +2,52 @@
 
 #include "core/async/reading_thread.h"
 #include "features/consumption/states/analysis_source.h"
-#include "services/api_service.h"
+#include "core/http/transport_error.h"
+#include "services/month_source.h"
 #include "services/documents/item_lookup.h"
 
+#include <QDateTime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <type_traits>
 #include <utility>
 
-// A source whose month is one document read by one client call: the loading and keeping that every
-// view does the same way. `fetch` is the client's call for the document.
-template <typename Document, QCoro::Task<Document> (ApiService::*fetch)(int, int, std::stop_token)>
+// A source whose month is one document of the month source: the loading and keeping that every view
+// does the same way. `fetch` is the month source's call for the document.
+template <typename Document, QCoro::Task<MonthSource::Answer<Document>> (MonthSource::*fetch)(
+                                 int, int, std::stop_token, MonthSource::Early<Document>, bool)>
 class DocumentSource : public AnalysisSource {
 public:
-    QCoro::Task<> load(ViewLoad& load, ApiService& api, MonthTotalsCache& monthTotals, int year, int month,
-                       std::function<void()> loaded) override {
+    QCoro::Task<> load(ViewLoad& load, MonthSource& months, int year, int month, bool refresh,
+                       std::function<void(bool replacing)> loaded) override {
         co_await load.run(
-            [&api, year, month](std::stop_token stop) { return (api.*fetch)(year, month, stop); },
-            [this, &monthTotals, year, month, loaded = std::move(loaded)](Document document) {
-                document_ = std::make_shared<const Document>(std::move(document));
-                keep(monthTotals, year, month, *document_);
-                loaded();
+            [this, &months, year, month, refresh, loaded](std::stop_token stop) {
+                return ask(months, year, month, refresh, std::move(stop), loaded);
+            },
+            [this, &months, year, month, loaded](MonthSource::Answer<Document> answer) {
+                const bool replacing = document_ != nullptr;
+                ReadingThread::dispose(std::exchange(document_, std::move(answer.value)));
+                freshness_ = {answer.keptAt, answer.offline, false};
+                if (!answer.keptAt) {
+                    keep(months, year, month, *document_);
+                }
+                loaded(replacing);
             });
     }
     // A large month is millions of small blocks: they are freed on the reading thread.
     ~DocumentSource() override { DocumentSource::clear(); }
-    void clear() override { ReadingThread::dispose(std::exchange(document_, nullptr)); }
+    void clear() override {
+        ReadingThread::dispose(std::exchange(document_, nullptr));
+        freshness_ = {};
+    }
     bool isLoaded() const override { return document_ != nullptr; }
+    Freshness freshness() const override { return freshness_; }
 
 protected:
-    // Whatever else the loaded document is good for.
-    virtual void keep(MonthTotalsCache& /*monthTotals*/, int /*year*/, int /*month*/,
-                      const Document& /*document*/) {}
+    // Whatever else a document fresh from the back office is good for.
+    virtual void keep(MonthSource& /*months*/, int /*year*/, int /*month*/, const Document& /*document*/) {}
     // Only while isLoaded().
     const Document& document() const { return *document_; }
     // The same, for what is made of it on the reading thread while the view goes on (an export): the
@@ -42,12 +55,43 @@ protected:
     std::shared_ptr<const Document> sharedDocument() const { return document_; }
 
 private:
+    // The month's answer; a kept copy shows meanwhile. A month that has no answer to show leaves
+    // nothing shown, the kept copy included (a refused key, a month no longer served).
+    QCoro::Task<MonthSource::Answer<Document>> ask(MonthSource& months, int year, int month, bool refresh,
+                                                   std::stop_token stop, std::function<void(bool)> loaded) {
+        MonthSource::Early<Document> early = [this, stop, loaded](std::shared_ptr<const Document> kept,
+                                                                  QDateTime fetchedAt) {
+            if (stop.stop_requested()) {
+                return;
+            }
+            ReadingThread::dispose(std::exchange(document_, std::move(kept)));
+            freshness_ = {fetchedAt, false, true};
+            loaded(false);
+        };
+        QCoro::Task<MonthSource::Answer<Document>> asking =
+            (months.*fetch)(year, month, stop, std::move(early), refresh);
+        MonthSource::Answer<Document> answer = co_await std::move(asking);
+        if (answer.outcome == MonthSource::Outcome::value) {
+            co_return answer;
+        }
+        if (!stop.stop_requested() && document_) {
+            clear();
+            loaded(false);
+        }
+        if (answer.failure) {
+            std::rethrow_exception(answer.failure);
+        }
+        throw TransportError::cancelled();
+    }
+
     std::shared_ptr<const Document> document_;
+    Freshness freshness_;
 };
 
 // A source whose document lists one record per ingredient with its weeks (the week-grid views): the
 // panel, summary, grid and drill-down all start from the selected ingredient's record.
-template <typename Document, QCoro::Task<Document> (ApiService::*fetch)(int, int, std::stop_token)>
+template <typename Document, QCoro::Task<MonthSource::Answer<Document>> (MonthSource::*fetch)(
+                                 int, int, std::stop_token, MonthSource::Early<Document>, bool)>
 class ItemDocumentSource : public DocumentSource<Document, fetch> {
 public:
     using Item = std::remove_cvref_t<decltype(std::declval<const Document&>().items().front())>;

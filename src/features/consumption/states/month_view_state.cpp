@@ -18,6 +18,9 @@ MonthViewState::MonthViewState(const ViewDescription& description, QObject* pare
     : QObject(parent), description_(description) {
     connect(&load_, &ViewLoad::isLoadingChanged, this, &MonthViewState::contentStateChanged);
     connect(&load_, &ViewLoad::errorChanged, this, &MonthViewState::contentStateChanged);
+    connect(&load_, &ViewLoad::isLoadingChanged, this, &MonthViewState::freshnessChanged);
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
+            &MonthViewState::freshnessChanged);
     connect(this, &MonthViewState::chosenMonthChanged, this, &MonthViewState::monthLabelChanged);
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this,
             &MonthViewState::monthLabelChanged);
@@ -116,6 +119,30 @@ bool MonthViewState::offers(ExportFormat format) const {
             break;
     }
     return false;
+}
+
+namespace {
+
+QString keptTime(const QDateTime& fetchedAt) {
+    return QLocale(LanguageManager::instance().language()).toString(fetchedAt.toLocalTime(), QLocale::ShortFormat);
+}
+
+}  // namespace
+
+QString MonthViewState::freshnessText() const {
+    const std::optional<QDateTime> kept = keptAt();
+    if (!kept || !isUpdating()) {
+        return {};
+    }
+    return QCoreApplication::translate("MonthView", "Figures of %1 — updating…").arg(keptTime(*kept));
+}
+
+QString MonthViewState::offlineText() const {
+    const std::optional<QDateTime> kept = keptAt();
+    if (!kept || !isOffline()) {
+        return {};
+    }
+    return QCoreApplication::translate("MonthView", "Offline — figures of %1").arg(keptTime(*kept));
 }
 
 void MonthViewState::requestLoadData() {

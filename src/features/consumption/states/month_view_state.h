@@ -9,6 +9,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -45,6 +46,13 @@ class MonthViewState : public QObject, public QQmlParserStatus {
     // The export under way, from the button's press to the file written: its file is made on the
     // reading thread before the save dialog opens. None between exports.
     Q_PROPERTY(ExportFormat exporting READ exporting NOTIFY exportingChanged)
+    // "Figures of 3/14/25 10:02 AM — updating…" while a month kept on this computer shows and the back
+    // office is asked again; empty otherwise.
+    Q_PROPERTY(QString freshnessText READ freshnessText NOTIFY freshnessChanged)
+    // The back office could not be reached: the month kept on this computer shows, with a banner
+    // ("Offline — figures of …") and a way to try again.
+    Q_PROPERTY(bool offline READ isOffline NOTIFY freshnessChanged)
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY freshnessChanged)
 
 public:
     // What fills the content area, the first that applies.
@@ -108,6 +116,14 @@ public:
     Q_INVOKABLE void requestExportXlsx();
     ExportFormat exporting() const { return exporting_; }
 
+    // When the month shown was fetched, when it is a copy kept on this computer; nothing for a fresh
+    // answer. Whether the back office is being asked again meanwhile, or could not be reached.
+    virtual std::optional<QDateTime> keptAt() const { return std::nullopt; }
+    virtual bool isUpdating() const { return false; }
+    virtual bool isOffline() const { return false; }
+    QString freshnessText() const;
+    QString offlineText() const;
+
     ~MonthViewState() override;
 
     void classBegin() override {}
@@ -123,6 +139,7 @@ signals:
     // export started; shown for 2 seconds.
     void exportFinished(const QString& message);
     void exportingChanged();
+    void freshnessChanged();
 
 protected:
     MonthViewState(const ViewDescription& description, QObject* parent);

@@ -4,8 +4,7 @@
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/unusual/unusual_refills_export.h"
 #include "l10n/language_manager.h"
-#include "services/api_exception.h"
-#include "services/api_service.h"
+#include "services/month_source.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,16 +20,13 @@ struct Words {
 
 }  // namespace
 
-// What the lanes share while the months come in. Only the GUI thread touches it.
+// What the month's reads share while the months come in. Only the GUI thread touches it.
 struct UnusualRefillsState::Readings {
     // The six history months, oldest first, then the month.
     std::array<std::pair<int, int>, kMonthsRead> months;
     // A month read (its figures, or none when the back office does not serve it); nothing while it is
     // unread, or when its reading failed.
-    std::array<std::optional<MonthFiguresCache::Month>, kMonthsRead> figures;
-    // The months still to read, in order, and how far the lanes got.
-    std::vector<std::size_t> queue;
-    std::size_t next = 0;
+    std::array<std::optional<Figures>, kMonthsRead> figures;
     int done = 0;
     // The month's own failure: the view's.
     std::exception_ptr monthFailure;
@@ -107,8 +103,9 @@ QCoro::Task<> UnusualRefillsState::loadData() {
 
 void UnusualRefillsState::requestRefresh() {
     if (services()) {
-        services()->monthFigures().clear();
+        services()->months().dropAll(figuresName());
     }
+    refreshing_ = true;
     loadData();
 }
 
@@ -117,42 +114,32 @@ QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int y
     auto readings = std::make_shared<Readings>();
     const std::stop_callback superseded(stop, [readings] { readings->stop.request_stop(); });
     const QDate first(year, month, 1);
-    MonthFiguresCache& cache = services()->monthFigures();
     for (std::size_t index = 0; index < kMonthsRead; ++index) {
         const QDate shown = first.addMonths(static_cast<int>(index) - unusual_refills::kHistoryMonths);
         readings->months[index] = {shown.year(), shown.month()};
     }
-    // The month first: its failure is the view's, and shows soonest.
+    monthRead(generation_, 0);
+    const bool refresh = std::exchange(refreshing_, false);
+    // The month first: its failure is the view's, and shows soonest. The month source takes them in
+    // turn, a few at a time.
+    std::vector<QCoro::Task<>> reads;
     for (std::size_t index = kMonthsRead; index-- > 0;) {
-        const auto [y, m] = readings->months[index];
-        std::optional<MonthFiguresCache::Month> kept = cache.find(y, m);
-        // A month the back office does not serve is the view's failure, which the reading raises.
-        if (kept && (*kept || index + 1 < kMonthsRead)) {
-            readings->figures[index] = std::move(kept);
-            ++readings->done;
-        } else {
-            readings->queue.push_back(index);
-        }
-    }
-    monthRead(generation_, readings->done);
-    std::vector<QCoro::Task<>> lanes;
-    for (int lane = 0; lane < kReadersAtOnce; ++lane) {
-        lanes.push_back(readLane(readings, services(), this, generation_));
+        reads.push_back(readMonth(readings, &services()->months(), this, generation_, index, refresh));
     }
     // From here on this state may be gone: only `readings` is used.
-    for (QCoro::Task<>& lane : lanes) {
-        co_await std::move(lane);
+    for (QCoro::Task<>& read : reads) {
+        co_await std::move(read);
     }
     if (readings->monthFailure) {
         std::rethrow_exception(readings->monthFailure);
     }
-    // The lanes of a superseded or closed view stop early: nobody will show what they read.
+    // The reads of a superseded or closed view stop early: nobody will show what they read.
     if (readings->done < kMonthsRead) {
         co_return std::move(*readings);
     }
-    std::array<MonthFiguresCache::Month, unusual_refills::kHistoryMonths> history;
+    std::array<Figures, unusual_refills::kHistoryMonths> history;
     for (std::size_t index = 0; index < history.size(); ++index) {
-        const std::optional<MonthFiguresCache::Month>& read = readings->figures[index];
+        const std::optional<Figures>& read = readings->figures[index];
         if (read) {
             history[index] = *read;
         } else {
@@ -173,45 +160,35 @@ QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int y
     co_return std::move(*readings);
 }
 
-QCoro::Task<> UnusualRefillsState::readLane(std::shared_ptr<Readings> readings, AnalysisServices* services,
-                                            QPointer<UnusualRefillsState> self, int generation) {
-    while (readings->next < readings->queue.size() && !readings->monthFailure) {
-        // A superseded or closed view wants nothing more.
-        if (!self || self->generation_ != generation) {
+QCoro::Task<> UnusualRefillsState::readMonth(std::shared_ptr<Readings> readings, MonthSource* months,
+                                             QPointer<UnusualRefillsState> self, int generation,
+                                             std::size_t index, bool refresh) {
+    const bool isMonth = index + 1 == kMonthsRead;
+    const auto [year, month] = readings->months[index];
+    // The history months settled on disk need no request; the month shown is always asked for.
+    QCoro::Task<MonthSource::Answer<MonthFigures>> reading = months->reducedOperatorMonth(
+        figuresName(), year, month, MonthFiguresBuilder(), readings->stop.get_token(), !isMonth, refresh);
+    const MonthSource::Answer<MonthFigures> answer = co_await std::move(reading);
+    switch (answer.outcome) {
+        case MonthSource::Outcome::value:
+            readings->figures[index] = answer.value;
+            break;
+        case MonthSource::Outcome::notFound:
+        case MonthSource::Outcome::failed:
+            if (isMonth) {
+                readings->monthFailure = answer.failure;
+                readings->stop.request_stop();
+            } else if (answer.outcome == MonthSource::Outcome::notFound) {
+                readings->figures[index] = Figures();
+            }
+            break;
+        case MonthSource::Outcome::skipped:
+            // A superseded or closed view, or a month that failed: nobody waits for it.
             co_return;
-        }
-        const std::size_t index = readings->queue[readings->next++];
-        const bool isMonth = index + 1 == kMonthsRead;
-        const auto [year, month] = readings->months[index];
-        // A reading that outlives a clearing of the figures keeps nothing there.
-        const int cacheGeneration = services->monthFigures().generation();
-        try {
-            QCoro::Task<MonthFigures> reading = services->api().reduceMonthlyBreakdownByOperator(
-                year, month, MonthFiguresBuilder(), readings->stop.get_token());
-            MonthFiguresCache::Month figures =
-                std::make_shared<const MonthFigures>(co_await std::move(reading));
-            services->monthFigures().put(year, month, figures, cacheGeneration);
-            readings->figures[index] = std::move(figures);
-        } catch (const ApiException& error) {
-            if (error.meansNoData()) {
-                services->monthFigures().put(year, month, nullptr, cacheGeneration);
-            }
-            if (isMonth) {
-                readings->monthFailure = std::current_exception();
-                readings->stop.request_stop();
-            } else if (error.meansNoData()) {
-                readings->figures[index] = MonthFiguresCache::Month();
-            }
-        } catch (...) {
-            if (isMonth) {
-                readings->monthFailure = std::current_exception();
-                readings->stop.request_stop();
-            }
-        }
-        ++readings->done;
-        if (self) {
-            self->monthRead(generation, readings->done);
-        }
+    }
+    ++readings->done;
+    if (self) {
+        self->monthRead(generation, readings->done);
     }
 }
 

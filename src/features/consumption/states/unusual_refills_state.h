@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/consumption/states/month_view_state.h"
-#include "features/consumption/unusual/month_figures_cache.h"
+#include "features/consumption/unusual/refill_figures.h"
 #include "features/consumption/unusual/unusual_refills.h"
 #include "features/consumption/unusual/unusual_refills_model.h"
 
@@ -9,12 +9,15 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
+class MonthSource;
+
 // The unusual refills of the month: each operator's refills of each ingredient against their own
-// last six months, ranked. It reads the month and the six before it (at most three at a time), keeps
-// each as its figures only, and shows how far it got.
+// last six months, ranked. It reads the month and the six before it from the month source, which
+// remembers each as its figures only for the session, and shows how far it got.
 // The view as the dashboard and the command line know it.
 const ViewDescription& unusualRefillsView();
 
@@ -36,8 +39,8 @@ class UnusualRefillsState : public MonthViewState {
 
 public:
     static constexpr int kMonthsRead = unusual_refills::kHistoryMonths + 1;
-    // How many months are read at once.
-    static constexpr int kReadersAtOnce = 3;
+    // The name the month source remembers the months' figures under.
+    static QString figuresName() { return QStringLiteral("unusualFigures"); }
 
     explicit UnusualRefillsState(QObject* parent = nullptr);
     UnusualRefillsState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
@@ -82,8 +85,11 @@ protected:
 private:
     struct Readings;
     QCoro::Task<Readings> readMonths(int year, int month, std::stop_token stop);
-    static QCoro::Task<> readLane(std::shared_ptr<Readings> readings, AnalysisServices* services,
-                                  QPointer<UnusualRefillsState> self, int generation);
+    // A month's figures, or none when the back office does not serve the month.
+    using Figures = std::shared_ptr<const MonthFigures>;
+    static QCoro::Task<> readMonth(std::shared_ptr<Readings> readings, MonthSource* months,
+                                   QPointer<UnusualRefillsState> self, int generation, std::size_t index,
+                                   bool refresh);
     void monthRead(int generation, int done);
     void show(Readings readings);
     // "November 2024, January 2025"
@@ -95,4 +101,6 @@ private:
     int monthsDone_ = 0;
     // Which load the progress belongs to: a superseded one says nothing.
     int generation_ = 0;
+    // The next load asks the back office for every month.
+    bool refreshing_ = false;
 };

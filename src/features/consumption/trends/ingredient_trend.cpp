@@ -2,7 +2,7 @@
 
 #include "core/utils/unit_scale.h"
 #include "l10n/language_manager.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 
 IngredientTrend::IngredientTrend(QObject* parent) : QObject(parent) {
     connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, &IngredientTrend::rebuild);
@@ -11,7 +11,7 @@ IngredientTrend::IngredientTrend(QObject* parent) : QObject(parent) {
 void IngredientTrend::show(const std::optional<QString>& itemName, int year, int month) {
     itemName_ = itemName;
     const bool fetched = !months_.empty() && months_.back().year == year && months_.back().month == month;
-    if (itemName && !fetched && cache_) {
+    if (itemName && !fetched && source_) {
         const LoadGuard::Ticket ticket = guard_.begin();
         months_ = twelveMonthsEnding(year, month);
         totals_.assign(months_.size(), nullptr);
@@ -42,23 +42,23 @@ void IngredientTrend::chooseMonth(int index) {
 QCoro::Task<> IngredientTrend::fetchMonth(std::size_t index, LoadGuard::Ticket ticket) {
     const int year = months_[index].year;
     const int month = months_[index].month;
-    const MonthTotalsCache::Answer answer = co_await cache_->monthTotals(year, month, ticket);
+    const MonthSource::Answer<MonthSource::Totals> answer = co_await source_->monthTotals(year, month, ticket);
     // A stale ticket: this trend moved on to another month, or its view is gone with it.
     if (!ticket.current()) {
         co_return;
     }
-    switch (answer.kind) {
-        case MonthTotalsCache::Answer::Kind::totals:
+    switch (answer.outcome) {
+        case MonthSource::Outcome::value:
             months_[index].state = TrendMonth::State::figures;
-            totals_[index] = answer.totals;
+            totals_[index] = answer.value;
             break;
-        case MonthTotalsCache::Answer::Kind::notFound:
+        case MonthSource::Outcome::notFound:
             months_[index].state = TrendMonth::State::notFound;
             break;
-        case MonthTotalsCache::Answer::Kind::failed:
+        case MonthSource::Outcome::failed:
             months_[index].state = TrendMonth::State::failed;
             break;
-        case MonthTotalsCache::Answer::Kind::skipped:
+        case MonthSource::Outcome::skipped:
             co_return;
     }
     rebuild();

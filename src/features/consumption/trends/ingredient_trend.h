@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class MonthTotalsCache;
+class MonthSource;
 
 // The selected ingredient over the twelve months that end with the view's month: the change against
 // the month before, for the summary, and the bars of the chart below it. The months come from the
@@ -45,7 +45,7 @@ public:
 
     explicit IngredientTrend(QObject* parent = nullptr);
     // Where the months come from; given once, before the first show().
-    void setCache(MonthTotalsCache& cache) { cache_ = &cache; }
+    void setSource(MonthSource& source) { source_ = &source; }
 
     TrendChartModel* chart() { return &chart_; }
     QString scaleText() const { return scale_; }
@@ -76,7 +76,7 @@ private:
     QCoro::Task<> fetchMonth(std::size_t index, LoadGuard::Ticket ticket);
     void rebuild();
 
-    MonthTotalsCache* cache_ = nullptr;
+    MonthSource* source_ = nullptr;
     LoadGuard guard_;
     TrendChartModel chart_;
     std::optional<QString> itemName_;

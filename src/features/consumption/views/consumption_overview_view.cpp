@@ -2,7 +2,7 @@
 
 #include "core/services/csv_export_service.h"
 #include "features/consumption/grids/week_day_grid.h"
-#include "services/month_totals_cache.h"
+#include "services/month_source.h"
 
 #include <QCoreApplication>
 
@@ -102,9 +102,9 @@ AnalysisSource::ReportGridMaker ConsumptionOverviewSource::reportGridMaker(
     };
 }
 
-void ConsumptionOverviewSource::keep(MonthTotalsCache& monthTotals, int year, int month,
+void ConsumptionOverviewSource::keep(MonthSource& months, int year, int month,
                                      const MonthlyBreakdown& document) {
-    monthTotals.store(year, month, document.totals());
+    months.rememberTotals(year, month, document.totals());
 }
 
 const ViewDescription& consumptionOverviewView() {

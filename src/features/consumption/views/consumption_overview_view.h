@@ -16,7 +16,7 @@ CsvTable consumptionOverviewTable(const MonthlyBreakdown& breakdown);
 TypedTable consumptionOverviewTypedTable(const MonthlyBreakdown& breakdown);
 
 class ConsumptionOverviewSource final
-    : public DocumentSource<MonthlyBreakdown, &ApiService::getMonthlyBreakdown> {
+    : public DocumentSource<MonthlyBreakdown, &MonthSource::monthlyBreakdown> {
 public:
     bool showsErrorCard() const override { return true; }
     std::vector<IngredientEntry> entries() const override;
@@ -33,7 +33,7 @@ public:
 
 protected:
     // The month's totals are the charts' figures: the other views need not ask for them again.
-    void keep(MonthTotalsCache& monthTotals, int year, int month, const MonthlyBreakdown& document) override;
+    void keep(MonthSource& months, int year, int month, const MonthlyBreakdown& document) override;
 };
 
 // The view as the dashboard and the command line know it.

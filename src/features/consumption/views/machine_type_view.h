@@ -15,7 +15,7 @@ CsvTable machineTypeTable(const MonthlyMachineBreakdown& breakdown);
 TypedTable machineTypeTypedTable(const MonthlyMachineBreakdown& breakdown);
 
 class MachineTypeSource final
-    : public ItemDocumentSource<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType> {
+    : public ItemDocumentSource<MonthlyMachineBreakdown, &MonthSource::machineTypeBreakdown> {
 public:
     // " · 2 types": the count of machine types, the same in every language.
     static QString typeCount(std::size_t count);

@@ -3,7 +3,6 @@
 #include "core/services/csv_export_service.h"
 #include "features/consumption/grids/operator_week_grid.h"
 #include "features/consumption/states/analysis_services.h"
-#include "features/consumption/unusual/month_figures_cache.h"
 
 #include <QCoreApplication>
 
@@ -80,10 +79,3 @@ OperatorState::OperatorState(QObject* parent)
 OperatorState::OperatorState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
     : AnalysisViewState(operatorView(), std::make_unique<OperatorSource>(), services, chosenMonth, parent) {}
 
-// The unusual refills reduce this same document: what Refresh fetches again, they read again too.
-void OperatorState::requestRefresh() {
-    if (services()) {
-        services()->monthFigures().drop(period().year, period().month);
-    }
-    AnalysisViewState::requestRefresh();
-}

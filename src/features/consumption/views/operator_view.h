@@ -17,7 +17,7 @@ CsvTable operatorTable(const MonthlyOperatorBreakdown& breakdown);
 TypedTable operatorTypedTable(const MonthlyOperatorBreakdown& breakdown);
 
 class OperatorSource final
-    : public ItemDocumentSource<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator> {
+    : public ItemDocumentSource<MonthlyOperatorBreakdown, &MonthSource::operatorBreakdown> {
 public:
     // " · 3 op.": the count of distinct operators, the same in every language.
     static QString operatorCount(std::size_t count);
@@ -43,6 +43,4 @@ class OperatorState : public AnalysisViewState {
 public:
     explicit OperatorState(QObject* parent = nullptr);
     OperatorState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
-
-    void requestRefresh() override;
 };
