@@ -16,6 +16,7 @@
 #include "pairing_test_hooks.h"
 #include "services/api_service.h"
 #include "services/month_source.h"
+#include "services/store/month_store.h"
 #include "support/fake_preferences_store.h"
 #include "support/fake_save_file_dialog.h"
 #include "support/fake_secure_store.h"
@@ -28,6 +29,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QTemporaryDir>
 #include <QtQuickTest>
 
 // What the QML tests may change about the world behind the screens. The services are created once
@@ -70,6 +72,13 @@ public:
         ServiceRegistry::instance().find<AuthController>().setEmployeeName(QString());
         ServiceRegistry::instance().find<MonthSource>().endSession(false);
         Navigator::instance().reset();
+    }
+
+    // The months read from now on are kept on disk, in a folder of the test's own.
+    Q_INVOKABLE void keepMonths() {
+        keptMonths_ = std::make_unique<QTemporaryDir>();
+        ServiceRegistry::instance().find<MonthSource>().openStore(keptMonths_->path(),
+                                                                  MonthStore::kDefaultBudget);
     }
 
     Q_INVOKABLE bool hasApiKey() const { return ServiceRegistry::instance().find<ApiService>().hasApiKey(); }
@@ -202,6 +211,7 @@ private:
     std::shared_ptr<RecordingUrlOpener> urlOpener_ = std::make_shared<RecordingUrlOpener>();
     std::shared_ptr<FakeSaveFileDialog> saveDialog_ = std::make_shared<FakeSaveFileDialog>();
     std::unique_ptr<ReadingThreadHold> readingThreadHold_;
+    std::unique_ptr<QTemporaryDir> keptMonths_;
     std::unique_ptr<TestHttpServer> backOffice_ = std::make_unique<TestHttpServer>();
     const int backOfficePort_ = backOffice_->port();
 };

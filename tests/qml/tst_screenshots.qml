@@ -125,6 +125,35 @@ TestCase {
         page.destroy();
     }
 
+    // The back office down, the month kept on this computer shows under its banner, with Retry.
+    function test_kept_month_during_an_outage_data() {
+        return test_screens_data().filter(screen => !screen.dark);
+    }
+
+    function test_kept_month_during_an_outage(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.keepMonths();
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(false);
+        testHooks.serveDemoBackOffice(false);
+        const page = openOverview(2026, 2);
+        compare(page.view.analysis.contentState, MonthViewState.Data);
+        testHooks.serveBackOffice();
+        testHooks.answerBackOffice("/results/monthly-breakdown", 503, JSON.stringify({ error: "Service unavailable" }));
+        page.view.analysis.requestRefresh();
+        tryVerify(() => page.view.analysis.offline, 10000, "the kept month shows offline");
+        compare(page.view.analysis.contentState, MonthViewState.Data);
+        const banner = TestUtils.findByName(page, "offlineBanner");
+        verify(banner.visible);
+        verify(TestUtils.findByName(banner, "offlineText").text.startsWith(data.language === "fr" ? "Hors ligne — chiffres du "
+                                                                                                   : "Offline — figures of "));
+        selectFirstIngredient(page);
+        save("kept-month-offline-" + data.tag);
+        page.destroy();
+    }
+
     function test_overview_states() {
         if (testHooks.screenshotDir() === "")
             skip("PELLMORE_SCREENSHOT_DIR is not set");

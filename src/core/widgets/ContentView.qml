@@ -14,6 +14,8 @@ Item {
     property string subtitle
     property string note
     default property alias body: bodyArea.data
+    // Room kept below the body, for a bar that must not cover it.
+    property int bottomInset: 0
     property alias actions: header.trailing
 
     ViewHeader {
@@ -37,5 +39,6 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: view.bottomInset
     }
 }

@@ -191,7 +191,7 @@ TEST_F(IngredientTrendTest, AFailedMonthMarksItsOwnBarOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cache->clear();
+        cache->endSession(false);
         answerMonth(2024, 6, c.status, R"({"error": "x"})");
         auto view = openShown<ConsumptionOverviewState>();
         view->select(QStringLiteral("Lait"));
@@ -223,7 +223,7 @@ TEST_F(IngredientTrendTest, TheChangeLineWaitsForTheMonthBeforeAndSaysNewWithout
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cache->clear();
+        cache->endSession(false);
         answerMonth(2025, 2, c.status, c.february);
         auto view = openShown<ConsumptionOverviewState>();
         view->select(QStringLiteral("Lait"));
@@ -251,7 +251,7 @@ TEST_F(IngredientTrendTest, AMonthChangeOrAClosedViewLeavesTheWaitingMonthsUnask
         << "the oldest month of March's chart was still waiting when April came";
     EXPECT_EQ(view->trend()->chart()->bars().back().month, 4);
 
-    cache->clear();
+    cache->endSession(false);
     const auto aprilChart = std::make_shared<AnswerGate>();
     answerChartMonths(aprilChart);
     const int before = monthlyRequestCount();

@@ -18,6 +18,7 @@ ContentView {
     title: view.viewState.title
     subtitle: view.viewState.monthLabel
     note: view.viewState.freshnessText
+    bottomInset: offlineBanner.visible ? offlineBanner.height : 0
 
     function focusRefresh() {
         refreshButton.forceActiveFocus(Qt.TabFocusReason);
@@ -110,10 +111,14 @@ ContentView {
     }
     // The back office could not be reached: the month kept on this computer shows, said over it.
     Rectangle {
+        id: offlineBanner
+
         objectName: "offlineBanner"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        // Below the body, in the room the view keeps for it, not over the month.
+        parent: view
+        x: 0
+        y: view.height - height
+        width: view.width
         height: offlineRow.implicitHeight + 16
         visible: view.viewState.offline
         z: 2
@@ -133,8 +138,9 @@ ContentView {
                 text: view.viewState.offlineText
                 color: AppTheme.onSurfaceVariant
             }
-            Button {
+            RaisedButton {
                 objectName: "offlineRetry"
+                symbol: Icons.refresh
                 text: qsTranslate("MonthView", "Retry")
                 onClicked: view.viewState.requestLoadData()
             }

@@ -267,7 +267,8 @@ std::vector<WorkbookAboutLine> UnusualRefillsState::aboutLines() const {
     if (!findings_) {
         return {};
     }
-    std::vector<WorkbookAboutLine> lines{{Words::tr("Pairs"), countsText()}};
+    std::vector<WorkbookAboutLine> lines;
+    lines.push_back({Words::tr("Pairs"), countsText()});
     if (!missingMonths_.empty()) {
         lines.push_back({Words::tr("History months not read"), missingMonthNames()});
     }
