@@ -46,6 +46,14 @@ TestCase {
         fail("Tab never reached " + what + "; stuck on " + focusedName());
     }
 
+    function insideOf(item, ancestor) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true;
+        }
+        return false;
+    }
+
     function openForecast() {
         const screen = createTemporaryObject(dashboardComponent, testCase);
         screen.dashboard.chosenMonth.choose(2026, 2);
@@ -83,11 +91,14 @@ TestCase {
         verify(chart.Accessible.name.startsWith("February 2026: "), chart.Accessible.name);
         verify(chart.barTip.visible, "the focused bar tells its figure");
 
-        const list = tabTo(item => item.objectName === "forecastList", "the list");
+        // The list hands the focus to its current row, the selected ingredient's, which names itself.
+        const list = TestUtils.findByName(view, "forecastList");
         compare(list.Accessible.name, "Forecast per ingredient");
+        const row = tabTo(item => insideOf(item, list), "the list");
         const first = view.forecast.selectedItem;
         verify(first !== "", "the first ingredient is selected");
-        verify(list.currentItem.Accessible.name.startsWith(first + ": expected "), list.currentItem.Accessible.name);
+        compare(row, list.currentItem);
+        verify(row.Accessible.name.startsWith(first + ": expected "), row.Accessible.name);
         keyClick(Qt.Key_Down);
         frameWaiter.waitForFrame(testCase);
         keyClick(Qt.Key_Return);

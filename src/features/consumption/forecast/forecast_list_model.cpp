@@ -67,6 +67,8 @@ QVariant ForecastListModel::data(const QModelIndex& index, int role) const {
             return selected_ == ingredient.itemName;
         case AccessibleTextRole:
             return accessibleText(ingredient);
+        case FirstOfCategoryRole:
+            return index.row() == 0 || shownRow(index.row() - 1)->category != row->category;
         default:
             return {};
     }
@@ -82,7 +84,8 @@ QHash<int, QByteArray> ForecastListModel::roleNames() const {
             {SameMonthLastYearRole, "sameMonthLastYear"},
             {ActualRole, "actual"},
             {SelectedRole, "selected"},
-            {AccessibleTextRole, "accessibleText"}};
+            {AccessibleTextRole, "accessibleText"},
+            {FirstOfCategoryRole, "firstOfCategory"}};
 }
 
 void ForecastListModel::setRows(std::vector<ForecastRow> rows) {

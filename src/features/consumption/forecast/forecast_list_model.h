@@ -29,6 +29,8 @@ public:
         ActualRole,
         SelectedRole,
         AccessibleTextRole,
+        // The first shown row of its category, which heads the category.
+        FirstOfCategoryRole,
     };
     Q_ENUM(Role)
 

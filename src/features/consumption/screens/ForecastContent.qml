@@ -234,23 +234,22 @@ MonthView {
                 Keys.onEnterPressed: view.forecast.selectRow(list.currentIndex)
                 Keys.onSpacePressed: view.forecast.selectRow(list.currentIndex)
                 Accessible.name: qsTr("Forecast per ingredient")
+                // The keyboard starts where the chart is: on the selected ingredient, wherever the rows
+                // were laid out again (the categories came, the filter changed). Not while the list
+                // has the focus: the user's own moves stay.
+                function followSelection() {
+                    if (!list.activeFocus)
+                        list.currentIndex = view.forecast.forecasts.rowOf(view.forecast.selectedItem);
+                }
+                onCountChanged: list.followSelection()
+                Connections {
+                    target: view.forecast
 
-                section.property: "category"
-                section.criteria: ViewSection.FullString
-                section.delegate: Component {
-                    Label {
-                        required property string section
-
-                        width: ListView.view.width
-                        topPadding: 10
-                        bottomPadding: 4
-                        leftPadding: 8
-                        text: section
-                        font.weight: Font.DemiBold
-                        color: AppTheme.primary
-                        Accessible.role: Accessible.Heading
+                    function onSelectedItemChanged() {
+                        list.followSelection();
                     }
                 }
+
                 delegate: ForecastRow {
                     width: ListView.view.width
                     showsActual: view.forecast.hasActual
