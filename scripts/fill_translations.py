@@ -199,6 +199,9 @@ GLOSSARY = {
     "%1 expected (80 %: %2)": "%1 prévus (80 % : %2)",
     "No ingredient matches the filter": "Aucun ingrédient ne correspond au filtre",
     "Forecast per ingredient": "Prévisions par ingrédient",
+    "Low (80 %)": "Bas (80 %)",
+    "High (80 %)": "Haut (80 %)",
+    "Last year": "L'an dernier",
 }
 
 

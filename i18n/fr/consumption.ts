@@ -451,16 +451,8 @@
             <translation>Prévu</translation>
         </message>
         <message>
-            <source>80 % interval</source>
-            <translation>Intervalle à 80 %</translation>
-        </message>
-        <message>
             <source>Last month</source>
             <translation>Dernier mois</translation>
-        </message>
-        <message>
-            <source>Same month last year</source>
-            <translation>Même mois l'an dernier</translation>
         </message>
         <message>
             <source>Actual</source>
@@ -533,6 +525,18 @@
         <message>
             <source>From the %1 months up to %2</source>
             <translation>D'après les %1 mois jusqu'à %2</translation>
+        </message>
+        <message>
+            <source>Low (80 %)</source>
+            <translation>Bas (80 %)</translation>
+        </message>
+        <message>
+            <source>High (80 %)</source>
+            <translation>Haut (80 %)</translation>
+        </message>
+        <message>
+            <source>Last year</source>
+            <translation>L'an dernier</translation>
         </message>
     </context>
     <context>

@@ -46,10 +46,11 @@ GridTable forecastReportTable(const std::vector<ForecastRow>& rows) {
     if (rows.empty()) {
         return table;
     }
+    // The interval's ends in columns of their own: a printed column is as narrow as the others.
     table.rows.push_back(
         {{labelCell(Words::tr("Ingredient"), kSemiBold), figureCell(Words::tr("Expected"), kSemiBold),
-          figureCell(Words::tr("80 % interval"), kSemiBold), figureCell(Words::tr("Last month"), kSemiBold),
-          figureCell(Words::tr("Same month last year"), kSemiBold),
+          figureCell(Words::tr("Low (80 %)"), kSemiBold), figureCell(Words::tr("High (80 %)"), kSemiBold),
+          figureCell(Words::tr("Last month"), kSemiBold), figureCell(Words::tr("Last year"), kSemiBold),
           figureCell(Words::tr("Actual"), kSemiBold)},
          GridStyle::RowShade::Header,
          false,
@@ -60,7 +61,7 @@ GridTable forecastReportTable(const std::vector<ForecastRow>& rows) {
         if (index == 0 || row.category != category) {
             category = row.category;
             table.rows.push_back({{labelCell(category, kSemiBold), figureCell({}), figureCell({}),
-                                   figureCell({}), figureCell({}), figureCell({})},
+                                   figureCell({}), figureCell({}), figureCell({}), figureCell({})},
                                   GridStyle::RowShade::Total,
                                   false,
                                   {}});
@@ -68,7 +69,7 @@ GridTable forecastReportTable(const std::vector<ForecastRow>& rows) {
         const IngredientForecast& ingredient = row.ingredient;
         table.rows.push_back(
             {{labelCell(ingredient.itemName), figureCell(forecast_text::expected(ingredient)),
-              figureCell(forecast_text::interval(ingredient)),
+              figureCell(forecast_text::low(ingredient)), figureCell(forecast_text::high(ingredient)),
               figureCell(forecast_text::quantity(ingredient.lastMonth)),
               figureCell(forecast_text::quantity(ingredient.sameMonthLastYear)),
               figureCell(forecast_text::quantity(ingredient.actual))},

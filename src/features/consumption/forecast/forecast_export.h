@@ -14,5 +14,6 @@
 TypedTable forecastTable(const std::vector<ForecastRow>& rows);
 
 // The printed table, in the active language: each category's heading, then its ingredients with the
-// forecast, its 80 % interval, last month, the same month last year and the actual. Empty without rows.
+// forecast, the ends of its 80 % interval, last month, the same month a year before and the actual.
+// Empty without rows.
 GridTable forecastReportTable(const std::vector<ForecastRow>& rows);

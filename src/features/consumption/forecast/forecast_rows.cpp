@@ -35,12 +35,17 @@ QString expected(const IngredientForecast& ingredient) {
 }
 
 QString interval(const IngredientForecast& ingredient) {
-    if (!ingredient.forecast) {
-        return {};
-    }
-    const Forecast& forecast = *ingredient.forecast;
-    return formatQuantityString(forecast.unit, forecast.low80) + QStringLiteral(" – ") +
-           formatQuantityString(forecast.unit, forecast.high80);
+    return ingredient.forecast ? low(ingredient) + QStringLiteral(" – ") + high(ingredient) : QString();
+}
+
+QString low(const IngredientForecast& ingredient) {
+    return ingredient.forecast ? formatQuantityString(ingredient.forecast->unit, ingredient.forecast->low80)
+                               : QString();
+}
+
+QString high(const IngredientForecast& ingredient) {
+    return ingredient.forecast ? formatQuantityString(ingredient.forecast->unit, ingredient.forecast->high80)
+                               : QString();
 }
 
 QString quantity(const std::optional<MonthQuantity>& quantity) {

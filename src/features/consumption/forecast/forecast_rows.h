@@ -27,6 +27,9 @@ namespace forecast_text {
 QString expected(const IngredientForecast& ingredient);
 // "10.1 kg – 14.2 kg", each end by the quantity rule; empty without a forecast.
 QString interval(const IngredientForecast& ingredient);
+// Each end of the interval by the quantity rule; empty without a forecast.
+QString low(const IngredientForecast& ingredient);
+QString high(const IngredientForecast& ingredient);
 // A month's figure by the quantity rule; empty for a month the back office does not have.
 QString quantity(const std::optional<MonthQuantity>& quantity);
 
