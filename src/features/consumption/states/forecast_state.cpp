@@ -75,8 +75,9 @@ const ViewDescription& forecastView() {
         .fileNamePrefix = QStringLiteral("forecast_"),
         .exports = ViewDescription::csv | ViewDescription::pdf | ViewDescription::xlsx,
         .commandName = QStringLiteral("forecast"),
-        .commandHelp =
-            QStringLiteral("each ingredient's forecast for the month after, from the 24 months up to it"),
+        .commandHelp = QStringLiteral(
+            "each ingredient's forecast for the month after the one given, from the 24 months up to it; the "
+            "file is named after the month forecast"),
         .create = ViewDescription::creating<ForecastState>(),
     };
     return description;
