@@ -25,6 +25,9 @@ ItemDelegate {
     property bool showsActual: false
     // The quieter figures' colour, which must still read on the selected row's surface.
     readonly property color quietText: row.selected ? AppTheme.onSecondaryContainer : AppTheme.secondaryText
+    // The category's name's height, written by the name itself: the content item is created late, so
+    // the background cannot name what is inside it.
+    property real headingHeight: 0
 
     objectName: "forecastRow" + index
     padding: 8
@@ -36,7 +39,7 @@ ItemDelegate {
     // A plain surface rather than the style's ripple, as the unusual refills' rows.
     background: Rectangle {
         // Under the category's name, which is no part of the row's surface.
-        y: categoryLabel.visible ? row.topPadding + categoryLabel.height + 4 : 0
+        y: row.firstOfCategory ? row.topPadding + row.headingHeight + 4 : 0
         height: parent.height - y
         color: row.selected ? AppTheme.secondaryContainer
                             : row.down ? AppTheme.surfaceContainerHighest
@@ -48,9 +51,8 @@ ItemDelegate {
         spacing: 8
 
         Label {
-            id: categoryLabel
-
             visible: row.firstOfCategory
+            onHeightChanged: row.headingHeight = height
             topPadding: row.index === 0 ? 0 : 8
             text: row.category
             font.weight: Font.DemiBold
