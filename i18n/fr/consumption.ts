@@ -423,6 +423,168 @@
             <source>About</source>
             <translation>À propos</translation>
         </message>
+        <message>
+            <source>Forecast</source>
+            <translation>Prévisions</translation>
+        </message>
+        <message>
+            <source>Next month's refills, from the last two years</source>
+            <translation>Les recharges du mois prochain, d'après les deux dernières années</translation>
+        </message>
+    </context>
+    <context>
+        <name>Forecast</name>
+        <message>
+            <source>%1: no figures</source>
+            <translation>%1 : pas de chiffres</translation>
+        </message>
+        <message>
+            <source>%1, forecast: %2 (80 %: %3 – %4)</source>
+            <translation>%1, prévision : %2 (80 % : %3 – %4)</translation>
+        </message>
+        <message>
+            <source>Ingredient</source>
+            <translation>Ingrédient</translation>
+        </message>
+        <message>
+            <source>Expected</source>
+            <translation>Prévu</translation>
+        </message>
+        <message>
+            <source>Last month</source>
+            <translation>Dernier mois</translation>
+        </message>
+        <message>
+            <source>Actual</source>
+            <translation>Réel</translation>
+        </message>
+        <message>
+            <source>%1: no forecast</source>
+            <translation>%1 : pas de prévision</translation>
+        </message>
+        <message>
+            <source>%1: expected %2, 80 % interval %3</source>
+            <translation>%1 : prévu %2, intervalle à 80 % %3</translation>
+        </message>
+        <message>
+            <source>last month %1</source>
+            <translation>dernier mois %1</translation>
+        </message>
+        <message>
+            <source>same month last year %1</source>
+            <translation>même mois l'an dernier %1</translation>
+        </message>
+        <message>
+            <source>actual %1</source>
+            <translation>réel %1</translation>
+        </message>
+        <message>
+            <source>Forecast for %1</source>
+            <translation>Prévisions pour %1</translation>
+        </message>
+        <message>
+            <source>No track record yet: too few complete months before this one</source>
+            <translation>Pas encore de bilan : trop peu de mois complets avant celui-ci</translation>
+        </message>
+        <message>
+            <source>Off by %1 % over the last month (the same month last year: %2 %)</source>
+            <translation>Écart de %1 % sur le dernier mois (même mois l'an dernier : %2 %)</translation>
+        </message>
+        <message>
+            <source>Off by %1 % over the last month</source>
+            <translation>Écart de %1 % sur le dernier mois</translation>
+        </message>
+        <message>
+            <source>Off by %1 % on average over the last %2 months (the same month last year: %3 %)</source>
+            <translation>Écart moyen de %1 % sur les %2 derniers mois (même mois l'an dernier : %3 %)</translation>
+        </message>
+        <message>
+            <source>Off by %1 % on average over the last %2 months</source>
+            <translation>Écart moyen de %1 % sur les %2 derniers mois</translation>
+        </message>
+        <message>
+            <source>Reading month %1 of %2</source>
+            <translation>Lecture du mois %1 sur %2</translation>
+        </message>
+        <message>
+            <source>Months that could not be read, left out of the history: %1</source>
+            <translation>Mois qui n'ont pas pu être lus, absents de l'historique : %1</translation>
+        </message>
+        <message>
+            <source>Month forecast</source>
+            <translation>Mois prévu</translation>
+        </message>
+        <message>
+            <source>Months not read</source>
+            <translation>Mois non lus</translation>
+        </message>
+        <message>
+            <source>No forecast for this month</source>
+            <translation>Aucune prévision pour ce mois</translation>
+        </message>
+        <message>
+            <source>From the %1 months up to %2</source>
+            <translation>D'après les %1 mois jusqu'à %2</translation>
+        </message>
+        <message>
+            <source>Low (80 %)</source>
+            <translation>Bas (80 %)</translation>
+        </message>
+        <message>
+            <source>High (80 %)</source>
+            <translation>Haut (80 %)</translation>
+        </message>
+        <message>
+            <source>Last year</source>
+            <translation>L'an dernier</translation>
+        </message>
+    </context>
+    <context>
+        <name>ForecastContent</name>
+        <message>
+            <source>Filter by ingredient</source>
+            <translation>Filtrer par ingrédient</translation>
+        </message>
+        <message>
+            <source>Expected quantity and the range that holds 8 months out of 10</source>
+            <translation>Quantité prévue et fourchette où tombent 8 mois sur 10</translation>
+        </message>
+        <message>
+            <source>%1 expected (80 %: %2)</source>
+            <translation>%1 prévus (80 % : %2)</translation>
+        </message>
+        <message>
+            <source>Ingredient</source>
+            <translation>Ingrédient</translation>
+        </message>
+        <message>
+            <source>Expected</source>
+            <translation>Prévu</translation>
+        </message>
+        <message>
+            <source>80 % interval</source>
+            <translation>Intervalle à 80 %</translation>
+        </message>
+        <message>
+            <source>Last month</source>
+            <translation>Dernier mois</translation>
+        </message>
+        <message>
+            <source>Same month last year</source>
+            <translation>Même mois l'an dernier</translation>
+        </message>
+        <message>
+            <source>Actual</source>
+            <translation>Réel</translation>
+        </message>
+        <message>
+            <source>No ingredient matches the filter</source>
+            <translation>Aucun ingrédient ne correspond au filtre</translation>
+        </message>
+        <message>
+            <source>Forecast per ingredient</source>
+            <translation>Prévisions par ingrédient</translation>
+        </message>
     </context>
     <context>
         <name>LoadError</name>

@@ -8,6 +8,7 @@
 #include "core/services/export_failure.h"
 #include "features/consumption/report/pdf_report.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/forecast_state.h"
 #include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/dashboard/states/view_list.h"
@@ -51,6 +52,22 @@ void warnOfMissingMonths(const UnusualRefillsState& view, QTextStream& warnings)
     warnings.flush();
 }
 
+// The same for the forecast, whose months that could not be read are left out of what it learns from.
+void warnOfMissingMonths(const ForecastState& view, QTextStream& warnings) {
+    if (view.missingMonths().empty()) {
+        return;
+    }
+    QStringList months;
+    for (const Period& month : view.missingMonths()) {
+        months << QStringLiteral("%1-%2")
+                      .arg(month.year, 4, 10, QChar(u'0'))
+                      .arg(month.month, 2, 10, QChar(u'0'));
+    }
+    warnings << "pellmore export: warning: months that could not be read, left out of the forecast: "
+             << months.join(QStringLiteral(", ")) << "\n";
+    warnings.flush();
+}
+
 // A view's month that failed to load, with the failure as the view keeps it.
 class MonthLoadFailure : public std::runtime_error {
 public:
@@ -70,6 +87,9 @@ QCoro::Task<> loadView(MonthViewState& view, QTextStream& warnings) {
     }
     if (const auto* unusual = qobject_cast<const UnusualRefillsState*>(&view)) {
         warnOfMissingMonths(*unusual, warnings);
+    }
+    if (const auto* forecast = qobject_cast<const ForecastState*>(&view)) {
+        warnOfMissingMonths(*forecast, warnings);
     }
 }
 

@@ -5,8 +5,9 @@
 #include "app/terminal_commands.h"
 #include "core/config/config_store.h"
 #include "documents.h"
-#include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/forecast_state.h"
+#include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
@@ -175,7 +176,7 @@ TEST_F(ExportCommandTest, DeploymentFileTakesOverThePackagedBackOffice) {
         command_line::failure);
 }
 
-TEST_F(ExportCommandTest, TheWeekGridViewsWriteTheBytesTheirButtonsWrite) {
+TEST_F(ExportCommandTest, TheOtherViewsWriteTheBytesTheirButtonsWrite) {
     const QString key = QString::fromStdString(server.pairedKey());
     struct Case {
         QString view;
@@ -187,6 +188,8 @@ TEST_F(ExportCommandTest, TheWeekGridViewsWriteTheBytesTheirButtonsWrite) {
          [&] { return buttonBytes<MachineTypeState>(2026, 2, key); }},
         {QStringLiteral("operator"), "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,",
          [&] { return buttonBytes<OperatorState>(2026, 2, key); }},
+        {QStringLiteral("forecast"), "item_name,unit,forecast,low_80,high_80,history_months,actual\r\n",
+         [&] { return buttonBytes<ForecastState>(2026, 2, key); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.toStdString());
@@ -314,12 +317,14 @@ TEST_F(ExportCommandTest, BadArgumentsAreUsageErrorsSaidBeforeAnyRequest) {
          "January 2027 has not begun: the latest month is December 2026"},
         {"unknown view",
          {"export", "stock", "--year=2026", "--month=2"},
-         "Unknown view \"stock\": the views are consumption, machine-type, operator, unusual"},
+         "Unknown view \"stock\": the views are consumption, machine-type, operator, unusual, forecast"},
         {"no month", {"export", "consumption", "--year=2026"}, "--month is required"},
         {"unknown option",
          {"export", "consumption", "--year=2026", "--month=2", "--colour"},
          "Unknown option 'colour'."},
-        {"no view", {"export"}, "Which view? The views are consumption, machine-type, operator, unusual"},
+        {"no view",
+         {"export"},
+         "Which view? The views are consumption, machine-type, operator, unusual, forecast"},
         {"a stray argument",
          {"export", "operator", "march", "--year=2026", "--month=2"},
          "Unexpected argument \"march\""},
@@ -547,6 +552,40 @@ TEST_F(ExportCommandTest, TheUnusualRefillsMatchTheirButtonsAndTheReportNamesEve
         << text.left(400).toStdString();
     for (const QString& name : flagged) {
         EXPECT_TRUE(text.contains(name)) << name.toStdString() << " is in the report";
+    }
+}
+
+// The forecast of March 2026 from the 24 months up to February: its report is titled after the month
+// forecast and lists the ingredients as the CSV does; the button suggests the forecast month's name.
+TEST_F(ExportCommandTest, TheForecastIsNamedAfterTheMonthItForecastsWhicheverWayItIsAskedFor) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    const QByteArray csv = buttonBytes<ForecastState>(2026, 2, key);
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_GT(lines.size(), 10);
+    QStringList items;
+    for (const QByteArray& line : lines.mid(1)) {
+        items << QString::fromUtf8(line.split(',').value(0));
+        EXPECT_EQ(line.split(',').value(5), "23")
+            << "the 24 months but March 2024, which the back office lacks";
+    }
+
+    const QString output = dir.filePath(QStringLiteral("forecast.pdf"));
+    const Outcome outcome = exportWith(
+        {QStringLiteral("export"), QStringLiteral("forecast"), QStringLiteral("--year=2026"),
+         QStringLiteral("--month=2"), QStringLiteral("--format=pdf"), QStringLiteral("--output"), output},
+        key);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError.toStdString();
+    const QByteArray pdf = buttonBytes<ForecastState>(2026, 2, key, &MonthViewState::exportPdf);
+    keepForLooking(pdf, QStringLiteral("report-forecast-en"));
+    const PdfText fromButton = pdfText(pdf, dir.path());
+    EXPECT_EQ(pdfText(contentsOf(output), dir.path()).text, fromButton.text);
+    EXPECT_TRUE(fromButton.text.contains(QStringLiteral("Forecast for March 2026")))
+        << fromButton.text.left(300).toStdString();
+    qsizetype previous = -1;
+    for (const QString& item : items) {
+        const qsizetype at = fromButton.text.indexOf(item, previous + 1);
+        EXPECT_GT(at, previous) << item.toStdString() << " is in the report, in the CSV's order";
+        previous = std::max(previous, at);
     }
 }
 

@@ -71,7 +71,7 @@ TestCase {
     function test_each_view_offers_show_menu_when_the_sidebar_is_hidden() {
         const screen = createScreen();
         screen.dashboard.hideSidebar();
-        for (const name of ["home", "consumption", "machineType", "operator", "unusual", "about"]) {
+        for (const name of ["home", "consumption", "machineType", "operator", "unusual", "forecast", "about"]) {
             screen.dashboard.selectView(name);
             verify(visibleByName(screen.currentView, "showMenuButton"), name);
         }

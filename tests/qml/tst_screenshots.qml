@@ -295,6 +295,50 @@ TestCase {
         page.destroy();
     }
 
+    Component {
+        id: forecastComponent
+
+        WeekGridPage {
+            id: page
+
+            readonly property alias view: forecastView
+
+            ForecastContent {
+                id: forecastView
+
+                anchors.fill: parent
+                inputs: page.inputs
+            }
+        }
+    }
+
+    function test_forecast_data() {
+        return test_screens_data();
+    }
+
+    // The demo company's February 2026 and the 23 months before it: the forecast of March.
+    function test_forecast(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(data.dark);
+        testHooks.serveDemoBackOffice(false);
+        const page = createTemporaryObject(forecastComponent, testCase, {});
+        const state = page.view.forecast;
+        tryVerify(() => state.contentState !== MonthViewState.Loading, 30000);
+        compare(state.contentState, MonthViewState.Data);
+        tryVerify(() => state.forecasts.count > 5, 5000);
+        const french = data.language === "fr";
+        compare(TestUtils.findByName(page, "viewSubtitle").text, french ? "Prévisions pour mars 2026" : "Forecast for March 2026");
+        verify(TestUtils.findByName(page, "forecastHeadings").visible);
+        verify(TestUtils.findByName(page, "trackRecord").text.startsWith(french ? "Écart moyen de " : "Off by "),
+               TestUtils.findByName(page, "trackRecord").text);
+        frameWaiter.waitForFrame(page);
+        save("forecast-" + data.tag);
+        page.destroy();
+    }
+
     function test_week_grid_beside_the_sidebar_data() {
         return [{ tag: "en-light", language: "en", dark: false }, { tag: "fr-dark", language: "fr", dark: true }];
     }

@@ -324,7 +324,8 @@ TestCase {
     // A view's state is given its services as QML creates it, or is not created at all: a view that
     // forgot them would otherwise show a spinner for ever.
     function test_a_view_state_without_its_services_is_not_created() {
-        for (const type of ["OperatorState", "MachineTypeState", "ConsumptionOverviewState", "UnusualRefillsState"]) {
+        for (const type of ["OperatorState", "MachineTypeState", "ConsumptionOverviewState", "UnusualRefillsState",
+                           "ForecastState"]) {
             let created = null;
             // Said as it completes, before QML finds the property it was not given.
             ignoreWarning("A view was created without its services: it loads nothing");

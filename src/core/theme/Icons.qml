@@ -40,5 +40,6 @@ QtObject {
     readonly property string arrowUpward: "\ue5d8"
     readonly property string arrowDownward: "\ue5db"
     readonly property string trendingFlat: "\ue8e4"
+    readonly property string trendingUp: "\ue8e5"
     readonly property string warning: "\ue002"
 }

@@ -146,7 +146,8 @@ TEST(ViewListTest, EachViewIsDeclaredOnceAndWhole) {
     EXPECT_EQ(names.first(), QStringLiteral("home"));
     EXPECT_EQ(view_list::home().name, QStringLiteral("home"));
     EXPECT_EQ(commands, (QStringList{QStringLiteral("consumption"), QStringLiteral("machine-type"),
-                                     QStringLiteral("operator"), QStringLiteral("unusual")}));
+                                     QStringLiteral("operator"), QStringLiteral("unusual"),
+                                     QStringLiteral("forecast")}));
 }
 
 }  // namespace

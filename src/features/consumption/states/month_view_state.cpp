@@ -273,8 +273,8 @@ SaveFileDialog& MonthViewState::saveDialog() const {
 }
 
 QString MonthViewState::baseFileName() const {
-    const Period shown = period();
-    return CsvExportService::baseFileName(description_.fileNamePrefix, shown.year, shown.month);
+    const Period named = filePeriod();
+    return CsvExportService::baseFileName(description_.fileNamePrefix, named.year, named.month);
 }
 
 // The table comes back to be handed to saveToFile, which makes its text on the reading thread too

@@ -69,6 +69,9 @@ public:
     void setChosenMonth(MonthChoice* choice);
     // The month shown: the chosen one; the current month of the local clock while none is given.
     Period period() const;
+    // The month its files are named after: the month shown, unless the view is of another month
+    // (the forecast names the month it forecasts).
+    virtual Period filePeriod() const { return period(); }
     QString monthLabel() const;
     const ViewDescription& description() const { return description_; }
     QString title() const { return description_.translatedTitle(); }
@@ -163,7 +166,7 @@ private:
     QCoro::Task<bool> runExport(ExportFormat format, std::function<QCoro::Task<bool>()> save);
     // The dialog of the view's services; ExportFailure without one.
     SaveFileDialog& saveDialog() const;
-    // The month's file name without its extension, as the period reads now.
+    // The month's file name without its extension, as the file's period reads now.
     QString baseFileName() const;
     // Makes the table on the reading thread, then saves it through CsvExportService::saveToFile.
     QCoro::Task<bool> saveCsv(std::function<TypedTable()> makeTable, QString baseName);

@@ -1,5 +1,6 @@
 #include "features/dashboard/states/view_list.h"
 
+#include "features/consumption/states/forecast_state.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/views/consumption_overview_view.h"
 #include "features/consumption/views/machine_type_view.h"
@@ -38,7 +39,8 @@ const ViewDescription& aboutView() {
 const std::vector<const ViewDescription*>& all() {
     static const std::vector<const ViewDescription*> views{
         &homeView(),     &consumptionOverviewView(), &machineTypeView(),
-        &operatorView(), &unusualRefillsView(),      &aboutView(),
+        &operatorView(), &unusualRefillsView(),      &forecastView(),
+        &aboutView(),
     };
     return views;
 }

@@ -1,0 +1,141 @@
+// The forecast on the large (or huge) demo company: the time from opening the view to every
+// ingredient's forecast beside the bare fetch of the same monthly documents (four at a time, as the
+// view reads them: the 24 months up to the chosen one and, once over, the month forecast). Prints
+// medians and their ratio. Run by hand: forecast_bench [large|huge] [RUNS].
+
+#include "back_office_process.h"
+#include "bench_support.h"
+#include "features/consumption/states/forecast_state.h"
+#include "features/consumption/states/month_choice.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// "Today" for the back office: early in March, so that February is a whole month.
+constexpr int kYear = 2026;
+constexpr int kMonth = 2;
+const demo::Date kToday{2026, 3, 2};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The months the view reads, as it decides them by the local clock.
+std::vector<Period> monthsRead() {
+    std::vector<Period> months;
+    const QDate chosen(kYear, kMonth, 1);
+    for (int back = ForecastState::kHistoryMonths - 1; back >= 0; --back) {
+        const QDate month = chosen.addMonths(-back);
+        months.push_back({month.year(), month.month()});
+    }
+    if (chosen.addMonths(2) <= QDate::currentDate()) {
+        months.push_back({kYear, kMonth + 1});
+    }
+    return months;
+}
+
+// One monthly document's bytes; 0 for a month the back office does not have.
+std::size_t monthBytes(int apiPort, const std::string& key, const Period& month) {
+    httplib::Client client("127.0.0.1", apiPort);
+    client.set_read_timeout(600);
+    std::size_t bytes = 0;
+    const std::string path = "/api/results/monthly-breakdown?year=" + std::to_string(month.year) +
+                             "&month=" + std::to_string(month.month);
+    auto result = client.Get(path, httplib::Headers{{"Authorization", "Bearer " + key}},
+                             [&](const char*, std::size_t length) {
+                                 bytes += length;
+                                 return true;
+                             });
+    return result && result->status == 200 ? bytes : 0;
+}
+
+// The documents' bytes over HTTP, four connections at a time, nothing kept: milliseconds.
+double bareFetchMs(int apiPort, const std::string& key, const std::vector<Period>& months) {
+    std::atomic<std::size_t> next{0};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < ForecastState::kReadersAtOnce; ++reader) {
+        readers.emplace_back([&] {
+            for (std::size_t index = next++; index < months.size(); index = next++) {
+                monthBytes(apiPort, key, months[index]);
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string scaleName = argc > 1 ? argv[1] : "large";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const auto scale = demo::parseScale(scaleName);
+    if (!scale || *scale == demo::Scale::small) {
+        std::fprintf(stderr, "usage: forecast_bench [large|huge] [RUNS]\n");
+        return 2;
+    }
+    // Before any thread exists: the child gets a clean copy of the process.
+    pid_t child = 0;
+    const std::optional<bench::Ports> ports = bench::startBackOffice(*scale, kToday, child);
+    if (!ports) {
+        std::fprintf(stderr, "the back office did not start\n");
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    const std::string key = bench::pairedKey(ports->pairing);
+    const std::vector<Period> months = monthsRead();
+    // Every month generated and cached by the back office before anything is timed.
+    std::size_t total = 0;
+    int served = 0;
+    for (const Period& month : months) {
+        const std::size_t bytes = monthBytes(ports->api, key, month);
+        total += bytes;
+        served += bytes > 0 ? 1 : 0;
+    }
+
+    bench::BackOffice backOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(ports->api),
+                                 QString::fromStdString(key));
+    std::vector<double> fetchMs, viewMs;
+    for (int run = 0; run < runs; ++run) {
+        fetchMs.push_back(bareFetchMs(ports->api, key, months));
+        QElapsedTimer timer;
+        timer.start();
+        MonthChoice chosenMonth;
+        chosenMonth.choose(Period{kYear, kMonth});
+        ForecastState view(backOffice.services(), chosenMonth);
+        view.componentComplete();
+        const bool shown = QTest::qWaitFor(
+            [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 300000);
+        if (!shown || view.contentState() != MonthViewState::ContentState::Data) {
+            std::fprintf(stderr, "the forecast did not show: %s\n", qPrintable(view.load()->errorText()));
+            return 1;
+        }
+        viewMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (run == 0) {
+            std::printf("%zu ingredients forecast\n", view.ingredients().size());
+        }
+    }
+    std::printf("%s company, %d runs; %zu documents asked for, %d served, %.1f MB in all\n",
+                scaleName.c_str(), runs, months.size(), served,
+                static_cast<double>(total) / (1024.0 * 1024.0));
+    std::printf("bare fetch of the documents:   %8.1f ms (median)\n", median(fetchMs));
+    std::printf("opening the view to forecast:  %8.1f ms (median)  ratio %.2f (goal <= 1.2)\n",
+                median(viewMs), median(viewMs) / median(fetchMs));
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return 0;
+}

@@ -1,0 +1,439 @@
+#include "features/consumption/states/forecast_state.h"
+
+#include "core/async/reading_thread.h"
+#include "features/consumption/forecast/forecast_export.h"
+#include "features/consumption/states/analysis_services.h"
+#include "l10n/language_manager.h"
+#include "services/api_exception.h"
+#include "services/api_service.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+// The view's texts, in one translation context: written as Words::tr("…") calls, which lupdate
+// reads, so that the translations test knows every one of them.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(Forecast)
+};
+
+QDate firstDay(Period p) {
+    return QDate(p.year, p.month, 1);
+}
+
+// A month inside a sentence: "January 2027", "janvier 2027".
+QString monthInSentence(Period p) {
+    const QLocale locale(LanguageManager::instance().language());
+    return locale.monthName(p.month, QLocale::LongFormat) + u' ' + QString::number(p.year);
+}
+
+// A percentage with one decimal in the active language's decimal mark: "5.2", "5,2".
+QString percentNumber(double value) {
+    return QLocale(LanguageManager::instance().language()).toString(value, 'f', 1);
+}
+
+}  // namespace
+
+// What the lanes share while the months come in. Only the GUI thread touches it.
+struct ForecastState::Readings {
+    // The window's months, oldest first, the chosen month last; then the month forecast once over.
+    std::vector<Period> months;
+    std::vector<std::shared_ptr<const MonthIngredients>> read;
+    std::vector<bool> failed;
+    // The months still to read, in order, and how far the lanes got.
+    std::vector<std::size_t> queue;
+    std::size_t next = 0;
+    int done = 0;
+    // The chosen month's own failure: the view's.
+    std::exception_ptr monthFailure;
+    // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
+    // or the chosen month failed and its error shows without waiting for the others.
+    std::stop_source stop;
+    QDate today;
+    // Once every month is in.
+    std::vector<Period> missingMonths;
+    std::shared_ptr<const std::vector<IngredientForecast>> forecasts;
+    bool hasActual = false;
+};
+
+// What the view shows of a load, shared with the exports and never changed.
+struct ForecastState::Findings {
+    Period month;
+    std::shared_ptr<const std::vector<IngredientForecast>> forecasts;
+};
+
+const ViewDescription& forecastView() {
+    static const ViewDescription description{
+        .name = QStringLiteral("forecast"),
+        .title = QT_TRANSLATE_NOOP("Views", "Forecast"),
+        .cardSubtitle = QT_TRANSLATE_NOOP("Views", "Next month's refills, from the last two years"),
+        .symbol = QStringLiteral("trendingUp"),
+        .accent = QColor(0x00, 0x83, 0x8F),
+        .content = QStringLiteral("ForecastContent"),
+        .fileNamePrefix = QStringLiteral("forecast_"),
+        .exports = ViewDescription::csv | ViewDescription::pdf | ViewDescription::xlsx,
+        .commandName = QStringLiteral("forecast"),
+        .commandHelp = QStringLiteral(
+            "each ingredient's forecast for the month after the one given, from the 24 months up to it; the "
+            "file is named after the month forecast"),
+        .create = ViewDescription::creating<ForecastState>(),
+    };
+    return description;
+}
+
+ForecastState::ForecastState(QObject* parent) : MonthViewState(forecastView(), parent) {
+    connect(this, &MonthViewState::monthLabelChanged, this, &ForecastState::headingChanged);
+    connect(&LanguageManager::instance(), &LanguageManager::languageChanged, this, [this] {
+        list_.refreshTexts();
+        chart_.refreshTexts();
+        emit progressChanged();
+        emit findingsChanged();
+        emit selectedItemChanged();
+    });
+    connect(&list_, &ForecastListModel::countChanged, this, &MonthViewState::contentStateChanged);
+}
+
+ForecastState::ForecastState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent)
+    : ForecastState(parent) {
+    setServices(&services);
+    setChosenMonth(&chosenMonth);
+}
+
+ForecastState::~ForecastState() = default;
+
+void ForecastState::start() {
+    loadItemsAndCategories();
+    loadData();
+}
+
+MonthViewState::ContentState ForecastState::contentState() const {
+    if (const std::optional<ContentState> state = loadContentState(true)) {
+        return *state;
+    }
+    // A filter that hides every ingredient still leaves the month's forecast on screen.
+    return findings_ && !findings_->forecasts->empty() ? ContentState::Data : ContentState::NoData;
+}
+
+QString ForecastState::heading() const {
+    return Words::tr("Forecast for %1").arg(monthInSentence(forecastMonth()));
+}
+
+const std::vector<IngredientForecast>& ForecastState::ingredients() const {
+    static const std::vector<IngredientForecast> none;
+    return findings_ ? *findings_->forecasts : none;
+}
+
+QCoro::Task<> ForecastState::loadData() {
+    findings_.reset();
+    missingMonths_.clear();
+    hasActual_ = false;
+    list_.setRows({});
+    chart_.show(std::nullopt, period());
+    ++generation_;
+    monthsDone_ = 0;
+    emit progressChanged();
+    emit findingsChanged();
+    emit contentStateChanged();
+    if (!services()) {
+        co_return;
+    }
+    co_await load()->run(
+        [this](std::stop_token stop) { return readMonths(period(), QDate::currentDate(), std::move(stop)); },
+        [this](Readings readings) { show(std::move(readings)); });
+}
+
+QCoro::Task<> ForecastState::loadWhole() {
+    co_await loadItemsAndCategories();
+    co_await loadData();
+}
+
+void ForecastState::requestRefresh() {
+    loadData();
+}
+
+QCoro::Task<> ForecastState::loadItemsAndCategories() {
+    if (!services()) {
+        co_return;
+    }
+    QPointer<ForecastState> self(this);
+    try {
+        // Both requests are under way before either is awaited.
+        QCoro::Task<std::vector<ItemWithCategory>> items = services()->api().getItems();
+        QCoro::Task<std::vector<Category>> categories = services()->api().getCategories();
+        std::vector<ItemWithCategory> itemList = co_await std::move(items);
+        std::vector<Category> categoryList = co_await std::move(categories);
+        if (!self) {
+            co_return;
+        }
+        itemsByName_ = indexItemsByName(itemList);
+        categories_ = std::move(categoryList);
+        rebuildRows();
+    } catch (...) {
+        // Without reference data every ingredient sits in one "Autres" group, as in the panel.
+    }
+}
+
+QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDate today,
+                                                               std::stop_token stop) {
+    auto readings = std::make_shared<Readings>();
+    const std::stop_callback superseded(stop, [readings] { readings->stop.request_stop(); });
+    readings->today = today;
+    const QDate chosen = firstDay(month);
+    for (int back = kHistoryMonths - 1; back >= 0; --back) {
+        const QDate read = chosen.addMonths(-back);
+        readings->months.push_back({read.year(), read.month()});
+    }
+    // The month forecast is read once it is over, for what it was.
+    const QDate next = chosen.addMonths(1);
+    readings->hasActual = next.addMonths(1) <= today;
+    if (readings->hasActual) {
+        readings->months.push_back({next.year(), next.month()});
+    }
+    readings->read.resize(readings->months.size());
+    readings->failed.resize(readings->months.size());
+    // The chosen month first, its failure being the view's; then back in time; the month forecast last.
+    for (std::size_t index = kHistoryMonths; index-- > 0;) {
+        readings->queue.push_back(index);
+    }
+    if (readings->hasActual) {
+        readings->queue.push_back(kHistoryMonths);
+    }
+    monthsToRead_ = static_cast<int>(readings->months.size());
+    emit progressChanged();
+    std::vector<QCoro::Task<>> lanes;
+    for (int lane = 0; lane < kReadersAtOnce; ++lane) {
+        lanes.push_back(readLane(readings, ForecastMonths(services()->api()), this, generation_));
+    }
+    // From here on this state may be gone: only `readings` is used.
+    for (QCoro::Task<>& lane : lanes) {
+        co_await std::move(lane);
+    }
+    if (readings->monthFailure) {
+        std::rethrow_exception(readings->monthFailure);
+    }
+    // The lanes of a superseded or closed view stop early: nobody will show what they read.
+    if (readings->done < static_cast<int>(readings->months.size())) {
+        co_return std::move(*readings);
+    }
+    // Shown once over and served: the back office may not have it yet.
+    readings->hasActual = readings->hasActual && readings->read.back() != nullptr;
+    ForecastInput input;
+    input.month = month;
+    input.today = today;
+    for (std::size_t index = 0; index < readings->months.size(); ++index) {
+        if (readings->failed[index]) {
+            readings->missingMonths.push_back(readings->months[index]);
+        }
+        if (index < kHistoryMonths) {
+            input.months.push_back(readings->read[index]);
+        } else {
+            input.next = readings->read[index];
+        }
+    }
+    // Every ingredient's model and backtest: off the window's thread. The months are shared and never
+    // change once read.
+    auto forecast = [input = std::move(input)] {
+        return std::make_shared<const std::vector<IngredientForecast>>(forecastIngredients(input));
+    };
+    QCoro::Task<std::shared_ptr<const std::vector<IngredientForecast>>> forecasting =
+        ReadingThread::run(std::move(forecast));
+    readings->forecasts = co_await std::move(forecasting);
+    co_return std::move(*readings);
+}
+
+QCoro::Task<> ForecastState::readLane(std::shared_ptr<Readings> readings, ForecastMonths months,
+                                      QPointer<ForecastState> self, int generation) {
+    while (readings->next < readings->queue.size() && !readings->monthFailure) {
+        // A superseded or closed view wants nothing more.
+        if (!self || self->generation_ != generation) {
+            co_return;
+        }
+        const std::size_t index = readings->queue[readings->next++];
+        const bool isChosenMonth = index + 1 == kHistoryMonths;
+        const Period period = readings->months[index];
+        try {
+            QCoro::Task<std::shared_ptr<const MonthIngredients>> reading =
+                months.month(period, readings->stop.get_token());
+            readings->read[index] = co_await std::move(reading);
+            if (isChosenMonth && !readings->read[index]) {
+                // The chosen month is absent: the view has no data, as the other views have none.
+                throw ApiException(404, QStringLiteral("No data for the month"));
+            }
+        } catch (...) {
+            if (isChosenMonth) {
+                readings->monthFailure = std::current_exception();
+                readings->stop.request_stop();
+            } else {
+                readings->failed[index] = true;
+            }
+        }
+        ++readings->done;
+        if (self) {
+            self->monthRead(generation, readings->done);
+        }
+    }
+}
+
+void ForecastState::monthRead(int generation, int done) {
+    if (generation == generation_ && done != monthsDone_) {
+        monthsDone_ = done;
+        emit progressChanged();
+    }
+}
+
+void ForecastState::show(Readings readings) {
+    missingMonths_ = std::move(readings.missingMonths);
+    hasActual_ = readings.hasActual;
+    findings_ = std::make_shared<const Findings>(Findings{period(), std::move(readings.forecasts)});
+    rebuildRows();
+    emit findingsChanged();
+    emit contentStateChanged();
+}
+
+void ForecastState::rebuildRows() {
+    if (!findings_) {
+        return;
+    }
+    list_.setRows(forecastRowsInPanelOrder(*findings_->forecasts, itemsByName_, categories_));
+    // The first ingredient in the panel's order, until the user chooses one that the month has.
+    if (!userSelected_ || !selectedForecast()) {
+        selected_ =
+            list_.rows().empty() ? std::nullopt : std::optional(list_.rows().front().ingredient.itemName);
+    }
+    refreshSelection();
+}
+
+const IngredientForecast* ForecastState::selectedForecast() const {
+    if (!selected_ || !findings_) {
+        return nullptr;
+    }
+    for (const IngredientForecast& ingredient : *findings_->forecasts) {
+        if (ingredient.itemName == *selected_) {
+            return &ingredient;
+        }
+    }
+    return nullptr;
+}
+
+void ForecastState::refreshSelection() {
+    list_.setSelectedItem(selected_);
+    const IngredientForecast* shown = selectedForecast();
+    const QDate first = firstDay(findings_ ? findings_->month : period()).addMonths(1 - kHistoryMonths);
+    chart_.show(shown ? std::optional(*shown) : std::nullopt, Period{first.year(), first.month()});
+    emit selectedItemChanged();
+}
+
+void ForecastState::select(const QString& itemName) {
+    const std::optional<QString> before = selected_;
+    selected_ = itemName;
+    if (!selectedForecast()) {
+        selected_ = before;
+        return;
+    }
+    userSelected_ = true;
+    if (before != selected_) {
+        refreshSelection();
+    }
+}
+
+void ForecastState::selectRow(int row) {
+    if (const ForecastRow* shown = list_.shownRow(row)) {
+        select(shown->ingredient.itemName);
+    }
+}
+
+void ForecastState::setFilterText(const QString& text) {
+    if (text != list_.filterText()) {
+        list_.setFilterText(text);
+        emit filterTextChanged();
+    }
+}
+
+QString ForecastState::selectedExpected() const {
+    const IngredientForecast* shown = selectedForecast();
+    return shown ? forecast_text::expected(*shown) : QString();
+}
+
+QString ForecastState::selectedInterval() const {
+    const IngredientForecast* shown = selectedForecast();
+    return shown ? forecast_text::interval(*shown) : QString();
+}
+
+QString ForecastState::trackRecordText() const {
+    const IngredientForecast* shown = selectedForecast();
+    if (!shown) {
+        return {};
+    }
+    if (!shown->record) {
+        return Words::tr("No track record yet: too few complete months before this one");
+    }
+    const TrackRecord& record = *shown->record;
+    const QString error = percentNumber(record.methodError);
+    if (record.months == 1) {
+        return record.sameMonthLastYearError
+                   ? Words::tr("Off by %1 % over the last month (the same month last year: %2 %)")
+                         .arg(error, percentNumber(*record.sameMonthLastYearError))
+                   : Words::tr("Off by %1 % over the last month").arg(error);
+    }
+    return record.sameMonthLastYearError
+               ? Words::tr("Off by %1 % on average over the last %2 months (the same month last year: %3 %)")
+                     .arg(error)
+                     .arg(record.months)
+                     .arg(percentNumber(*record.sameMonthLastYearError))
+               : Words::tr("Off by %1 % on average over the last %2 months").arg(error).arg(record.months);
+}
+
+QString ForecastState::progressText() const {
+    return Words::tr("Reading month %1 of %2")
+        .arg(std::min(monthsDone_ + 1, monthsToRead_))
+        .arg(monthsToRead_);
+}
+
+QString ForecastState::missingMonthNames() const {
+    QStringList names;
+    for (const Period& month : missingMonths_) {
+        names << LanguageManager::instance().monthLabel(month.year, month.month);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString ForecastState::missingMonthsText() const {
+    if (missingMonths_.empty()) {
+        return {};
+    }
+    return Words::tr("Months that could not be read, left out of the history: %1").arg(missingMonthNames());
+}
+
+TypedTable ForecastState::exportTable() const {
+    return forecastTable(findings_ ? list_.rows() : std::vector<ForecastRow>{});
+}
+
+std::vector<WorkbookAboutLine> ForecastState::aboutLines() const {
+    if (!findings_) {
+        return {};
+    }
+    const Period next = forecastMonth();
+    std::vector<WorkbookAboutLine> lines;
+    lines.push_back(WorkbookAboutLine{Words::tr("Month forecast"),
+                                      LanguageManager::instance().monthLabel(next.year, next.month)});
+    if (!missingMonths_.empty()) {
+        lines.push_back(WorkbookAboutLine{Words::tr("Months not read"), missingMonthNames()});
+    }
+    return lines;
+}
+
+MonthReport ForecastState::report() const {
+    MonthReport report = reportHead(Words::tr("No forecast for this month"));
+    report.title = heading();
+    ReportSection section;
+    section.itemName =
+        Words::tr("From the %1 months up to %2").arg(kHistoryMonths).arg(monthInSentence(period()));
+    section.details = missingMonthsText();
+    if (findings_) {
+        section.table = forecastReportTable(list_.rows());
+    }
+    report.sections.push_back(std::move(section));
+    return report;
+}
