@@ -26,11 +26,11 @@ TEST(DashboardViewsModel, EachPartListsItsViewsInTheListsOrder) {
     const Case cases[] = {
         {Part::Analyses,
          {QStringLiteral("home"), QStringLiteral("consumption"), QStringLiteral("machineType"),
-          QStringLiteral("operator"), QStringLiteral("unusual")}},
+          QStringLiteral("operator"), QStringLiteral("unusual"), QStringLiteral("forecast")}},
         {Part::Footer, {QStringLiteral("about")}},
         {Part::Cards,
          {QStringLiteral("consumption"), QStringLiteral("machineType"), QStringLiteral("operator"),
-          QStringLiteral("unusual")}},
+          QStringLiteral("unusual"), QStringLiteral("forecast")}},
     };
     DashboardViewsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -38,9 +38,10 @@ TEST(DashboardViewsModel, EachPartListsItsViewsInTheListsOrder) {
         model.setPart(c.part);
         EXPECT_EQ(column(model, DashboardViewsModel::NameRole), c.names);
     }
-    EXPECT_EQ(column(model, DashboardViewsModel::SymbolNameRole),
-              (QStringList{QStringLiteral("barChart"), QStringLiteral("coffeeMaker"),
-                           QStringLiteral("person"), QStringLiteral("queryStats")}));
+    EXPECT_EQ(
+        column(model, DashboardViewsModel::SymbolNameRole),
+        (QStringList{QStringLiteral("barChart"), QStringLiteral("coffeeMaker"), QStringLiteral("person"),
+                     QStringLiteral("queryStats"), QStringLiteral("trendingUp")}));
 }
 
 TEST(DashboardViewsModel, LabelsFollowTheActiveLanguage) {

@@ -1,7 +1,7 @@
 #include "features/consumption/forecast/forecast_months.h"
 
 #include "core/async/reading_thread.h"
-#include "features/consumption/forecast/unit_scale.h"
+#include "core/utils/unit_scale.h"
 #include "services/api_exception.h"
 #include "services/api_service.h"
 #include "services/documents/tally.h"

@@ -1,7 +1,7 @@
 #include "features/consumption/forecast/forecast_rows.h"
 
 #include "core/utils/quantity_formatter.h"
-#include "features/consumption/forecast/unit_scale.h"
+#include "core/utils/unit_scale.h"
 
 #include <QHash>
 

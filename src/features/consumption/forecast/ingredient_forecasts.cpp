@@ -1,6 +1,6 @@
 #include "features/consumption/forecast/ingredient_forecasts.h"
 
-#include "features/consumption/forecast/unit_scale.h"
+#include "core/utils/unit_scale.h"
 
 #include <set>
 

@@ -37,11 +37,18 @@ const ViewDescription& aboutView() {
 
 // Adding a view: its description beside its state, its content file, and a line here.
 const std::vector<const ViewDescription*>& all() {
+    // One line a view.
+    // clang-format off
     static const std::vector<const ViewDescription*> views{
-        &homeView(),     &consumptionOverviewView(), &machineTypeView(),
-        &operatorView(), &unusualRefillsView(),      &forecastView(),
+        &homeView(),
+        &consumptionOverviewView(),
+        &machineTypeView(),
+        &operatorView(),
+        &unusualRefillsView(),
+        &forecastView(),
         &aboutView(),
     };
+    // clang-format on
     return views;
 }
 
