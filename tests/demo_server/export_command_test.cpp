@@ -564,9 +564,16 @@ TEST_F(ExportCommandTest, TheForecastIsNamedAfterTheMonthItForecastsWhicheverWay
     ASSERT_GT(lines.size(), 10);
     QStringList items;
     for (const QByteArray& line : lines.mid(1)) {
-        items << QString::fromUtf8(line.split(',').value(0));
+        const QString item = QString::fromUtf8(line.split(',').value(0));
+        items << item;
+        // The demo company starts refilling one ingredient late (August 2025): its months are counted
+        // from its first.
+        if (item == QStringLiteral("Chai Latte Mix")) {
+            EXPECT_LT(line.split(',').value(5).toInt(), 12) << "only the months since it was introduced";
+            continue;
+        }
         EXPECT_EQ(line.split(',').value(5), "23")
-            << "the 24 months but March 2024, which the back office lacks";
+            << item.toStdString() << ": the 24 months but March 2024, which the back office lacks";
     }
 
     const QString output = dir.filePath(QStringLiteral("forecast.pdf"));
