@@ -36,8 +36,7 @@ QCoro::Task<std::shared_ptr<const void>> readKeptDocument(std::shared_ptr<MonthS
 
 // A small month document from the back office: read, then kept as it was read.
 template <typename Document>
-QCoro::Task<std::shared_ptr<const void>> readFetchedDocument(QByteArray json,
-                                                             std::function<bool()> keepsIt,
+QCoro::Task<std::shared_ptr<const void>> readFetchedDocument(QByteArray json, std::function<bool()> keepsIt,
                                                              MonthStore* store, MonthStore::Kind kind,
                                                              int year, int month, QDateTime fetchedAt,
                                                              std::stop_token stop) {
@@ -93,7 +92,11 @@ void MonthSource::endSession(bool forgetKept) {
 }
 
 MonthSource::Keeping MonthSource::keeping(Kind kind, int year, int month) const {
-    return {store_, kind, year, month, QDateTime::currentDateTimeUtc(),
+    return {store_,
+            kind,
+            year,
+            month,
+            QDateTime::currentDateTimeUtc(),
             [generation = generation_, asked = generation_->load()] { return generation->load() == asked; }};
 }
 
@@ -146,7 +149,8 @@ MonthSource::Job MonthSource::monthlyJob(int year, int month) {
         co_return co_await std::move(reading);
     };
     job.readKept = [year, month](std::stop_token stop, std::shared_ptr<MonthStore> store) {
-        return readKeptDocument<MonthlyBreakdown>(std::move(store), Kind::monthly, year, month, std::move(stop));
+        return readKeptDocument<MonthlyBreakdown>(std::move(store), Kind::monthly, year, month,
+                                                  std::move(stop));
     };
     return job;
 }
@@ -204,33 +208,24 @@ MonthSource::Job MonthSource::operatorJob(int year, int month) {
 
 QCoro::Task<MonthSource::Answer<MonthlyBreakdown>> MonthSource::monthlyBreakdown(
     int year, int month, std::stop_token wanted, Early<MonthlyBreakdown> early, bool refresh) {
-    Job job = monthlyJob(year, month);
-    job.early = !refresh;
-    job.refresh = refresh;
-    QCoro::Task<Raw> asking = ask(std::move(job), std::move(wanted), untyped(std::move(early)));
-    co_return typed<MonthlyBreakdown>(co_await std::move(asking));
+    return askDocument<MonthlyBreakdown>(monthlyJob(year, month), std::move(wanted), std::move(early),
+                                         refresh);
 }
 
 QCoro::Task<MonthSource::Answer<MonthlyMachineBreakdown>> MonthSource::machineTypeBreakdown(
     int year, int month, std::stop_token wanted, Early<MonthlyMachineBreakdown> early, bool refresh) {
-    Job job = machineTypeJob(year, month);
-    job.early = !refresh;
-    job.refresh = refresh;
-    QCoro::Task<Raw> asking = ask(std::move(job), std::move(wanted), untyped(std::move(early)));
-    co_return typed<MonthlyMachineBreakdown>(co_await std::move(asking));
+    return askDocument<MonthlyMachineBreakdown>(machineTypeJob(year, month), std::move(wanted),
+                                                std::move(early), refresh);
 }
 
 QCoro::Task<MonthSource::Answer<MonthlyOperatorBreakdown>> MonthSource::operatorBreakdown(
     int year, int month, std::stop_token wanted, Early<MonthlyOperatorBreakdown> early, bool refresh) {
-    Job job = operatorJob(year, month);
-    job.early = !refresh;
-    job.refresh = refresh;
-    QCoro::Task<Raw> asking = ask(std::move(job), std::move(wanted), untyped(std::move(early)));
-    co_return typed<MonthlyOperatorBreakdown>(co_await std::move(asking));
+    return askDocument<MonthlyOperatorBreakdown>(operatorJob(year, month), std::move(wanted),
+                                                 std::move(early), refresh);
 }
 
 QCoro::Task<MonthSource::Answer<MonthSource::Totals>> MonthSource::monthTotals(int year, int month,
-                                                                             LoadGuard::Ticket wanted) {
+                                                                               LoadGuard::Ticket wanted) {
     Job job = monthlyJob(year, month);
     job.name = totalsName();
     job.history = true;
@@ -239,7 +234,8 @@ QCoro::Task<MonthSource::Answer<MonthSource::Totals>> MonthSource::monthTotals(i
     job.fetch = [fetch = job.fetch](std::stop_token stop, Keeping keeping) -> QCoro::Task<Value> {
         QCoro::Task<Value> reading = fetch(std::move(stop), std::move(keeping));
         const Value document = co_await std::move(reading);
-        co_return std::make_shared<const Totals>(static_cast<const MonthlyBreakdown*>(document.get())->totals());
+        co_return std::make_shared<const Totals>(
+            static_cast<const MonthlyBreakdown*>(document.get())->totals());
     };
     job.readKept = [readKept = job.readKept](std::stop_token stop,
                                              std::shared_ptr<MonthStore> store) -> QCoro::Task<Value> {
@@ -248,7 +244,8 @@ QCoro::Task<MonthSource::Answer<MonthSource::Totals>> MonthSource::monthTotals(i
         if (!document) {
             co_return Value();
         }
-        co_return std::make_shared<const Totals>(static_cast<const MonthlyBreakdown*>(document.get())->totals());
+        co_return std::make_shared<const Totals>(
+            static_cast<const MonthlyBreakdown*>(document.get())->totals());
     };
     QCoro::Task<Raw> asking = ask(std::move(job), wanted.stopToken(), {});
     co_return typed<Totals>(co_await std::move(asking));
@@ -358,14 +355,16 @@ QCoro::Task<> MonthSource::run(std::shared_ptr<Request> request, Job job) {
     std::optional<MonthStore::Kept> kept = store ? store->find(job.kind, job.year, job.month) : std::nullopt;
     const std::stop_token stop = request->stop.get_token();
 
-    const bool settledHistory = kept && job.history && !job.refresh && isSettled(job.year, job.month, kept->fetchedAt);
+    const bool settledHistory =
+        kept && job.history && !job.refresh && isSettled(job.year, job.month, kept->fetchedAt);
     if (kept && (settledHistory || (job.early && !job.refresh))) {
         QCoro::Task<Value> reading = job.readKept(stop, store);
         Value value = co_await std::move(reading);
         if (!value) {
             kept.reset();
         } else if (settledHistory) {
-            settle(*request, request, job, generation, {Outcome::value, std::move(value), {}, kept->fetchedAt});
+            settle(*request, request, job, generation,
+                   {Outcome::value, std::move(value), {}, kept->fetchedAt});
             co_return;
         } else {
             request->early = std::move(value);
@@ -428,8 +427,9 @@ void MonthSource::settle(Request& request, const std::shared_ptr<Request>& owner
     request.early.reset();
     // Remembered for the session: a month's figures or its absence, never a failure, nor a kept copy
     // that stood in for an unreachable back office (the month is asked again next time).
-    const bool keep = job.remember && generation == generation_->load() && !request.answer.offline &&
-                      (request.answer.outcome == Outcome::value || request.answer.outcome == Outcome::notFound);
+    const bool keep =
+        job.remember && generation == generation_->load() && !request.answer.offline &&
+        (request.answer.outcome == Outcome::value || request.answer.outcome == Outcome::notFound);
     // Dropped, or the session ended meanwhile: the map no longer holds it.
     if (const auto found = requests_.find({job.name, job.year, job.month});
         found != requests_.end() && found->second == owner && !keep) {

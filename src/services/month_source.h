@@ -103,7 +103,8 @@ public:
                                                                       std::stop_token wanted,
                                                                       Early<MonthlyMachineBreakdown> early,
                                                                       bool refresh);
-    QCoro::Task<Answer<MonthlyOperatorBreakdown>> operatorBreakdown(int year, int month, std::stop_token wanted,
+    QCoro::Task<Answer<MonthlyOperatorBreakdown>> operatorBreakdown(int year, int month,
+                                                                    std::stop_token wanted,
                                                                     Early<MonthlyOperatorBreakdown> early,
                                                                     bool refresh);
 
@@ -217,6 +218,14 @@ private:
             early(std::static_pointer_cast<const T>(value), at);
         };
     }
+    // A whole document of type T: the kept copy first unless `refresh`, then the back office's.
+    template <typename T>
+    QCoro::Task<Answer<T>> askDocument(Job job, std::stop_token wanted, Early<T> early, bool refresh) {
+        job.early = !refresh;
+        job.refresh = refresh;
+        QCoro::Task<Raw> asking = ask(std::move(job), std::move(wanted), untyped(std::move(early)));
+        co_return typed<T>(co_await std::move(asking));
+    }
 
     QCoro::Task<Raw> ask(Job job, std::stop_token wanted, std::function<void(Value, QDateTime)> early);
     QCoro::Task<> run(std::shared_ptr<Request> request, Job job);
@@ -235,7 +244,8 @@ private:
     // Reads a month by operator kept on disk through `reduction`, on the reading thread.
     template <typename Reduction>
     static QCoro::Task<Value> readKeptOperatorMonth(std::shared_ptr<MonthStore> store, int year, int month,
-                                                    Reduction reduction, OperatorMonthStream::Machines machines,
+                                                    Reduction reduction,
+                                                    OperatorMonthStream::Machines machines,
                                                     std::stop_token stop);
     // A network read's copy of the body, into the store, committed once the month read well.
     static ApiService::BodyCopy keptCopy(const Keeping& keeping);
@@ -257,10 +267,11 @@ auto MonthSource::readKeptOperatorMonth(std::shared_ptr<MonthStore> store, int y
     auto read = [store = std::move(store), year, month, reduction = std::move(reduction), machines,
                  stop = std::move(stop)]() mutable -> Value {
         auto reduced = std::make_shared<Reduction>(std::move(reduction));
-        OperatorMonthReading reading(
-            OperatorMonthStream::Consumer{[reduced] { reduced->restart(); },
-                                          [reduced](ItemOperatorBreakdown&& item) { reduced->add(std::move(item)); }},
-            machines, stop);
+        OperatorMonthReading reading(OperatorMonthStream::Consumer{[reduced] { reduced->restart(); },
+                                                                   [reduced](ItemOperatorBreakdown&& item) {
+                                                                       reduced->add(std::move(item));
+                                                                   }},
+                                     machines, stop);
         QByteArray piece;
         const bool whole = store->read(Kind::operators, year, month, [&](QByteArrayView bytes) {
             piece = bytes.toByteArray();

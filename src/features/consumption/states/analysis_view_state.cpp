@@ -2,6 +2,7 @@
 
 #include "core/utils/quantity_formatter.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/reference_data.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
 #include "services/month_source.h"
@@ -132,21 +133,13 @@ QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
         co_return;
     }
     QPointer<AnalysisViewState> self(this);
-    try {
-        // Both requests are under way before either is awaited.
-        QCoro::Task<std::vector<ItemWithCategory>> items = services()->api().getItems();
-        QCoro::Task<std::vector<Category>> categories = services()->api().getCategories();
-        std::vector<ItemWithCategory> itemList = co_await std::move(items);
-        std::vector<Category> categoryList = co_await std::move(categories);
-        if (!self) {
-            co_return;
-        }
-        itemsByName_ = indexItemsByName(itemList);
-        categories_ = std::move(categoryList);
-        rebuildPanel();
-    } catch (...) {
-        // Without reference data every ingredient sits in one "Autres" section.
+    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->api());
+    if (!self || !reference) {
+        co_return;
     }
+    itemsByName_ = std::move(reference->itemsByName);
+    categories_ = std::move(reference->categories);
+    rebuildPanel();
 }
 
 void AnalysisViewState::rebuildPanel() {

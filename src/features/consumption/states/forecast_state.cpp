@@ -3,6 +3,7 @@
 #include "core/async/reading_thread.h"
 #include "features/consumption/forecast/forecast_export.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/reference_data.h"
 #include "l10n/language_manager.h"
 #include "services/api_exception.h"
 #include "services/api_service.h"
@@ -158,21 +159,13 @@ QCoro::Task<> ForecastState::loadItemsAndCategories() {
         co_return;
     }
     QPointer<ForecastState> self(this);
-    try {
-        // Both requests are under way before either is awaited.
-        QCoro::Task<std::vector<ItemWithCategory>> items = services()->api().getItems();
-        QCoro::Task<std::vector<Category>> categories = services()->api().getCategories();
-        std::vector<ItemWithCategory> itemList = co_await std::move(items);
-        std::vector<Category> categoryList = co_await std::move(categories);
-        if (!self) {
-            co_return;
-        }
-        itemsByName_ = indexItemsByName(itemList);
-        categories_ = std::move(categoryList);
-        rebuildRows();
-    } catch (...) {
-        // Without reference data every ingredient sits in one "Autres" group, as in the panel.
+    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->api());
+    if (!self || !reference) {
+        co_return;
     }
+    itemsByName_ = std::move(reference->itemsByName);
+    categories_ = std::move(reference->categories);
+    rebuildRows();
 }
 
 QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDate today,
