@@ -65,7 +65,7 @@ double bareFetchMs(int apiPort, const std::string& key, const std::vector<Period
     QElapsedTimer timer;
     timer.start();
     std::vector<std::thread> readers;
-    for (int reader = 0; reader < ForecastState::kReadersAtOnce; ++reader) {
+    for (int reader = 0; reader < MonthSource::kMaxInFlight; ++reader) {
         readers.emplace_back([&] {
             for (std::size_t index = next++; index < months.size(); index = next++) {
                 monthBytes(apiPort, key, months[index]);

@@ -224,31 +224,41 @@ QCoro::Task<MonthSource::Answer<MonthlyOperatorBreakdown>> MonthSource::operator
                                                  std::move(early), refresh);
 }
 
-QCoro::Task<MonthSource::Answer<MonthSource::Totals>> MonthSource::monthTotals(int year, int month,
-                                                                               LoadGuard::Ticket wanted) {
+MonthSource::Job MonthSource::reducedMonthlyJob(const QString& name, int year, int month,
+                                                std::function<Value(const MonthlyBreakdown&)> reduce) {
     Job job = monthlyJob(year, month);
-    job.name = totalsName();
-    job.history = true;
+    job.name = name;
     job.remember = true;
-    // Only the totals are remembered for the session, not the month's weeks.
-    job.fetch = [fetch = job.fetch](std::stop_token stop, Keeping keeping) -> QCoro::Task<Value> {
-        QCoro::Task<Value> reading = fetch(std::move(stop), std::move(keeping));
-        const Value document = co_await std::move(reading);
-        co_return std::make_shared<const Totals>(
-            static_cast<const MonthlyBreakdown*>(document.get())->totals());
-    };
-    job.readKept = [readKept = job.readKept](std::stop_token stop,
-                                             std::shared_ptr<MonthStore> store) -> QCoro::Task<Value> {
-        QCoro::Task<Value> reading = readKept(std::move(stop), std::move(store));
-        const Value document = co_await std::move(reading);
+    // Only the reduction is remembered for the session, not the month's weeks.
+    auto reduced = [reduce](Value document) -> QCoro::Task<Value> {
         if (!document) {
             co_return Value();
         }
-        co_return std::make_shared<const Totals>(
-            static_cast<const MonthlyBreakdown*>(document.get())->totals());
+        auto reducing = [reduce, document = std::move(document)] {
+            return reduce(*static_cast<const MonthlyBreakdown*>(document.get()));
+        };
+        QCoro::Task<Value> reading = ReadingThread::run(std::move(reducing));
+        co_return co_await std::move(reading);
     };
-    QCoro::Task<Raw> asking = ask(std::move(job), wanted.stopToken(), {});
-    co_return typed<Totals>(co_await std::move(asking));
+    job.fetch = [fetch = job.fetch, reduced](std::stop_token stop, Keeping keeping) -> QCoro::Task<Value> {
+        QCoro::Task<Value> reading = fetch(std::move(stop), std::move(keeping));
+        Value document = co_await std::move(reading);
+        co_return co_await reduced(std::move(document));
+    };
+    job.readKept = [readKept = job.readKept, reduced](
+                       std::stop_token stop, std::shared_ptr<MonthStore> store) -> QCoro::Task<Value> {
+        QCoro::Task<Value> reading = readKept(std::move(stop), std::move(store));
+        Value document = co_await std::move(reading);
+        co_return co_await reduced(std::move(document));
+    };
+    return job;
+}
+
+QCoro::Task<MonthSource::Answer<MonthSource::Totals>> MonthSource::monthTotals(int year, int month,
+                                                                               LoadGuard::Ticket wanted) {
+    return reducedMonth<Totals>(
+        totalsName(), year, month, [](const MonthlyBreakdown& document) { return document.totals(); },
+        wanted.stopToken(), true, false);
 }
 
 void MonthSource::rememberTotals(int year, int month, const Totals& totals) {

@@ -117,6 +117,23 @@ public:
     // A month a view fetched itself: the trends take it from here.
     void rememberTotals(int year, int month, const Totals& totals);
 
+    // The month's document reduced by `reduce` on the reading thread, remembered under `name` (the
+    // reductions of one name must be alike). A `history` month kept on disk once settled is read from
+    // there; with `refresh`, the back office is asked whatever is remembered or kept.
+    template <typename Reduced>
+    QCoro::Task<Answer<Reduced>> reducedMonth(const QString& name, int year, int month,
+                                              std::function<Reduced(const MonthlyBreakdown&)> reduce,
+                                              std::stop_token wanted, bool history, bool refresh) {
+        Job job =
+            reducedMonthlyJob(name, year, month, [reduce = std::move(reduce)](const MonthlyBreakdown& read) {
+                return Value(std::make_shared<const Reduced>(reduce(read)));
+            });
+        job.history = history;
+        job.refresh = refresh;
+        QCoro::Task<Raw> asking = ask(std::move(job), std::move(wanted), {});
+        co_return typed<Reduced>(co_await std::move(asking));
+    }
+
     // The month by operator reduced by `reduction` (see ApiService::reduceMonthlyBreakdownByOperator),
     // remembered under `name`: the reductions of one name must be alike. A `history` month kept on
     // disk once settled is read from there; any other is asked for. With `refresh`, neither what is
@@ -241,6 +258,9 @@ private:
     Job monthlyJob(int year, int month);
     Job machineTypeJob(int year, int month);
     Job operatorJob(int year, int month);
+    // The month's document reduced on the reading thread, remembered for the session.
+    Job reducedMonthlyJob(const QString& name, int year, int month,
+                          std::function<Value(const MonthlyBreakdown&)> reduce);
     // Reads a month by operator kept on disk through `reduction`, on the reading thread.
     template <typename Reduction>
     static QCoro::Task<Value> readKeptOperatorMonth(std::shared_ptr<MonthStore> store, int year, int month,

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <cmath>
 #include <map>
 
@@ -167,9 +168,9 @@ TEST_F(ForecastStateTest, ReadsItsMonthsFourAtATimeAndForecastsEachIngredientInT
     answerMonth(2025, 4, 200, gate);
     auto view = openView<ForecastState>(2025, 3);
     QSignalSpy progress(view.get(), &ForecastState::progressChanged);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequestCount() == ForecastState::kReadersAtOnce; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequestCount() == MonthSource::kMaxInFlight; }, 5000));
     QTest::qWait(150);
-    EXPECT_EQ(monthRequestCount(), ForecastState::kReadersAtOnce) << "no more than four months in flight";
+    EXPECT_EQ(monthRequestCount(), MonthSource::kMaxInFlight) << "no more than four months in flight";
     EXPECT_EQ(monthRequests().count(monthTarget(2025, 3)), 1u) << "the chosen month is among the first";
     EXPECT_EQ(view->contentState(), ContentState::Loading);
     EXPECT_EQ(view->progressText(), QStringLiteral("Reading month 1 of 25"));
@@ -226,6 +227,32 @@ TEST_F(ForecastStateTest, ReadsItsMonthsFourAtATimeAndForecastsEachIngredientInT
     EXPECT_EQ(dialog->asked.join(u';').toStdString(), "Exporter en CSV|forecast_2025-04.csv|csv")
         << "named after the month forecast";
     QFile::remove(*dialog->answer);
+}
+
+TEST_F(ForecastStateTest, KeptMonthsServeAsHistoryInANewSessionAndRefreshAsksForThemAll) {
+    QTemporaryDir folder;
+    months->openStore(folder.path(), MonthStore::kDefaultBudget);
+    const std::vector<IngredientForecast> first = openShown(2025, 3)->ingredients();
+    ASSERT_EQ(monthRequestCount(), 25);
+
+    // A new session of the same account: the months are long over, so settled once kept.
+    months->endSession(false);
+    months->openStore(folder.path(), MonthStore::kDefaultBudget);
+    auto view = openShown(2025, 3);
+    ASSERT_EQ(view->contentState(), ContentState::Data);
+    EXPECT_EQ(monthRequestCount(), 26) << "only the chosen month is asked for again";
+    EXPECT_EQ(monthRequests().at(monthTarget(2025, 3)), 2);
+    ASSERT_EQ(view->ingredients().size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(view->ingredients()[i].forecast, first[i].forecast) << "the same forecast from kept months";
+        EXPECT_EQ(view->ingredients()[i].actual, first[i].actual);
+    }
+
+    view->requestRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monthRequestCount() == 51; }, 5000));
+    waitUntilShown(*view);
+    EXPECT_EQ(view->contentState(), ContentState::Data);
+    EXPECT_EQ(monthRequests().at(monthTarget(2023, 4)), 2) << "Refresh asks the settled months again";
 }
 
 TEST_F(ForecastStateTest, AHistoryMonthThatFailsIsNamedAndOneNotServedIsLeftOut) {

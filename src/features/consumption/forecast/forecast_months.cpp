@@ -1,12 +1,7 @@
 #include "features/consumption/forecast/forecast_months.h"
 
-#include "core/async/reading_thread.h"
 #include "core/utils/unit_scale.h"
-#include "services/api_exception.h"
-#include "services/api_service.h"
 #include "services/documents/tally.h"
-
-#include <exception>
 
 MonthIngredients MonthIngredients::fromBreakdown(Period period, const MonthlyBreakdown& breakdown) {
     MonthIngredients month{period, {}};
@@ -45,37 +40,12 @@ MonthIngredients MonthIngredients::fromBreakdown(Period period, const MonthlyBre
     return month;
 }
 
-namespace {
-
-// Awaits the document, telling a month the back office does not have from a failure.
-QCoro::Task<std::optional<MonthlyBreakdown>> breakdownOrNone(ApiService& api, Period period,
-                                                             std::stop_token stop) {
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<MonthlyBreakdown> reading = api.getMonthlyBreakdown(period.year, period.month, stop);
-        co_return co_await std::move(reading);
-    } catch (const ApiException& error) {
-        if (error.meansNoData()) {
-            co_return std::nullopt;
-        }
-        failure = std::current_exception();
-    }
-    std::rethrow_exception(failure);
-}
-
-}  // namespace
-
-QCoro::Task<std::shared_ptr<const MonthIngredients>> ForecastMonths::month(Period period,
-                                                                           std::stop_token stop) const {
-    QCoro::Task<std::optional<MonthlyBreakdown>> reading = breakdownOrNone(*api_, period, std::move(stop));
-    std::optional<MonthlyBreakdown> breakdown = co_await std::move(reading);
-    if (!breakdown) {
-        co_return std::shared_ptr<const MonthIngredients>();
-    }
-    // The month's records are freed where they are reduced, off the window's thread.
-    auto reduce = [period, document = std::move(*breakdown)] {
-        return std::make_shared<const MonthIngredients>(MonthIngredients::fromBreakdown(period, document));
-    };
-    QCoro::Task<std::shared_ptr<const MonthIngredients>> reducing = ReadingThread::run(std::move(reduce));
-    co_return co_await std::move(reducing);
+QCoro::Task<MonthSource::Answer<MonthIngredients>> ForecastMonths::month(Period period, std::stop_token stop,
+                                                                         bool history, bool refresh) const {
+    return source_->reducedMonth<MonthIngredients>(
+        name(), period.year, period.month,
+        [period](const MonthlyBreakdown& breakdown) {
+            return MonthIngredients::fromBreakdown(period, breakdown);
+        },
+        std::move(stop), history, refresh);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/period.h"
+#include "services/month_source.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <stop_token>
 
-class ApiService;
 class MonthlyBreakdown;
 
 // One ingredient's month as the forecast reads it: the month's total as the back office gives it and
@@ -33,17 +33,18 @@ struct MonthIngredients {
     static MonthIngredients fromBreakdown(Period period, const MonthlyBreakdown& breakdown);
 };
 
-// Where the forecast's months come from. One month at a time, so that whatever keeps months for the
-// whole application can take its place behind this entry point without the view noticing.
+// Where the forecast's months come from: the application's month source, each month reduced to its
+// ingredients' days on the reading thread and remembered so for the session.
 class ForecastMonths {
 public:
-    explicit ForecastMonths(ApiService& api) : api_(&api) {}
+    explicit ForecastMonths(MonthSource& source) : source_(&source) {}
 
-    // The month's ingredients, or null when the back office has no such month (it answers 404).
-    // Fails as the back office's read fails; gives up (TransportError::cancelled) once `stop` is
-    // requested. The document is reduced on the reading thread.
-    QCoro::Task<std::shared_ptr<const MonthIngredients>> month(Period period, std::stop_token stop) const;
+    // The month's ingredients (`notFound` when the back office has no such month). A `history` month
+    // kept on disk once settled is read from there; with `refresh`, the back office is asked again.
+    QCoro::Task<MonthSource::Answer<MonthIngredients>> month(Period period, std::stop_token stop,
+                                                             bool history, bool refresh) const;
+    static QString name() { return QStringLiteral("forecast"); }
 
 private:
-    ApiService* api_;
+    MonthSource* source_;
 };

@@ -5,7 +5,6 @@
 #include "features/consumption/states/analysis_services.h"
 #include "features/consumption/states/reference_data.h"
 #include "l10n/language_manager.h"
-#include "services/api_exception.h"
 #include "services/api_service.h"
 
 #include <QCoreApplication>
@@ -43,9 +42,7 @@ struct ForecastState::Readings {
     std::vector<Period> months;
     std::vector<std::shared_ptr<const MonthIngredients>> read;
     std::vector<bool> failed;
-    // The months still to read, in order, and how far the lanes got.
-    std::vector<std::size_t> queue;
-    std::size_t next = 0;
+    // How many months are in.
     int done = 0;
     // The chosen month's own failure: the view's.
     std::exception_ptr monthFailure;
@@ -151,6 +148,10 @@ QCoro::Task<> ForecastState::loadWhole() {
 }
 
 void ForecastState::requestRefresh() {
+    if (services()) {
+        services()->months().dropAll(ForecastMonths::name());
+    }
+    refreshing_ = true;
     loadData();
 }
 
@@ -186,27 +187,31 @@ QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDa
     }
     readings->read.resize(readings->months.size());
     readings->failed.resize(readings->months.size());
-    // The chosen month first, its failure being the view's; then back in time; the month forecast last.
-    for (std::size_t index = kHistoryMonths; index-- > 0;) {
-        readings->queue.push_back(index);
-    }
-    if (readings->hasActual) {
-        readings->queue.push_back(kHistoryMonths);
-    }
     monthsToRead_ = static_cast<int>(readings->months.size());
     emit progressChanged();
-    std::vector<QCoro::Task<>> lanes;
-    for (int lane = 0; lane < kReadersAtOnce; ++lane) {
-        lanes.push_back(readLane(readings, ForecastMonths(services()->api()), this, generation_));
+    const bool refresh = std::exchange(refreshing_, false);
+    // The chosen month first, its failure being the view's; then back in time; the month forecast
+    // last. The month source takes them in turn, a few at a time.
+    std::vector<std::size_t> order;
+    for (std::size_t index = kHistoryMonths; index-- > 0;) {
+        order.push_back(index);
+    }
+    if (readings->hasActual) {
+        order.push_back(kHistoryMonths);
+    }
+    std::vector<QCoro::Task<>> reads;
+    for (const std::size_t index : order) {
+        reads.push_back(
+            readMonth(readings, ForecastMonths(services()->months()), this, generation_, index, refresh));
     }
     // From here on this state may be gone: only `readings` is used.
-    for (QCoro::Task<>& lane : lanes) {
-        co_await std::move(lane);
+    for (QCoro::Task<>& read : reads) {
+        co_await std::move(read);
     }
     if (readings->monthFailure) {
         std::rethrow_exception(readings->monthFailure);
     }
-    // The lanes of a superseded or closed view stop early: nobody will show what they read.
+    // The reads of a superseded or closed view stop early: nobody will show what they read.
     if (readings->done < static_cast<int>(readings->months.size())) {
         co_return std::move(*readings);
     }
@@ -236,36 +241,41 @@ QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDa
     co_return std::move(*readings);
 }
 
-QCoro::Task<> ForecastState::readLane(std::shared_ptr<Readings> readings, ForecastMonths months,
-                                      QPointer<ForecastState> self, int generation) {
-    while (readings->next < readings->queue.size() && !readings->monthFailure) {
-        // A superseded or closed view wants nothing more.
-        if (!self || self->generation_ != generation) {
-            co_return;
-        }
-        const std::size_t index = readings->queue[readings->next++];
-        const bool isChosenMonth = index + 1 == kHistoryMonths;
-        const Period period = readings->months[index];
-        try {
-            QCoro::Task<std::shared_ptr<const MonthIngredients>> reading =
-                months.month(period, readings->stop.get_token());
-            readings->read[index] = co_await std::move(reading);
-            if (isChosenMonth && !readings->read[index]) {
-                // The chosen month is absent: the view has no data, as the other views have none.
-                throw ApiException(404, QStringLiteral("No data for the month"));
-            }
-        } catch (...) {
+QCoro::Task<> ForecastState::readMonth(std::shared_ptr<Readings> readings, ForecastMonths months,
+                                       QPointer<ForecastState> self, int generation, std::size_t index,
+                                       bool refresh) {
+    const bool isChosenMonth = index + 1 == kHistoryMonths;
+    // The months before the chosen one, and the month forecast, serve as history: settled on disk,
+    // they need no request. The chosen month is always asked for.
+    QCoro::Task<MonthSource::Answer<MonthIngredients>> reading =
+        months.month(readings->months[index], readings->stop.get_token(), !isChosenMonth, refresh);
+    const MonthSource::Answer<MonthIngredients> answer = co_await std::move(reading);
+    switch (answer.outcome) {
+        case MonthSource::Outcome::value:
+            readings->read[index] = answer.value;
+            break;
+        case MonthSource::Outcome::notFound:
             if (isChosenMonth) {
-                readings->monthFailure = std::current_exception();
+                // The chosen month is absent: the view has no data, as the other views have none.
+                readings->monthFailure = answer.failure;
+                readings->stop.request_stop();
+            }
+            break;
+        case MonthSource::Outcome::failed:
+            if (isChosenMonth) {
+                readings->monthFailure = answer.failure;
                 readings->stop.request_stop();
             } else {
                 readings->failed[index] = true;
             }
-        }
-        ++readings->done;
-        if (self) {
-            self->monthRead(generation, readings->done);
-        }
+            break;
+        case MonthSource::Outcome::skipped:
+            // A superseded or closed view, or the chosen month failed: nobody waits for it.
+            co_return;
+    }
+    ++readings->done;
+    if (self) {
+        self->monthRead(generation, readings->done);
     }
 }
 

@@ -45,8 +45,6 @@ class ForecastState : public MonthViewState {
 
 public:
     static constexpr int kHistoryMonths = ForecastInput::kHistoryMonths;
-    // How many months are read at once.
-    static constexpr int kReadersAtOnce = 4;
 
     explicit ForecastState(QObject* parent = nullptr);
     ForecastState(AnalysisServices& services, MonthChoice& chosenMonth, QObject* parent = nullptr);
@@ -109,8 +107,9 @@ private:
     struct Readings;
     struct Findings;
     QCoro::Task<Readings> readMonths(Period month, QDate today, std::stop_token stop);
-    static QCoro::Task<> readLane(std::shared_ptr<Readings> readings, ForecastMonths months,
-                                  QPointer<ForecastState> self, int generation);
+    static QCoro::Task<> readMonth(std::shared_ptr<Readings> readings, ForecastMonths months,
+                                   QPointer<ForecastState> self, int generation, std::size_t index,
+                                   bool refresh);
     void monthRead(int generation, int done);
     void show(Readings readings);
     QCoro::Task<> loadItemsAndCategories();
@@ -125,6 +124,8 @@ private:
     std::shared_ptr<const Findings> findings_;
     std::vector<Period> missingMonths_;
     bool hasActual_ = false;
+    // Refresh asks the back office again for every month, settled or not.
+    bool refreshing_ = false;
     std::optional<QString> selected_;
     // Chosen by the user rather than the first row by default: kept from one month to the next.
     bool userSelected_ = false;
