@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <map>
 
 namespace {
@@ -237,6 +238,22 @@ TEST_F(UnusualRefillsStateTest, RefreshReadsTheMonthsAgain) {
     view->requestRefresh();
     waitUntilShown(*view);
     EXPECT_EQ(monthRequestCount(), 14);
+    EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}));
+}
+
+// The months kept on this computer: a new session reads the settled history from disk and finds the
+// same refills; only the month shown goes to the back office.
+TEST_F(UnusualRefillsStateTest, ANewSessionAsksTheBackOfficeForTheShownMonthOnly) {
+    QTemporaryDir folder;
+    months->openStore(folder.path(), MonthStore::kDefaultBudget);
+    openShown(2025, 3);
+    ASSERT_EQ(monthRequestCount(), 7);
+    months->endSession(false);
+    months->openStore(folder.path(), MonthStore::kDefaultBudget);
+
+    auto view = openShown(2025, 3);
+    EXPECT_EQ(monthRequestCount(), 8);
+    EXPECT_EQ(monthRequests()[operatorTarget(2025, 3)], 2);
     EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}));
 }
 
