@@ -124,6 +124,8 @@ GLOSSARY = {
     "Refresh": "Actualiser",
     "Figures of %1 — updating…": "Chiffres du %1 — mise à jour…",
     "Offline — figures of %1": "Hors ligne — chiffres du %1",
+    "Figures of %1": "Chiffres du %1",
+    "Figures of": "Chiffres du",
     "Save": "Enregistrer",
     "Filter ingredients": "Filtrer les ingrédients",
     "Save as PDF": "Enregistrer en PDF",

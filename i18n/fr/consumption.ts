@@ -86,6 +86,14 @@
             <source>No data for this period</source>
             <translation>Aucune donnée pour cette période</translation>
         </message>
+        <message>
+            <source>Figures of %1</source>
+            <translation>Chiffres du %1</translation>
+        </message>
+        <message>
+            <source>Figures of</source>
+            <translation>Chiffres du</translation>
+        </message>
     </context>
     <context>
         <name>ExportFailure</name>

@@ -97,7 +97,8 @@ TEST_F(UnusualRefillsStateTest, RanksTheRefillsOutOfLineAndReadsEachMonthOnce) {
     ASSERT_EQ(view->contentState(), ContentState::Data);
     EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"})) << "Bob's change scores higher";
     EXPECT_EQ(view->findings()->pairsLookedAt, 3);
-    EXPECT_EQ(view->countsText(), QStringLiteral("3 pairs looked at · 0 left out for too few visits (fewer than 5)"));
+    EXPECT_EQ(view->countsText(),
+              QStringLiteral("3 pairs looked at · 0 left out for too few visits (fewer than 5)"));
     EXPECT_DOUBLE_EQ(view->progress(), 1.0);
     EXPECT_GE(progress.count(), 7) << "each month read moves the progress";
     EXPECT_EQ(view->progressText(), QStringLiteral("Reading month 7 of 7"));
@@ -200,8 +201,7 @@ TEST_F(UnusualRefillsStateTest, ReadsNobodyWaitsForAreAbortedAndTheMonthsFailure
         };
         if (c.monthFails) {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return asked().size() == std::size_t{MonthSource::kMaxInFlight - 1}; },
-                5000));
+                [&] { return asked().size() == std::size_t{MonthSource::kMaxInFlight - 1}; }, 5000));
             gate->release();
             waitUntilShown(*view);
             EXPECT_EQ(view->contentState(), ContentState::Error);
@@ -257,6 +257,50 @@ TEST_F(UnusualRefillsStateTest, ANewSessionAsksTheBackOfficeForTheShownMonthOnly
     EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}));
 }
 
+// The time on the workbook's About line of that label, if it has one.
+std::optional<QDateTime> aboutLine(const WorkbookContent& workbook, const char* label) {
+    for (const WorkbookAboutLine& line : workbook.about) {
+        if (line.label == QString::fromUtf8(label)) {
+            return std::get<QDateTime>(line.value);
+        }
+    }
+    return std::nullopt;
+}
+
+// The back office down: the month kept on this computer shows, said to be offline and how old, and so
+// do the files made from it; once the back office answers again, nothing says so any more.
+TEST_F(UnusualRefillsStateTest, AKeptMonthShowsOfflineWhileTheBackOfficeIsDownAndItsFilesSaySo) {
+    QTemporaryDir folder;
+    months->openStore(folder.path(), MonthStore::kDefaultBudget);
+    auto view = openShown(2025, 3);
+    const std::optional<MonthStore::Kept> kept = months->store()->find(MonthStore::Kind::operators, 2025, 3);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(view->isOffline());
+
+    answerMonth(2025, 3, 503);
+    view->requestRefresh();
+    waitUntilShown(*view);
+    ASSERT_EQ(view->contentState(), ContentState::Data) << "the kept month, not the connection page";
+    EXPECT_EQ(flaggedOperators(*view), (std::vector<QString>{"bob", "ana"}));
+    EXPECT_TRUE(view->isOffline());
+    EXPECT_EQ(view->keptAt(), kept->fetchedAt);
+    EXPECT_TRUE(view->offlineText().startsWith(QStringLiteral("Offline — figures of ")))
+        << view->offlineText().toStdString();
+    EXPECT_TRUE(view->report().printedOn.contains(QStringLiteral(" · Figures of ")))
+        << view->report().printedOn.toStdString();
+    const std::optional<QDateTime> figuresOf = aboutLine(view->workbookHead(), "Figures of");
+    ASSERT_TRUE(figuresOf.has_value());
+    EXPECT_EQ(*figuresOf, kept->fetchedAt.toLocalTime());
+
+    answerMonth(2025, 3, 200);
+    view->requestRefresh();
+    waitUntilShown(*view);
+    EXPECT_FALSE(view->isOffline());
+    EXPECT_TRUE(view->offlineText().isEmpty());
+    EXPECT_FALSE(view->report().printedOn.contains(QStringLiteral("Figures of")));
+    EXPECT_FALSE(aboutLine(view->workbookHead(), "Figures of").has_value());
+}
+
 // The session ended (logout) or Refresh was pressed while a month was being read: what that reading
 // brings is the old session's, and the next view must read the month again.
 TEST_F(UnusualRefillsStateTest, AReadingUnderWayWhenTheFiguresAreClearedIsNotKept) {
@@ -303,7 +347,8 @@ TEST_F(UnusualRefillsStateTest, PairsWithNothingToCompareWithAreCountedApart) {
     EXPECT_EQ(view->findings()->pairsLookedAt, 0);
     EXPECT_EQ(view->findings()->pairsWithoutReference, 3);
     const QString counts = QStringLiteral(
-        "0 pairs looked at · 0 left out for too few visits (fewer than 5) · 3 without anything to compare with");
+        "0 pairs looked at · 0 left out for too few visits (fewer than 5) · 3 without anything to compare "
+        "with");
     EXPECT_EQ(view->countsText(), counts);
     const MonthReport report = view->report();
     ASSERT_EQ(report.sections.size(), 1u);

@@ -46,6 +46,9 @@ struct ForecastState::Readings {
     int done = 0;
     // The chosen month's own failure: the view's.
     std::exception_ptr monthFailure;
+    // The chosen month is the copy kept on this computer, fetched then: the back office could not be
+    // reached.
+    std::optional<QDateTime> offlineSince;
     // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
     // or the chosen month failed and its error shows without waiting for the others.
     std::stop_source stop;
@@ -125,6 +128,7 @@ const std::vector<IngredientForecast>& ForecastState::ingredients() const {
 
 QCoro::Task<> ForecastState::loadData() {
     findings_.reset();
+    showKeptCopy(std::nullopt, false);
     missingMonths_.clear();
     hasActual_ = false;
     list_.setRows({});
@@ -253,6 +257,9 @@ QCoro::Task<> ForecastState::readMonth(std::shared_ptr<Readings> readings, Forec
     switch (answer.outcome) {
         case MonthSource::Outcome::value:
             readings->read[index] = answer.value;
+            if (isChosenMonth && answer.offline) {
+                readings->offlineSince = answer.keptAt;
+            }
             break;
         case MonthSource::Outcome::notFound:
             if (isChosenMonth) {
@@ -287,6 +294,7 @@ void ForecastState::monthRead(int generation, int done) {
 }
 
 void ForecastState::show(Readings readings) {
+    showKeptCopy(readings.offlineSince, readings.offlineSince.has_value());
     missingMonths_ = std::move(readings.missingMonths);
     hasActual_ = readings.hasActual;
     findings_ = std::make_shared<const Findings>(Findings{period(), std::move(readings.forecasts)});

@@ -124,7 +124,8 @@ bool MonthViewState::offers(ExportFormat format) const {
 namespace {
 
 QString keptTime(const QDateTime& fetchedAt) {
-    return QLocale(LanguageManager::instance().language()).toString(fetchedAt.toLocalTime(), QLocale::ShortFormat);
+    return QLocale(LanguageManager::instance().language())
+        .toString(fetchedAt.toLocalTime(), QLocale::ShortFormat);
 }
 
 }  // namespace
@@ -143,6 +144,14 @@ QString MonthViewState::offlineText() const {
         return {};
     }
     return QCoreApplication::translate("MonthView", "Offline — figures of %1").arg(keptTime(*kept));
+}
+
+void MonthViewState::showKeptCopy(std::optional<QDateTime> keptAt, bool offline) {
+    if (keptAt != shownKeptAt_ || offline != shownOffline_) {
+        shownKeptAt_ = std::move(keptAt);
+        shownOffline_ = offline;
+        emit freshnessChanged();
+    }
 }
 
 void MonthViewState::requestLoadData() {
@@ -209,6 +218,11 @@ MonthReport MonthViewState::reportHead(const QString& noTableText) const {
     report.printedOn =
         QCoreApplication::translate("AnalysisView", "Printed on %1")
             .arg(QLocale(language.language()).toString(QDate::currentDate(), QLocale::LongFormat));
+    // Figures kept on this computer are printed as what they are: the back office's of that moment.
+    if (const std::optional<QDateTime> kept = keptAt()) {
+        report.printedOn += QStringLiteral(" · ") +
+                            QCoreApplication::translate("AnalysisView", "Figures of %1").arg(keptTime(*kept));
+    }
     report.noTableText = noTableText;
     report.pageLabel = QStringLiteral("Page %1 / %2");
     return report;
@@ -218,7 +232,7 @@ QByteArray MonthViewState::workbook() const {
     return workbookMaker()();
 }
 
-std::function<QByteArray()> MonthViewState::workbookMaker() const {
+WorkbookContent MonthViewState::workbookHead() const {
     WorkbookContent content;
     content.tableSheetName = title();
     content.aboutSheetName = QCoreApplication::translate("AnalysisView", "About");
@@ -227,10 +241,18 @@ std::function<QByteArray()> MonthViewState::workbookMaker() const {
         {QCoreApplication::translate("AnalysisView", "Month"), monthLabel()},
         {QCoreApplication::translate("AnalysisView", "Exported"), QDateTime::currentDateTime()},
     };
+    if (const std::optional<QDateTime> kept = keptAt()) {
+        content.about.push_back(
+            {QCoreApplication::translate("AnalysisView", "Figures of"), kept->toLocalTime()});
+    }
     for (WorkbookAboutLine& line : aboutLines()) {
         content.about.push_back(std::move(line));
     }
-    return [head = std::move(content), makeTable = exportTableMaker()] {
+    return content;
+}
+
+std::function<QByteArray()> MonthViewState::workbookMaker() const {
+    return [head = workbookHead(), makeTable = exportTableMaker()] {
         WorkbookContent made = head;
         made.table = makeTable();
         return xlsxWorkbook(made);

@@ -113,6 +113,8 @@ public:
     // The loaded month's export table as a workbook, with a sheet about the view, the month and the
     // export's time in the active language.
     QByteArray workbook() const;
+    // The workbook's sheets but its table: their names and the About sheet's lines.
+    WorkbookContent workbookHead() const;
     // The same, made later on the reading thread (see exportTableMaker).
     std::function<QByteArray()> workbookMaker() const;
     QCoro::Task<bool> exportXlsx();
@@ -121,9 +123,9 @@ public:
 
     // When the month shown was fetched, when it is a copy kept on this computer; nothing for a fresh
     // answer. Whether the back office is being asked again meanwhile, or could not be reached.
-    virtual std::optional<QDateTime> keptAt() const { return std::nullopt; }
+    virtual std::optional<QDateTime> keptAt() const { return shownKeptAt_; }
     virtual bool isUpdating() const { return false; }
-    virtual bool isOffline() const { return false; }
+    virtual bool isOffline() const { return shownOffline_; }
     QString freshnessText() const;
     QString offlineText() const;
 
@@ -158,8 +160,14 @@ protected:
     // The printed month's head: "<title> — March 2025", the day of printing, the page label, and
     // `noTableText` where a section has no table.
     MonthReport reportHead(const QString& noTableText) const;
+    // For a view that shows its month once every month it needs is in: the month came from this
+    // computer's kept copy, fetched at `keptAt`, because the back office could not be reached.
+    void showKeptCopy(std::optional<QDateTime> keptAt, bool offline);
 
 private:
+    std::optional<QDateTime> shownKeptAt_;
+    bool shownOffline_ = false;
+
     void monthChosen();
     void setExporting(ExportFormat format);
     // Runs an export and says how it ended.

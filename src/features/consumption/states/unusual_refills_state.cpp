@@ -30,6 +30,8 @@ struct UnusualRefillsState::Readings {
     int done = 0;
     // The month's own failure: the view's.
     std::exception_ptr monthFailure;
+    // The month is the copy kept on this computer, fetched then: the back office could not be reached.
+    std::optional<QDateTime> offlineSince;
     // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
     // or the month failed and its error shows without waiting for the history.
     std::stop_source stop;
@@ -86,6 +88,7 @@ MonthViewState::ContentState UnusualRefillsState::contentState() const {
 
 QCoro::Task<> UnusualRefillsState::loadData() {
     findings_.reset();
+    showKeptCopy(std::nullopt, false);
     missingMonths_.clear();
     model_.setRefills({});
     ++generation_;
@@ -172,6 +175,9 @@ QCoro::Task<> UnusualRefillsState::readMonth(std::shared_ptr<Readings> readings,
     switch (answer.outcome) {
         case MonthSource::Outcome::value:
             readings->figures[index] = answer.value;
+            if (isMonth && answer.offline) {
+                readings->offlineSince = answer.keptAt;
+            }
             break;
         case MonthSource::Outcome::notFound:
         case MonthSource::Outcome::failed:
@@ -200,6 +206,7 @@ void UnusualRefillsState::monthRead(int generation, int done) {
 }
 
 void UnusualRefillsState::show(Readings readings) {
+    showKeptCopy(readings.offlineSince, readings.offlineSince.has_value());
     missingMonths_ = std::move(readings.missingMonths);
     findings_ = std::move(readings.findings);
     model_.setRefills(findings_->refills);
