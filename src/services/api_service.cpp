@@ -148,13 +148,19 @@ QCoro::Task<HttpResponse> ApiService::get(QString pathAndQuery, std::stop_token 
 }
 
 QCoro::Task<std::vector<Category>> ApiService::getCategories() {
-    const QByteArray json = handleListResponse(co_await get(QStringLiteral("/enums/categories")));
-    co_return Category::listFromJson(json);
+    co_return Category::listFromJson(co_await getCategoriesText());
 }
 
 QCoro::Task<std::vector<ItemWithCategory>> ApiService::getItems() {
-    const QByteArray json = handleListResponse(co_await get(QStringLiteral("/enums/items")));
-    co_return ItemWithCategory::listFromJson(json);
+    co_return ItemWithCategory::listFromJson(co_await getItemsText());
+}
+
+QCoro::Task<QByteArray> ApiService::getCategoriesText() {
+    co_return handleListResponse(co_await get(QStringLiteral("/enums/categories")));
+}
+
+QCoro::Task<QByteArray> ApiService::getItemsText() {
+    co_return handleListResponse(co_await get(QStringLiteral("/enums/items")));
 }
 
 // The month documents are read on the reading thread: tens of megabytes for a large company, which

@@ -72,6 +72,9 @@ public:
 
     QCoro::Task<std::vector<Category>> getCategories();
     QCoro::Task<std::vector<ItemWithCategory>> getItems();
+    // The same lists as the back office's text, for those who keep it.
+    QCoro::Task<QByteArray> getCategoriesText();
+    QCoro::Task<QByteArray> getItemsText();
     // A copy of a streamed month's body as it is read (its pieces, on the reading thread), and what to
     // do there once the whole month read well: a month kept on disk is written as it arrives and
     // recorded only then.

@@ -10,7 +10,21 @@
 
 namespace {
 
-// A small month document kept whole: read from disk, then through the document's reader.
+// A document's reader: its text into its records.
+template <typename Document>
+Document readDocument(QByteArray json) {
+    return Document::fromJson(std::move(json));
+}
+template <>
+std::vector<Category> readDocument<std::vector<Category>>(QByteArray json) {
+    return Category::listFromJson(json);
+}
+template <>
+std::vector<ItemWithCategory> readDocument<std::vector<ItemWithCategory>>(QByteArray json) {
+    return ItemWithCategory::listFromJson(json);
+}
+
+// A small document kept whole: read from disk, then through the document's reader.
 template <typename Document>
 QCoro::Task<std::shared_ptr<const void>> readKeptDocument(std::shared_ptr<MonthStore> store,
                                                           MonthStore::Kind kind, int year, int month,
@@ -25,7 +39,7 @@ QCoro::Task<std::shared_ptr<const void>> readKeptDocument(std::shared_ptr<MonthS
             return nullptr;
         }
         try {
-            return std::make_shared<const Document>(Document::fromJson(std::move(*body)));
+            return std::make_shared<const Document>(readDocument<Document>(std::move(*body)));
         } catch (...) {
             store->forget(kind, year, month);
             return nullptr;
@@ -34,7 +48,7 @@ QCoro::Task<std::shared_ptr<const void>> readKeptDocument(std::shared_ptr<MonthS
     return ReadingThread::run(std::move(read));
 }
 
-// A small month document from the back office: read, then kept as it was read.
+// A small document from the back office: read, then kept as it was read.
 template <typename Document>
 QCoro::Task<std::shared_ptr<const void>> readFetchedDocument(QByteArray json, std::function<bool()> keepsIt,
                                                              MonthStore* store, MonthStore::Kind kind,
@@ -46,7 +60,7 @@ QCoro::Task<std::shared_ptr<const void>> readFetchedDocument(QByteArray json, st
             throw TransportError::cancelled();
         }
         const QByteArray kept = json;
-        auto document = std::make_shared<const Document>(Document::fromJson(std::move(json)));
+        auto document = std::make_shared<const Document>(readDocument<Document>(std::move(json)));
         if (keepsIt()) {
             store->put(kind, year, month, kept, fetchedAt);
         }
@@ -173,6 +187,35 @@ MonthSource::Job MonthSource::machineTypeJob(int year, int month) {
                                                          std::move(stop));
     };
     return job;
+}
+
+template <typename List>
+QCoro::Task<MonthSource::Answer<List>> MonthSource::referenceList(Kind kind, QByteArrayAsk askText) {
+    Job job;
+    job.kind = kind;
+    job.name = MonthStore::kindName(kind);
+    job.fetch = [askText = std::move(askText), kind](std::stop_token stop,
+                                                     Keeping keeping) -> QCoro::Task<Value> {
+        QByteArray json = co_await askText();
+        QCoro::Task<Value> reading = readFetchedDocument<List>(
+            std::move(json), [keeping] { return keeping.keeps(); }, keeping.store.get(), kind, 0, 0,
+            keeping.fetchedAt, std::move(stop));
+        co_return co_await std::move(reading);
+    };
+    job.readKept = [kind](std::stop_token stop, std::shared_ptr<MonthStore> store) {
+        return readKeptDocument<List>(std::move(store), kind, 0, 0, std::move(stop));
+    };
+    QCoro::Task<Raw> asking = ask(std::move(job), {}, {});
+    co_return typed<List>(co_await std::move(asking));
+}
+
+QCoro::Task<MonthSource::Answer<std::vector<Category>>> MonthSource::categories() {
+    return referenceList<std::vector<Category>>(Kind::categories,
+                                                [this] { return api_.getCategoriesText(); });
+}
+
+QCoro::Task<MonthSource::Answer<std::vector<ItemWithCategory>>> MonthSource::items() {
+    return referenceList<std::vector<ItemWithCategory>>(Kind::items, [this] { return api_.getItemsText(); });
 }
 
 namespace {

@@ -108,6 +108,13 @@ public:
                                                                     Early<MonthlyOperatorBreakdown> early,
                                                                     bool refresh);
 
+    // --- the lists that group a month's ingredients
+
+    // Asked of the back office every time; the copy kept on this computer is the answer (offline) when
+    // the back office cannot be reached.
+    QCoro::Task<Answer<std::vector<Category>>> categories();
+    QCoro::Task<Answer<std::vector<ItemWithCategory>>> items();
+
     // --- history, remembered for the session
 
     using Totals = std::vector<ItemTotal>;
@@ -255,6 +262,9 @@ private:
     static bool isOutage(const std::exception_ptr& failure);
     static bool meansNoData(const std::exception_ptr& failure);
 
+    using QByteArrayAsk = std::function<QCoro::Task<QByteArray>()>;
+    template <typename List>
+    QCoro::Task<Answer<List>> referenceList(Kind kind, QByteArrayAsk askText);
     Job monthlyJob(int year, int month);
     Job machineTypeJob(int year, int month);
     Job operatorJob(int year, int month);

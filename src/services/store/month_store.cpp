@@ -96,6 +96,10 @@ QString MonthStore::kindName(Kind kind) {
             return QStringLiteral("machine-type");
         case Kind::operators:
             return QStringLiteral("operator");
+        case Kind::categories:
+            return QStringLiteral("categories");
+        case Kind::items:
+            return QStringLiteral("items");
     }
     return {};
 }

@@ -40,7 +40,9 @@ class MonthStore {
 public:
     static constexpr qint64 kDefaultBudget = qint64{1} << 30;
 
-    enum class Kind { monthly, machineType, operators };
+    // The month documents, and the back office's lists that group a month's ingredients (kept as the
+    // month 0 of the year 0: they have no month).
+    enum class Kind { monthly, machineType, operators, categories, items };
 
     struct Kept {
         QDateTime fetchedAt;  // UTC

@@ -34,7 +34,9 @@ protected:
     void answerMarch(int status, const std::string& body, std::chrono::milliseconds delay = 0ms) {
         server.answer(kMarch, {status, std::string("application/json"), body, {}, delay});
     }
-    MonthSource::Answer<MonthSource::Totals> march() { return runTask(cache.monthTotals(2025, 3, guard.begin())); }
+    MonthSource::Answer<MonthSource::Totals> march() {
+        return runTask(cache.monthTotals(2025, 3, guard.begin()));
+    }
     std::size_t marchRequests() const {
         std::size_t count = 0;
         for (const TestHttpServer::Request& request : server.requests()) {
@@ -100,10 +102,12 @@ TEST_F(MonthSourceTest, DropAndClearForgetEvenAnAnswerStillOnItsWay) {
 
     cache.endSession(false);
     answerMarch(200, kMarchDocument, 200ms);
-    QCoro::Task<MonthSource::Answer<MonthSource::Totals>> underWay = cache.monthTotals(2025, 3, guard.begin());
+    QCoro::Task<MonthSource::Answer<MonthSource::Totals>> underWay =
+        cache.monthTotals(2025, 3, guard.begin());
     cache.endSession(false);  // the session ends before the answer comes
     EXPECT_EQ(runTask(std::move(underWay)).outcome, Kind::value) << "its caller still gets it";
-    EXPECT_FALSE(cache.remembers(MonthSource::totalsName(), 2025, 3)) << "but it is not kept for the next session";
+    EXPECT_FALSE(cache.remembers(MonthSource::totalsName(), 2025, 3))
+        << "but it is not kept for the next session";
 }
 
 // March comes slowly. Its request goes on while any caller still waits for it, a caller that moves on
@@ -131,7 +135,8 @@ TEST_F(MonthSourceTest, ARequestIsAbortedOnlyOnceNoCallerWaitsForIt) {
         slow.chunkPause = 5ms;
         server.answer(kMarch, slow);
         const std::size_t before = marchRequests();
-        QCoro::Task<MonthSource::Answer<MonthSource::Totals>> first = cache.monthTotals(2025, 3, guard.begin());
+        QCoro::Task<MonthSource::Answer<MonthSource::Totals>> first =
+            cache.monthTotals(2025, 3, guard.begin());
         ASSERT_TRUE(QTest::qWaitFor([&] { return marchRequests() > before; }));
 
         LoadGuard otherGuard;
@@ -269,6 +274,35 @@ TEST_F(KeptMonthSourceTest, AnUnreachableBackOfficeShowsTheKeptCopyOnlyWhenThere
     EXPECT_EQ(notKept.outcome, Kind::failed) << "a month never kept fails as before";
 }
 
+// The lists that group a month's ingredients come with it through an outage: asked every time,
+// kept as the back office gave them, and the kept copy stands in when it cannot be reached.
+TEST_F(KeptMonthSourceTest, TheListsThatGroupTheMonthsAreKeptAndStandInThroughAnOutage) {
+    const std::string categories =
+        R"([{"category_id": "d", "category_name": "Boissons", "category_icon": "☕"}])";
+    const std::string items = R"([{"item_id": "1", "name": "Café", "category_id": "d"}])";
+    server.answer("/api/enums/categories", {200, std::string("application/json"), categories});
+    server.answer("/api/enums/items", {200, std::string("application/json"), items});
+    ASSERT_EQ(runTask(cache.categories()).outcome, Kind::value);
+    const MonthSource::Answer<std::vector<ItemWithCategory>> fresh = runTask(cache.items());
+    ASSERT_EQ(fresh.outcome, Kind::value);
+    EXPECT_FALSE(fresh.offline);
+    EXPECT_EQ(cache.store()->readAll(MonthStore::Kind::categories, 0, 0)->toStdString(), categories);
+    EXPECT_EQ(cache.store()->readAll(MonthStore::Kind::items, 0, 0)->toStdString(), items);
+
+    server.answer("/api/enums/categories", {503, std::string("application/json"), R"({"error": "no"})"});
+    server.answer("/api/enums/items", {503, std::string("application/json"), R"({"error": "no"})"});
+    const MonthSource::Answer<std::vector<Category>> kept = runTask(cache.categories());
+    ASSERT_EQ(kept.outcome, Kind::value);
+    EXPECT_TRUE(kept.offline);
+    ASSERT_EQ(kept.value->size(), 1u);
+    EXPECT_EQ(kept.value->front().category_name(), QStringLiteral("Boissons"));
+    EXPECT_EQ(server.count("/api/enums/categories"), 2) << "asked every time";
+
+    cache.endSession(true);
+    const MonthSource::Answer<std::vector<ItemWithCategory>> afterLogout = runTask(cache.items());
+    EXPECT_EQ(afterLogout.outcome, Kind::failed) << "nothing of the account is left to stand in";
+}
+
 // The session ends while a month is on its way: its answer is neither remembered nor kept.
 TEST_F(KeptMonthSourceTest, ALateAnswerOfAnEndedSessionIsNeverKept) {
     auto gate = std::make_shared<AnswerGate>();
@@ -276,7 +310,8 @@ TEST_F(KeptMonthSourceTest, ALateAnswerOfAnEndedSessionIsNeverKept) {
                   {200, std::string("application/json"), kFebruaryOperatorDocument, {}, {}, gate});
     QCoro::Task<MonthSource::Answer<MonthlyOperatorBreakdown>> underWay =
         cache.operatorBreakdown(2025, 2, guard.begin().stopToken(), {}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/api/results/monthly-breakdown-by-operator") > 0; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.count("/api/results/monthly-breakdown-by-operator") > 0; }));
     const std::shared_ptr<MonthStore> store =
         std::make_shared<MonthStore>(folder.path(), api.baseUrl(), *api.apiKey());
     cache.endSession(false);
@@ -294,7 +329,8 @@ TEST_F(KeptMonthSourceTest, ALateAnswerOfAnEndedSessionIsNeverKept) {
 
 TEST_F(KeptMonthSourceTest, ASettledHistoryMonthIsReadFromDiskAndRefreshAsksAgain) {
     // Fetched long after its end: settled.
-    ASSERT_TRUE(cache.store()->put(MonthStore::Kind::monthly, 2025, 3, QByteArray::fromStdString(kMarchDocument),
+    ASSERT_TRUE(cache.store()->put(MonthStore::Kind::monthly, 2025, 3,
+                                   QByteArray::fromStdString(kMarchDocument),
                                    QDateTime(QDate(2025, 6, 1), QTime(9, 0), Qt::UTC)));
     answerMarch(200, kMarchDocument);
     const MonthSource::Answer<MonthSource::Totals> answer = march();
@@ -303,7 +339,8 @@ TEST_F(KeptMonthSourceTest, ASettledHistoryMonthIsReadFromDiskAndRefreshAsksAgai
     EXPECT_EQ(marchRequests(), 0u);
 
     cache.drop(2025, 3);
-    EXPECT_EQ(runTask(cache.monthlyBreakdown(2025, 3, guard.begin().stopToken(), {}, true)).outcome, Kind::value);
+    EXPECT_EQ(runTask(cache.monthlyBreakdown(2025, 3, guard.begin().stopToken(), {}, true)).outcome,
+              Kind::value);
     EXPECT_EQ(marchRequests(), 1u) << "Refresh asks the back office";
 }
 

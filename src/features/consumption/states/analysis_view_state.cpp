@@ -133,7 +133,7 @@ QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
         co_return;
     }
     QPointer<AnalysisViewState> self(this);
-    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->api());
+    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->months());
     if (!self || !reference) {
         co_return;
     }

@@ -164,7 +164,7 @@ QCoro::Task<> ForecastState::loadItemsAndCategories() {
         co_return;
     }
     QPointer<ForecastState> self(this);
-    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->api());
+    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->months());
     if (!self || !reference) {
         co_return;
     }

@@ -1,16 +1,15 @@
 #include "features/consumption/states/reference_data.h"
 
-#include "services/api_service.h"
+#include "services/month_source.h"
 
-QCoro::Task<std::optional<ReferenceData>> fetchReferenceData(ApiService& api) {
-    try {
-        // Both requests are under way before either is awaited.
-        QCoro::Task<std::vector<ItemWithCategory>> items = api.getItems();
-        QCoro::Task<std::vector<Category>> categories = api.getCategories();
-        std::vector<ItemWithCategory> itemList = co_await std::move(items);
-        std::vector<Category> categoryList = co_await std::move(categories);
-        co_return ReferenceData{indexItemsByName(itemList), std::move(categoryList)};
-    } catch (...) {
+QCoro::Task<std::optional<ReferenceData>> fetchReferenceData(MonthSource& months) {
+    // Both requests are under way before either is awaited.
+    QCoro::Task<MonthSource::Answer<std::vector<ItemWithCategory>>> items = months.items();
+    QCoro::Task<MonthSource::Answer<std::vector<Category>>> categories = months.categories();
+    const MonthSource::Answer<std::vector<ItemWithCategory>> itemList = co_await std::move(items);
+    const MonthSource::Answer<std::vector<Category>> categoryList = co_await std::move(categories);
+    if (!itemList.value || !categoryList.value) {
         co_return std::nullopt;
     }
+    co_return ReferenceData{indexItemsByName(*itemList.value), *categoryList.value};
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-class ApiService;
+class MonthSource;
 
 // The back office's ingredients and categories, which group a month's ingredients as the panel does.
 struct ReferenceData {
@@ -15,6 +15,6 @@ struct ReferenceData {
     std::vector<Category> categories;
 };
 
-// Both lists, asked at once, or none when either fails: a view without them shows its ingredients
-// ungrouped and says nothing.
-QCoro::Task<std::optional<ReferenceData>> fetchReferenceData(ApiService& api);
+// Both lists, asked at once (the copies kept on this computer when the back office cannot be reached),
+// or none when either fails: a view without them shows its ingredients ungrouped and says nothing.
+QCoro::Task<std::optional<ReferenceData>> fetchReferenceData(MonthSource& months);
