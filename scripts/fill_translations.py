@@ -125,6 +125,8 @@ GLOSSARY = {
     "Figures of %1 — updating…": "Chiffres du %1 — mise à jour…",
     "Offline — figures of %1": "Hors ligne — chiffres du %1",
     "Figures of %1": "Chiffres du %1",
+    "The back office at %1 did not answer for %2: --offline exports its figures kept on this computer, fetched %3": "Le back-office à %1 n'a pas répondu pour %2 : --offline exporte ses chiffres conservés sur cet ordinateur, récupérés le %3",
+    "%1 is not kept on this computer: export it once without --offline": "%1 n'est pas conservé sur cet ordinateur : exportez-le une fois sans --offline",
     "Figures of": "Chiffres du",
     "Save": "Enregistrer",
     "Filter ingredients": "Filtrer les ingrédients",

@@ -172,5 +172,13 @@
             <source>Unknown command "%1": the commands are %2</source>
             <translation>Commande inconnue « %1 » : les commandes sont %2</translation>
         </message>
+        <message>
+            <source>The back office at %1 did not answer for %2: --offline exports its figures kept on this computer, fetched %3</source>
+            <translation>Le back-office à %1 n'a pas répondu pour %2 : --offline exporte ses chiffres conservés sur cet ordinateur, récupérés le %3</translation>
+        </message>
+        <message>
+            <source>%1 is not kept on this computer: export it once without --offline</source>
+            <translation>%1 n'est pas conservé sur cet ordinateur : exportez-le une fois sans --offline</translation>
+        </message>
     </context>
 </TS>

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -46,10 +45,7 @@ QCoro::Task<> initializeServices(ServiceRegistry& registry) {
     // The months kept on this computer are the account's: opened for its session, whether it started
     // in an earlier run or just now.
     const auto openKeptMonths = [months = months.get(), &preferences] {
-        months->openStore(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                              QStringLiteral("/months"),
-                          preferences.getInt(QString::fromLatin1(MonthSource::kBudgetPreference))
-                              .value_or(MonthStore::kDefaultBudget));
+        months->openKeptMonths(preferences);
     };
     if (api->hasApiKey()) {
         openKeptMonths();

@@ -28,13 +28,33 @@ namespace {
 
 enum class DocumentFormat { pdf, xlsx };
 
-// The view's month as the application shows it, with services of its own.
+// The view's month as the application shows it, with services of its own: the months kept on this
+// computer serve as history as they do in the window, and alone with --offline.
 struct ViewServices {
-    explicit ViewServices(ApiService& api) : months(api), services(api, months, nullptr) {}
+    ViewServices(ApiService& api, const PreferencesStore& preferences, bool offline)
+        : months(api), services(api, months, nullptr) {
+        months.openKeptMonths(preferences);
+        months.setKeptOnly(offline);
+    }
 
     MonthSource months;
     AnalysisServices services;
 };
+
+// "2026-12-01 14:03 (17 days ago)": when a kept month was fetched, in local time, and how long ago.
+QString fetchedWhen(const QDateTime& fetchedAt, const QDateTime& now) {
+    const qint64 hours = fetchedAt.secsTo(now) / 3600;
+    QString ago;
+    if (hours < 1) {
+        ago = QStringLiteral("less than an hour ago");
+    } else if (hours < 48) {
+        ago = hours == 1 ? QStringLiteral("an hour ago") : QStringLiteral("%1 hours ago").arg(hours);
+    } else {
+        ago = QStringLiteral("%1 days ago").arg(hours / 24);
+    }
+    return fetchedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" (") + ago +
+           u')';
+}
 
 // The file is still written as the button writes it; the history months it had to do without are
 // said beside it, as the view says them on screen.
@@ -79,12 +99,52 @@ private:
     LoadError error_;
 };
 
+struct FileFormat;
+
+// What the arguments ask for, checked before anything is fetched.
+struct Request {
+    const ViewDescription* view = nullptr;
+    int year = 0;
+    int month = 0;
+    const FileFormat* format = nullptr;
+    std::optional<QString> output;
+    std::optional<QString> apiUrl;
+    bool offline = false;
+};
+
+// A kept month is exported only when asked for (--offline), and then says how old it is; an export
+// that asked the back office never passes a kept copy off as its answer.
+void checkFreshness(const MonthViewState& view, const Request& request, const QString& backOfficeUrl,
+                    QTextStream& warnings) {
+    const std::optional<QDateTime> keptAt = view.keptAt();
+    if (!keptAt) {
+        return;
+    }
+    const QString when = fetchedWhen(*keptAt, QDateTime::currentDateTimeUtc());
+    const QString month = command_messages::monthInSentence(request.year, request.month);
+    if (!request.offline) {
+        throw CommandFailure(CommandWords::tr("The back office at %1 did not answer for %2: --offline exports "
+                                              "its figures kept on this computer, fetched %3")
+                                 .arg(backOfficeUrl, month, when));
+    }
+    warnings << "pellmore export: warning: offline: the figures of " << month
+             << " are those kept on this computer, fetched " << when << "\n";
+    warnings.flush();
+}
+
 // The view's month loaded as the application loads it: its reference data, then the month.
-QCoro::Task<> loadView(MonthViewState& view, QTextStream& warnings) {
+QCoro::Task<> loadView(MonthViewState& view, const ViewServices& services, const Request& request,
+                       QTextStream& warnings) {
     co_await view.loadWhole();
     if (view.load()->error().kind != LoadError::Kind::None) {
+        if (request.offline && services.months.wasNotKept(request.year, request.month)) {
+            throw CommandFailure(
+                CommandWords::tr("%1 is not kept on this computer: export it once without --offline")
+                    .arg(command_messages::monthInSentence(request.year, request.month)));
+        }
         throw MonthLoadFailure(view.load()->error());
     }
+    checkFreshness(view, request, services.services.api().baseUrl(), warnings);
     if (const auto* unusual = qobject_cast<const UnusualRefillsState*>(&view)) {
         warnOfMissingMonths(*unusual, warnings);
     }
@@ -93,26 +153,27 @@ QCoro::Task<> loadView(MonthViewState& view, QTextStream& warnings) {
     }
 }
 
-// The view's month as its Download CSV, Save as PDF or Download spreadsheet button writes it, in the
-// system's language: the same view state as the buttons', given its own services.
-QCoro::Task<QByteArray> fileOfView(const ViewDescription& description, ApiService& api, int year, int month,
-                                   std::optional<DocumentFormat> format, QTextStream& warnings) {
-    ViewServices services(api);
-    MonthChoice chosenMonth;
-    chosenMonth.choose(Period{year, month});
-    const std::unique_ptr<MonthViewState> view = description.create(services.services, chosenMonth);
-    co_await loadView(*view, warnings);
-    if (!format) {
-        co_return csvText(view->exportTable().rows);
-    }
-    co_return *format == DocumentFormat::pdf ? renderPdf(view->report()).bytes : view->workbook();
-}
-
 // The file formats of --format, the first being the default: the CSV table, or a document.
 struct FileFormat {
     QString name;
     std::optional<DocumentFormat> document;
 };
+
+// The view's month as its Download CSV, Save as PDF or Download spreadsheet button writes it, in the
+// system's language: the same view state as the buttons', given its own services.
+QCoro::Task<QByteArray> fileOfView(const Request& request, ApiService& api,
+                                   const PreferencesStore& preferences, QTextStream& warnings) {
+    ViewServices services(api, preferences, request.offline);
+    MonthChoice chosenMonth;
+    chosenMonth.choose(Period{request.year, request.month});
+    const std::unique_ptr<MonthViewState> view = request.view->create(services.services, chosenMonth);
+    co_await loadView(*view, services, request, warnings);
+    const std::optional<DocumentFormat> format = request.format->document;
+    if (!format) {
+        co_return csvText(view->exportTable().rows);
+    }
+    co_return *format == DocumentFormat::pdf ? renderPdf(view->report()).bytes : view->workbook();
+}
 
 const std::vector<FileFormat>& fileFormats() {
     static const std::vector<FileFormat> all{{QStringLiteral("csv"), std::nullopt},
@@ -137,16 +198,6 @@ int number(const QCommandLineParser& parser, const QString& option, int low, int
     return value;
 }
 
-// What the arguments ask for, checked before anything is fetched.
-struct Request {
-    const ViewDescription* view = nullptr;
-    int year = 0;
-    int month = 0;
-    const FileFormat* format = nullptr;
-    std::optional<QString> output;
-    std::optional<QString> apiUrl;
-};
-
 // The output file's folder must exist and take the file; a file already there may be replaced in
 // place even in a folder that takes no new file.
 void checkOutput(const QString& path) {
@@ -169,12 +220,13 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
     QCommandLineParser parser;
     const QString year = QStringLiteral("year"), month = QStringLiteral("month"),
                   output = QStringLiteral("output"), apiUrl = QStringLiteral("api-url"),
-                  format = QStringLiteral("format");
+                  format = QStringLiteral("format"), offline = QStringLiteral("offline");
     parser.addOptions({{year, QString(), year},
                        {month, QString(), month},
                        {output, QString(), QStringLiteral("file")},
                        {apiUrl, QString(), QStringLiteral("url")},
-                       {format, QString(), format}});
+                       {format, QString(), format},
+                       {offline, QString()}});
     if (!parser.parse(arguments)) {
         throw UsageError(parser.errorText());
     }
@@ -225,15 +277,18 @@ Request parseRequest(const QStringList& arguments, const Context& context) {
     if (parser.isSet(apiUrl)) {
         request.apiUrl = parser.value(apiUrl);
     }
+    request.offline = parser.isSet(offline);
     return request;
 }
 
 // The month's file, or the reason it could not be made in words.
-QCoro::Task<QByteArray> fileOf(const Request& request, ApiService& api, QTextStream& warnings) {
+QCoro::Task<QByteArray> fileOf(const Request& request, ApiService& api, const PreferencesStore& preferences,
+                               QTextStream& warnings) {
     std::exception_ptr failure;
     try {
-        co_return co_await fileOfView(*request.view, api, request.year, request.month,
-                                      request.format->document, warnings);
+        co_return co_await fileOfView(request, api, preferences, warnings);
+    } catch (const CommandFailure&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -271,7 +326,7 @@ QCoro::Task<> exportMonth(Request request, Context& context) {
     if (!api.hasApiKey()) {
         throw command_messages::notActivated();
     }
-    const QByteArray bytes = co_await fileOf(request, api, context.standardError);
+    const QByteArray bytes = co_await fileOf(request, api, context.preferences, context.standardError);
     if (!request.output) {
         context.standardOutput.write(bytes);
         co_return;

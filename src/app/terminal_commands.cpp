@@ -38,7 +38,7 @@ QStringList commandNames() {
 QString helpText() {
     return QStringLiteral(
                "Usage: pellmore [export VIEW --year YEAR --month MONTH [--format csv|pdf|xlsx]\n"
-               "                [--output FILE] [--api-url URL]]\n"
+               "                [--output FILE] [--api-url URL] [--offline]]\n"
                "       pellmore activate [--print-key] [--pairing-url URL]\n"
                "       pellmore --help | --version\n"
                "\n"
@@ -68,6 +68,9 @@ QString helpText() {
                "                  when absent, except for pdf and xlsx on a terminal\n"
                "  --api-url URL   the back office to ask, for this run only, instead of PELLMORE_API_URL in\n"
                "                  /etc/pellmore/pellmore.env or else in the packaged configuration\n"
+               "  --offline       export from the months kept on this computer only, asking the back office\n"
+               "                  nothing; a warning says when they were fetched, and a month not kept\n"
+               "                  fails\n"
                "\n"
                "Options of activate:\n"
                "  --print-key     print the key on standard output instead of keeping it in the keyring\n"
@@ -82,6 +85,13 @@ QString helpText() {
                "that\n"
                "environment variable is set. Messages go to standard error; standard output carries the\n"
                "file (or the key) alone.\n"
+               "\n"
+               "export keeps the months it reads in ~/.cache/Pellmore/Pellmore/months, as the window does, "
+               "and\n"
+               "takes the history of the unusual refills and the forecast from those kept 10 days or more\n"
+               "after their month ended; the month asked for is always asked again, and its kept copy is\n"
+               "exported only with --offline.\n"
+
                "Exit status: 0 done, 1 failed (nothing written), 2 usage error.\n");
 }
 

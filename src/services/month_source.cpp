@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QStandardPaths>
 #include <utility>
 
 namespace {
@@ -94,6 +95,16 @@ void MonthSource::openStore(const QString& folder, qint64 budget) {
         return;
     }
     setStore(std::make_shared<MonthStore>(folder, api_.baseUrl(), *api_.apiKey(), budget));
+}
+
+void MonthSource::openKeptMonths(const PreferencesStore& preferences) {
+    openStore(
+        keptMonthsFolder(),
+        preferences.getInt(QString::fromLatin1(kBudgetPreference)).value_or(MonthStore::kDefaultBudget));
+}
+
+QString MonthSource::keptMonthsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/months");
 }
 
 void MonthSource::endSession(bool forgetKept) {
@@ -424,6 +435,28 @@ QCoro::Task<> MonthSource::run(std::shared_ptr<Request> request, Job job) {
             request->earlyAt = kept->fetchedAt;
             requestWaiters_.wakeAll(this);
         }
+    }
+
+    if (keptOnly_) {
+        Raw answer;
+        Value value = request->early;
+        if (kept && !value) {
+            QCoro::Task<Value> reading = job.readKept(stop, store);
+            value = co_await std::move(reading);
+        }
+        if (value) {
+            answer = {Outcome::value, std::move(value), {}, kept->fetchedAt, true};
+        } else {
+            answer.outcome = Outcome::failed;
+            answer.failure =
+                std::make_exception_ptr(MonthNotKept(QStringLiteral("%1-%2 is not kept on this computer")
+                                                         .arg(job.year, 4, 10, QChar(u'0'))
+                                                         .arg(job.month, 2, 10, QChar(u'0'))
+                                                         .toStdString()));
+            notKept_.insert({job.year, job.month});
+        }
+        settle(*request, request, job, generation, std::move(answer));
+        co_return;
     }
 
     while (inFlight_ >= kMaxInFlight && !stop.stop_requested()) {

@@ -3,6 +3,7 @@
 #include "core/async/load_guard.h"
 #include "core/async/reading_thread.h"
 #include "core/http/transport_error.h"
+#include "core/platform/preferences_store.h"
 #include "services/api_service.h"
 #include "services/store/month_store.h"
 
@@ -17,9 +18,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <stop_token>
 #include <tuple>
 #include <vector>
+
+// A month asked for while only the kept months are read (MonthSource::setKeptOnly) that this computer
+// does not keep.
+class MonthNotKept : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Where every month comes from: the views' documents, the trends' totals, the unusual refills'
 // figures and the command line's files. It is the one place that
@@ -91,6 +101,17 @@ public:
     // deleted first (logout).
     void endSession(bool forgetKept);
     quint64 generation() const { return generation_->load(); }
+
+    // The months kept in the user's cache folder for the client's account, within the size the
+    // preferences allow (kBudgetPreference).
+    void openKeptMonths(const PreferencesStore& preferences);
+    static QString keptMonthsFolder();
+
+    // Reads the kept months only, never asking the back office (an export without the network): a
+    // kept month is the answer, marked offline; a month not kept fails with MonthNotKept.
+    void setKeptOnly(bool keptOnly) { keptOnly_ = keptOnly; }
+    // Whether a month was asked for and found not kept, while only kept months were read.
+    bool wasNotKept(int year, int month) const { return notKept_.contains({year, month}); }
     int inFlight() const { return inFlight_; }
 
     // --- views
@@ -286,6 +307,8 @@ private:
     std::shared_ptr<std::atomic<quint64>> generation_ = std::make_shared<std::atomic<quint64>>(0);
     std::map<Key, std::shared_ptr<Request>> requests_;
     int inFlight_ = 0;
+    bool keptOnly_ = false;
+    std::set<std::pair<int, int>> notKept_;
     WaitList slotWaiters_;
     WaitList requestWaiters_;
 };

@@ -54,6 +54,8 @@ protected:
         QFile config(configPath);
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("PELLMORE_API_URL=" + apiUrl().toUtf8() + "\n");
+        // The months an export keeps go to this test's folder, not the user's.
+        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
     }
 
     QString apiUrl() { return QStringLiteral("http://127.0.0.1:%1/api").arg(server.server().apiPort()); }
@@ -599,6 +601,72 @@ TEST_F(ExportCommandTest, TheForecastIsNamedAfterTheMonthItForecastsWhicheverWay
 // A history month that could not be read: the file is written all the same (the CSV the button's
 // bytes, without a word more), standard error names the month, and the workbook's About sheet lists
 // it beside the counts of pairs.
+// An export keeps the months it reads, as the window does: the next one takes the settled history from
+// this computer and asks the back office for the month alone. A kept month is exported only when
+// --offline asks for it, and then it says how old it is.
+TEST_F(ExportCommandTest, KeptMonthsServeAsHistoryAndAloneWithOffline) {
+    const demo::Company company =
+        demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
+    TestHttpServer backOffice;
+    const auto target = [](int year, int month) {
+        return "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(year) +
+               "&month=" + std::to_string(month);
+    };
+    for (int month = 8; month <= 14; ++month) {
+        const int year = month > 12 ? 2026 : 2025;
+        const int m = month > 12 ? month - 12 : month;
+        const demo::MonthData data = demo::generateMonth(company, year, m, QDate(year, m, 1).daysInMonth());
+        backOffice.answer(target(year, m),
+                          {200, std::string("application/json"), demo::operatorDocument(company, data), {}});
+    }
+    const QString url = backOffice.baseUrl() + QStringLiteral("/api");
+    const QString key = QStringLiteral("any key");
+    const QStringList arguments = {QStringLiteral("export"), QStringLiteral("unusual"),
+                                   QStringLiteral("--year=2026"), QStringLiteral("--month=2"),
+                                   QStringLiteral("--api-url=") + url};
+    const std::string operatorPath = "/api/results/monthly-breakdown-by-operator";
+
+    const Outcome first = exportWith(arguments, key);
+    ASSERT_EQ(first.exitCode, 0) << first.standardError.toStdString();
+    ASSERT_EQ(backOffice.count(operatorPath), 7);
+
+    const Outcome again = exportWith(arguments, key);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.standardOutput, first.standardOutput);
+    EXPECT_TRUE(again.standardError.isEmpty()) << again.standardError.toStdString();
+    EXPECT_EQ(backOffice.count(operatorPath), 8) << "the month alone is asked again";
+    EXPECT_EQ(backOffice.targetCounts(operatorPath)[target(2026, 2)], 2);
+
+    backOffice.answer(target(2026, 2), {503, std::string("application/json"), R"({"error": "down"})", {}});
+    const Outcome down = exportWith(arguments, key);
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_TRUE(down.standardOutput.isEmpty());
+    EXPECT_TRUE(
+        down.standardError.contains(QStringLiteral("did not answer for February 2026: --offline exports "
+                                                   "its figures kept on this computer, fetched ")))
+        << down.standardError.toStdString();
+
+    const int asked = backOffice.count(operatorPath);
+    const Outcome offline = exportWith(arguments + QStringList{QStringLiteral("--offline")}, key);
+    EXPECT_EQ(offline.exitCode, 0) << offline.standardError.toStdString();
+    EXPECT_EQ(offline.standardOutput, first.standardOutput) << "the kept month's bytes are the answer's";
+    static const QRegularExpression warning(QStringLiteral(
+        "^pellmore export: warning: offline: the figures of February 2026 are those kept on "
+        "this computer, fetched \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d \\(less than an hour ago\\)\n$"));
+    EXPECT_TRUE(warning.match(offline.standardError).hasMatch()) << offline.standardError.toStdString();
+    EXPECT_EQ(backOffice.count(operatorPath), asked) << "nothing is asked of the back office";
+
+    const Outcome notKept = exportWith(
+        {QStringLiteral("export"), QStringLiteral("unusual"), QStringLiteral("--year=2025"),
+         QStringLiteral("--month=7"), QStringLiteral("--api-url=") + url, QStringLiteral("--offline")},
+        key);
+    EXPECT_EQ(notKept.exitCode, 1);
+    EXPECT_TRUE(notKept.standardOutput.isEmpty());
+    EXPECT_TRUE(notKept.standardError.contains(
+        QStringLiteral("July 2025 is not kept on this computer: export it once without --offline")))
+        << notKept.standardError.toStdString();
+}
+
 TEST_F(ExportCommandTest, TheUnusualRefillsNameTheHistoryMonthsTheyHadToDoWithout) {
     const demo::Company company =
         demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
