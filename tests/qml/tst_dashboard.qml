@@ -270,6 +270,29 @@ TestCase {
         compare(testHooks.openedUrls(), ["mailto:contact@pellmore.example?subject=Pellmore"]);
     }
 
+    // The months kept on this computer: About says how much, and its button forgets them.
+    function test_about_says_how_much_is_kept_and_forgets_it() {
+        testHooks.keepMonths();
+        testHooks.serveDemoBackOffice(false);
+        const screen = createScreen();
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("consumption");
+        const view = screen.currentView;
+        tryVerify(() => view.analysis.contentState === MonthViewState.Data, 10000);
+        screen.dashboard.selectView("about");
+        const about = screen.currentView;
+        const size = TestUtils.findByName(about, "keptMonthsSize");
+        verify(size.text.endsWith(" of figures kept, to open months at once and to show them through an outage."),
+               size.text);
+        const forget = TestUtils.findByName(about, "forgetKeptMonthsButton");
+        verify(forget.enabled);
+        // The card is below the fold of the test's window: pressed without scrolling to it.
+        forget.clicked();
+        compare(size.text, "No months are kept on this computer.");
+        verify(!forget.enabled);
+        compare(TestUtils.findByName(Overlay.overlay, "snackbarText").text, "Kept months forgotten");
+    }
+
     function test_about_cards_are_at_most_600_wide_and_centred() {
         const screen = createScreen();
         screen.dashboard.selectView("about");

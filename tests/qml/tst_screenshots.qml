@@ -154,6 +154,36 @@ TestCase {
         page.destroy();
     }
 
+    function test_about_with_kept_months_data() {
+        return test_screens_data().filter(screen => !screen.dark);
+    }
+
+    // The About page, scrolled to the months kept on this computer once a month was read.
+    function test_about_with_kept_months(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.keepMonths();
+        testHooks.startSession("k-1", "Élodie Marchand");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(false);
+        testHooks.serveDemoBackOffice(false);
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("consumption");
+        const content = TestUtils.findByName(screen, "dashboardContent");
+        tryVerify(() => content.item !== null && content.item.analysis !== undefined, 5000);
+        tryVerify(() => content.item.analysis.contentState === MonthViewState.Data, 10000);
+        screen.dashboard.selectView("about");
+        const card = TestUtils.findByName(screen, "keptMonthsCard");
+        verify(TestUtils.findByName(card, "forgetKeptMonthsButton").enabled);
+        const cards = TestUtils.findByName(screen, "aboutCards");
+        const flickable = cards.parent.parent;
+        flickable.contentY = Math.max(0, flickable.contentHeight - flickable.height);
+        save("about-kept-months-" + data.tag);
+        screen.destroy();
+    }
+
     function test_overview_states() {
         if (testHooks.screenshotDir() === "")
             skip("PELLMORE_SCREENSHOT_DIR is not set");

@@ -42,4 +42,5 @@ QtObject {
     readonly property string trendingFlat: "\ue8e4"
     readonly property string trendingUp: "\ue8e5"
     readonly property string warning: "\ue002"
+    readonly property string trash: "\ue872"
 }

@@ -12,8 +12,17 @@ ContentView {
     property string description
     property string symbol
     property string emailSubject
+    // The application's own cards, after the maker's.
+    default property alias cards: moreCards.data
+    // The width of a card's content, for the application's cards.
+    readonly property real cardContentWidth: cards.width - 48
 
     title: qsTr("About")
+
+    // A short message at the bottom of the page.
+    function showMessage(text: string) {
+        snackbar.show(text);
+    }
 
     Contact {
         id: contact
@@ -147,6 +156,14 @@ ContentView {
                         }
                     }
                 }
+            }
+
+            Column {
+                id: moreCards
+
+                width: parent.width
+                topPadding: children.length > 0 ? 24 : 0
+                spacing: 24
             }
         }
     }
