@@ -26,8 +26,16 @@ struct Ports {
     int pairing = 0;
 };
 
+// How the back office behaves beyond its company: how late it answers, and where its log of requests
+// goes (nowhere when empty).
+struct BackOfficeOptions {
+    std::chrono::milliseconds latency{0};
+    std::string logPath;
+};
+
 // Starts the back office in a child process; it ends when the parent closes `lifeline` (or exits).
-inline std::optional<Ports> startBackOffice(demo::Scale scale, demo::Date today, pid_t& child) {
+inline std::optional<Ports> startBackOffice(demo::Scale scale, demo::Date today, pid_t& child,
+                                            const BackOfficeOptions& options = {}) {
     int portsPipe[2];
     int lifeline[2];
     if (pipe(portsPipe) != 0 || pipe(lifeline) != 0) {
@@ -45,10 +53,18 @@ inline std::optional<Ports> startBackOffice(demo::Scale scale, demo::Date today,
         config.apiPort = 0;
         config.pairingPort = 0;
         config.scale = scale;
-        demo::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(
-                                    demo::daysFromCivil(today.year, today.month, today.day) * 86400 + 12 * 3600)),
-                                today);
-        demo::DemoServer server(config, clock, [](const std::string&) {});
+        config.faults.latency = options.latency;
+        demo::ManualClock clock(
+            std::chrono::system_clock::time_point(std::chrono::seconds(
+                demo::daysFromCivil(today.year, today.month, today.day) * 86400 + 12 * 3600)),
+            today);
+        FILE* log = options.logPath.empty() ? nullptr : std::fopen(options.logPath.c_str(), "a");
+        demo::DemoServer server(config, clock, [log](const std::string& line) {
+            if (log != nullptr) {
+                std::fprintf(log, "%s\n", line.c_str());
+                std::fflush(log);
+            }
+        });
         std::string error;
         Ports ports;
         if (server.start(error)) {

@@ -78,6 +78,7 @@ public:
 
     ApiService& api() { return *api_; }
     AnalysisServices& services() { return *services_; }
+    MonthSource& months() { return *months_; }
 
 private:
     ConfigStore config_;

@@ -1,7 +1,8 @@
 // The forecast on the large (or huge) demo company: the time from opening the view to every
 // ingredient's forecast beside the bare fetch of the same monthly documents (four at a time, as the
 // view reads them: the 24 months up to the chosen one and, once over, the month forecast). Prints
-// medians and their ratio. Run by hand: forecast_bench [large|huge] [RUNS].
+// medians and their ratio; and the same once the months are kept on this computer (a new session: the
+// history read from disk, the chosen month asked again). Run by hand: forecast_bench [large|huge] [RUNS].
 
 #include "back_office_process.h"
 #include "bench_support.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -109,9 +111,8 @@ int main(int argc, char** argv) {
 
     bench::BackOffice backOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(ports->api),
                                  QString::fromStdString(key));
-    std::vector<double> fetchMs, viewMs;
-    for (int run = 0; run < runs; ++run) {
-        fetchMs.push_back(bareFetchMs(ports->api, key, months));
+    // Opens the forecast on February: the time to every ingredient's forecast, in ms.
+    const auto openForecast = [&backOffice]() -> std::optional<double> {
         QElapsedTimer timer;
         timer.start();
         MonthChoice chosenMonth;
@@ -122,12 +123,30 @@ int main(int argc, char** argv) {
             [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 300000);
         if (!shown || view.contentState() != MonthViewState::ContentState::Data) {
             std::fprintf(stderr, "the forecast did not show: %s\n", qPrintable(view.load()->errorText()));
+            return std::nullopt;
+        }
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> fetchMs, viewMs, keptMs;
+    QTemporaryDir kept;
+    for (int run = 0; run < runs; ++run) {
+        fetchMs.push_back(bareFetchMs(ports->api, key, months));
+        // A first visit: nothing remembered, nothing kept.
+        backOffice.months().endSession(false);
+        const std::optional<double> first = openForecast();
+        // A new session with the months kept: the history from disk, the chosen month asked again.
+        QTemporaryDir folder;
+        backOffice.months().openStore(folder.path(), MonthStore::kDefaultBudget);
+        backOffice.months().dropAll(ForecastMonths::name());
+        const std::optional<double> filling = openForecast();
+        backOffice.months().endSession(false);
+        backOffice.months().openStore(folder.path(), MonthStore::kDefaultBudget);
+        const std::optional<double> again = openForecast();
+        if (!first || !filling || !again) {
             return 1;
         }
-        viewMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (run == 0) {
-            std::printf("%zu ingredients forecast\n", view.ingredients().size());
-        }
+        viewMs.push_back(*first);
+        keptMs.push_back(*again);
     }
     std::printf("%s company, %d runs; %zu documents asked for, %d served, %.1f MB in all\n",
                 scaleName.c_str(), runs, months.size(), served,
@@ -135,6 +154,7 @@ int main(int argc, char** argv) {
     std::printf("bare fetch of the documents:   %8.1f ms (median)\n", median(fetchMs));
     std::printf("opening the view to forecast:  %8.1f ms (median)  ratio %.2f (goal <= 1.2)\n",
                 median(viewMs), median(viewMs) / median(fetchMs));
+    std::printf("the same, months kept:         %8.1f ms (median)  (goal <= 100)\n", median(keptMs));
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     return 0;

@@ -5,7 +5,6 @@
 #include "services/store/month_store.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,12 +79,6 @@ int main() {
         const qint64 readAllMs = timer.elapsed();
         std::printf("  readAll: %lld ms, %s\n", static_cast<long long>(readAllMs),
                     whole == document ? "same bytes" : "DIFFERENT BYTES");
-
-        // What the checksum alone costs of a read.
-        timer.restart();
-        const QByteArray sum = QCryptographicHash::hash(document, QCryptographicHash::Sha256);
-        std::printf("  of which SHA-256 alone: %lld ms (%d bytes)\n", static_cast<long long>(timer.elapsed()),
-                    static_cast<int>(sum.size()));
 
         // The peak is reset (written to clear_refs) so that it measures the streaming read alone; the
         // document and its copy are given back first.

@@ -185,6 +185,43 @@ TestCase {
         verify(TestUtils.findByName(holder.view, "selectPrompt") !== null);
     }
 
+    // A month of forty ingredients: enough for the panel to scroll.
+    function longMonth() {
+        const totals = [];
+        for (let i = 0; i < 40; ++i)
+            totals.push({ item_name: "Ingrédient " + (i < 10 ? "0" : "") + i, quantity: 100 + i, unit: "g", visit_count: 2 });
+        return JSON.stringify({ year: 2025, month: 3, totals: totals, weeks: [] });
+    }
+
+    // A month kept on this computer shows at once while the back office is asked again; its answer
+    // replaces the figures without a jump: the selection, the panel's scroll and the focus stay.
+    function test_a_kept_month_shows_at_once_and_its_answer_keeps_selection_scroll_and_focus() {
+        testHooks.keepMonths();
+        testHooks.answerBackOffice(path, 200, longMonth());
+        let holder = open();
+        loaded(holder);
+        holder.destroy();
+
+        testHooks.answerBackOffice(path, 200, longMonth(), 1500);
+        holder = open();
+        tryVerify(() => state(holder) === MonthViewState.Data, 1000, "the kept copy, before the answer");
+        verify(holder.view.analysis.freshnessText.startsWith("Figures of "), holder.view.analysis.freshnessText);
+        const list = TestUtils.findByName(holder.view, "sectionList");
+        const chosen = tile(holder, "Ingrédient 05");
+        mouseClick(chosen);
+        compare(holder.view.analysis.selectedItem, "Ingrédient 05");
+        const focused = holder.Window.activeFocusItem;
+        list.contentY = 240;
+        const scrolled = list.contentY;
+
+        tryVerify(() => holder.view.analysis.freshnessText === "", 5000, "the answer came");
+        compare(state(holder), MonthViewState.Data);
+        compare(holder.view.analysis.selectedItem, "Ingrédient 05");
+        compare(list.contentY, scrolled);
+        verify(holder.Window.activeFocusItem === focused, "the focus stays where it was");
+        verify(tile(holder, "Ingrédient 05").selected);
+    }
+
     function test_texts_in_french() {
         testHooks.setLanguages(["fr-FR"]);
         testHooks.answerBackOffice(path, 200, testCase.month);

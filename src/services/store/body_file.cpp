@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,12 @@ void syncFolder(const QString& folder) {
     }
 }
 
+// Why a body did not decompress, for the log.
+const char* decompressionFailure(size_t code) {
+    return ZSTD_getErrorCode(code) == ZSTD_error_checksum_wrong ? "checksum mismatch"
+                                                                : "body does not decompress";
+}
+
 }  // namespace
 
 BodyFileWriter::BodyFileWriter(const QString& folder, qint64 limit) : folder_(folder), limit_(limit) {
@@ -63,7 +70,8 @@ BodyFileWriter::BodyFileWriter(const QString& folder, qint64 limit) : folder_(fo
     ::fchmod(fd_, 0600);
     context_ = ZSTD_createCCtx();
     if (context_ == nullptr ||
-        ZSTD_isError(ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, kCompressionLevel))) {
+        ZSTD_isError(ZSTD_CCtx_setParameter(context_, ZSTD_c_compressionLevel, kCompressionLevel)) ||
+        ZSTD_isError(ZSTD_CCtx_setParameter(context_, ZSTD_c_checksumFlag, 1))) {
         fail(QStringLiteral("no compressor"));
         return;
     }
@@ -81,7 +89,6 @@ bool BodyFileWriter::append(QByteArrayView piece) {
     if (failed() || !name_.isEmpty()) {
         return false;
     }
-    hash_.addData(piece);
     rawBytes_ += piece.size();
     return compress(piece, ZSTD_e_continue);
 }
@@ -107,7 +114,6 @@ bool BodyFileWriter::finish() {
     }
     syncFolder(folder_);
     name_ = name;
-    checksum_ = hash_.result();
     return true;
 }
 
@@ -210,7 +216,6 @@ BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected&
 
     std::vector<char> input(ZSTD_DStreamInSize());
     QByteArray output(kChunkBytes, Qt::Uninitialized);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 raw = 0;
     size_t frameLeft = 1;  // nonzero until a frame has ended
     bool ended = false;
@@ -233,16 +238,14 @@ BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected&
             ZSTD_outBuffer out{output.data(), static_cast<size_t>(output.size()), 0};
             frameLeft = ZSTD_decompressStream(held.context, &out, &in);
             if (ZSTD_isError(frameLeft)) {
-                return {Outcome::damaged, "body does not decompress"};
+                return {Outcome::damaged, decompressionFailure(frameLeft)};
             }
             if (out.pos > 0) {
                 raw += static_cast<qint64>(out.pos);
                 if (raw > expected.rawBytes) {
                     return {Outcome::damaged, "body longer than recorded"};
                 }
-                const QByteArrayView piece(output.constData(), static_cast<qsizetype>(out.pos));
-                hash.addData(piece);
-                chunk(piece);
+                chunk(QByteArrayView(output.constData(), static_cast<qsizetype>(out.pos)));
             }
             if (frameLeft == 0) {
                 ended = true;
@@ -257,16 +260,17 @@ BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected&
         ZSTD_inBuffer in{nullptr, 0, 0};
         ZSTD_outBuffer out{output.data(), static_cast<size_t>(output.size()), 0};
         frameLeft = ZSTD_decompressStream(held.context, &out, &in);
-        if (ZSTD_isError(frameLeft) || out.pos == 0) {
+        if (ZSTD_isError(frameLeft)) {
+            return {Outcome::damaged, decompressionFailure(frameLeft)};
+        }
+        if (out.pos == 0) {
             break;
         }
         raw += static_cast<qint64>(out.pos);
         if (raw > expected.rawBytes) {
             return {Outcome::damaged, "body longer than recorded"};
         }
-        const QByteArrayView piece(output.constData(), static_cast<qsizetype>(out.pos));
-        hash.addData(piece);
-        chunk(piece);
+        chunk(QByteArrayView(output.constData(), static_cast<qsizetype>(out.pos)));
         ended = frameLeft == 0;
     }
     if (!ended) {
@@ -274,9 +278,6 @@ BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected&
     }
     if (raw != expected.rawBytes) {
         return {Outcome::damaged, "body shorter than recorded"};
-    }
-    if (hash.result() != expected.checksum) {
-        return {Outcome::damaged, "checksum mismatch"};
     }
     return {Outcome::whole, ""};
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCryptographicHash>
 #include <QString>
 #include <functional>
 
@@ -12,8 +11,10 @@ struct ZSTD_CCtx_s;
 // the index. The file is written under a temporary name and renamed once whole, so a body file is
 // never seen half written; its name is unique, so a rename never replaces another writer's body.
 //
-// Neither class knows the index: the checksum and sizes they measure are recorded there by the store,
-// and given back to the reader to check against.
+// The frame carries zstd's checksum of the document (XXH64), checked as the body decompresses: it costs
+// little beside the decompression, where a cryptographic hash of a large month cost more than reading
+// it. Neither class knows the index: the sizes they measure are recorded there by the store, and given
+// back to the reader to check against.
 
 // Writes one body, compressing as the pieces come. A failure (a full disk, a folder that cannot be
 // written, a body over `limit`) is kept in `error()` and the later pieces are ignored. Destroyed
@@ -43,8 +44,6 @@ public:
     const QString& name() const { return name_; }
     qint64 rawBytes() const { return rawBytes_; }
     qint64 storedBytes() const { return storedBytes_; }
-    // SHA-256 of the raw bytes, once finished.
-    const QByteArray& checksum() const { return checksum_; }
 
 private:
     // Compresses `input` with `mode` (continue, end) and writes what comes out.
@@ -59,12 +58,10 @@ private:
     QString temporaryPath_;
     ZSTD_CCtx_s* context_ = nullptr;
     QByteArray out_;
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
     qint64 rawBytes_ = 0;
     qint64 storedBytes_ = 0;
     QString error_;
     QString name_;
-    QByteArray checksum_;
 };
 
 // Reads one body back, checking it against what the index recorded.
@@ -88,7 +85,6 @@ public:
     struct Expected {
         qint64 rawBytes = 0;
         qint64 storedBytes = 0;
-        QByteArray checksum;
     };
 
     // Hands the decompressed bytes to `chunk` in pieces of at most kChunkBytes. The checksum can only

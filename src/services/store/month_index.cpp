@@ -26,7 +26,6 @@ const char* const kCreate = R"(
         fetched_at INTEGER NOT NULL,
         raw_size INTEGER NOT NULL,
         stored_size INTEGER NOT NULL,
-        checksum BLOB NOT NULL,
         last_used INTEGER NOT NULL,
         file TEXT NOT NULL UNIQUE,
         PRIMARY KEY (account, kind, year, month)
@@ -57,11 +56,6 @@ public:
         sqlite3_bind_int64(statement_, index, value);
         return *this;
     }
-    Statement& bind(int index, const QByteArray& blob) {
-        sqlite3_bind_blob(statement_, index, blob.constData(), static_cast<int>(blob.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
     Statement& bindKey(const MonthIndex::Key& key) {
         return bind(1, key.account).bind(2, key.kind).bind(3, qint64{key.year}).bind(4, qint64{key.month});
     }
@@ -87,10 +81,6 @@ public:
     QString text(int column) const {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
                                  sqlite3_column_bytes(statement_, column));
-    }
-    QByteArray blob(int column) const {
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
-                          sqlite3_column_bytes(statement_, column));
     }
 
 private:
@@ -262,13 +252,13 @@ std::optional<MonthIndex::Entry> MonthIndex::find(const Key& key) {
         return std::nullopt;
     }
     Statement select(db_,
-                     "SELECT fetched_at, raw_size, stored_size, checksum, file FROM months "
+                     "SELECT fetched_at, raw_size, stored_size, file FROM months "
                      "WHERE account = ?1 AND kind = ?2 AND year = ?3 AND month = ?4");
     if (!select.bindKey(key).step()) {
         return std::nullopt;
     }
     return Entry{QDateTime::fromMSecsSinceEpoch(select.integer(0), Qt::UTC), select.integer(1),
-                 select.integer(2), select.blob(3), select.text(4)};
+                 select.integer(2), select.text(3)};
 }
 
 std::optional<QStringList> MonthIndex::record(const Key& key, const Entry& entry, qint64 budget) {
@@ -284,17 +274,16 @@ std::optional<QStringList> MonthIndex::record(const Key& key, const Entry& entry
     previous.finish();
     Statement insert(db_,
                      (QByteArray("INSERT OR REPLACE INTO months (account, kind, year, month, fetched_at, "
-                                 "raw_size, stored_size, checksum, last_used, file) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ") +
-                      QByteArray(kNextUse).replace("?", "?9") + ", ?10)")
+                                 "raw_size, stored_size, last_used, file) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ") +
+                      QByteArray(kNextUse).replace("?", "?8") + ", ?9)")
                          .constData());
     insert.bindKey(key)
         .bind(5, entry.fetchedAt.toMSecsSinceEpoch())
         .bind(6, entry.rawBytes)
         .bind(7, entry.storedBytes)
-        .bind(8, entry.checksum)
-        .bind(9, QDateTime::currentMSecsSinceEpoch())
-        .bind(10, entry.file);
+        .bind(8, QDateTime::currentMSecsSinceEpoch())
+        .bind(9, entry.file);
     if (!previous.prepared() || !insert.run()) {
         exec("ROLLBACK");
         return std::nullopt;

@@ -20,7 +20,8 @@ struct sqlite3;
 class MonthIndex {
 public:
     // Bumped whenever the table changes; an index of another version is remade.
-    static constexpr int kSchemaVersion = 1;
+    // 2: the bodies carry their own checksum (the index's column is gone).
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "index.sqlite3";
 
     struct Key {
@@ -34,7 +35,6 @@ public:
         QDateTime fetchedAt;
         qint64 rawBytes = 0;
         qint64 storedBytes = 0;
-        QByteArray checksum;
         QString file;
     };
 

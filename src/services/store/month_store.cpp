@@ -137,7 +137,7 @@ bool MonthStore::commit(Writer& writer) {
         return false;
     }
     const MonthIndex::Entry entry{writer.fetchedAt_.toUTC(), body.rawBytes(), body.storedBytes(),
-                                  body.checksum(), body.name()};
+                                  body.name()};
     writer.body_.reset();
     std::optional<QStringList> unused;
     {
@@ -167,7 +167,7 @@ std::optional<MonthStore::Kept> MonthStore::find(Kind kind, int year, int month)
             return std::nullopt;
         }
         const BodyFileReader::Result checked =
-            BodyFileReader::check(path(entry->file), {entry->rawBytes, entry->storedBytes, entry->checksum});
+            BodyFileReader::check(path(entry->file), {entry->rawBytes, entry->storedBytes});
         if (checked.outcome == BodyFileReader::Outcome::whole) {
             return Kept{entry->fetchedAt, entry->rawBytes, entry->storedBytes};
         }
@@ -190,8 +190,8 @@ bool MonthStore::read(Kind kind, int year, int month, const std::function<void(Q
         if (!entry) {
             return false;
         }
-        const BodyFileReader::Result result = BodyFileReader::read(
-            path(entry->file), {entry->rawBytes, entry->storedBytes, entry->checksum}, chunk);
+        const BodyFileReader::Result result =
+            BodyFileReader::read(path(entry->file), {entry->rawBytes, entry->storedBytes}, chunk);
         if (result.outcome == BodyFileReader::Outcome::whole) {
             const std::lock_guard lock(mutex_);
             index_.touch(wanted, entry->file);
