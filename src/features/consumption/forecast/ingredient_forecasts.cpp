@@ -31,8 +31,23 @@ std::optional<MonthQuantity> quantityIn(const std::shared_ptr<const MonthIngredi
     return MonthQuantity{found->second.total, found->second.unit};
 }
 
-// The months of `itemName` from its first month with figures on.
-MonthSeries seriesOf(const ForecastInput& input, const QString& itemName) {
+std::optional<double> inUnit(const std::optional<MonthQuantity>& quantity, const UnitScale& target) {
+    if (!quantity) {
+        return std::nullopt;
+    }
+    if (quantity->quantity == 0.0) {
+        return 0.0;
+    }
+    const UnitScale from = unitScale(quantity->unit.value_or(QString()));
+    if (!from.sameKindAs(target)) {
+        return std::nullopt;
+    }
+    return quantity->quantity * from.toBase / target.toBase;
+}
+
+}  // namespace
+
+MonthSeries ingredientSeries(const ForecastInput& input, const QString& itemName) {
     MonthSeries series;
     const Period running = period::containing(input.today);
     std::optional<QString> unit;
@@ -60,22 +75,6 @@ MonthSeries seriesOf(const ForecastInput& input, const QString& itemName) {
     }
     return series;
 }
-
-std::optional<double> inUnit(const std::optional<MonthQuantity>& quantity, const UnitScale& target) {
-    if (!quantity) {
-        return std::nullopt;
-    }
-    if (quantity->quantity == 0.0) {
-        return 0.0;
-    }
-    const UnitScale from = unitScale(quantity->unit.value_or(QString()));
-    if (!from.sameKindAs(target)) {
-        return std::nullopt;
-    }
-    return quantity->quantity * from.toBase / target.toBase;
-}
-
-}  // namespace
 
 Period forecastPeriod(Period month) {
     return shifted(month, 1);
@@ -111,7 +110,7 @@ std::vector<IngredientForecast> forecastIngredients(const ForecastInput& input,
     for (const QString& name : names) {
         IngredientForecast made;
         made.itemName = name;
-        const MonthSeries series = seriesOf(input, name);
+        const MonthSeries series = ingredientSeries(input, name);
         made.forecast = forecastNextMonth(series, calendar);
         made.record = trackRecord(series, calendar);
         made.lastMonth = quantityIn(chosen, name);
