@@ -127,6 +127,14 @@ void printGoals(const std::vector<BacktestMonth>& months) {
         verdict(*coverage >= kFewestInside && *coverage <= kMostInside));
 }
 
+std::vector<MonthSeries> seriesOf(const std::vector<SyntheticIngredient>& ingredients) {
+    std::vector<MonthSeries> series;
+    for (const SyntheticIngredient& ingredient : ingredients) {
+        series.push_back(ingredient.series);
+    }
+    return series;
+}
+
 void syntheticFigures(int seeds) {
     std::vector<BacktestMonth> all;
     std::vector<BacktestMonth> late;
@@ -138,9 +146,12 @@ void syntheticFigures(int seeds) {
     printHeader("seed");
     for (int seed = 1; seed <= seeds; ++seed) {
         std::vector<BacktestMonth> ofSeed;
-        for (const SyntheticIngredient& ingredient :
-             syntheticTradeHistory({static_cast<std::uint32_t>(seed), 30, 2023, 1})) {
-            const std::vector<BacktestMonth> months = backtest(ingredient.series, kTestedMonths);
+        const std::vector<SyntheticIngredient> ingredients =
+            syntheticTradeHistory({static_cast<std::uint32_t>(seed), 30, 2023, 1});
+        const SharedSeasonBefore shared = sharedSeasonsOf(seriesOf(ingredients));
+        for (const SyntheticIngredient& ingredient : ingredients) {
+            const std::vector<BacktestMonth> months =
+                backtest(ingredient.series, kTestedMonths, OfficeCalendar::french(), shared);
             const std::vector<BacktestMonth> kept = comparable(months);
             ofSeed.insert(ofSeed.end(), kept.begin(), kept.end());
             byIngredient[ingredient.name].insert(byIngredient[ingredient.name].end(), kept.begin(),
@@ -162,8 +173,11 @@ void syntheticFigures(int seeds) {
     printShortHistories(late);
 
     std::printf("\nTrack record, seed 1:\n");
-    for (const SyntheticIngredient& ingredient : syntheticTradeHistory({1, 30, 2023, 1})) {
-        const std::optional<TrackRecord> record = trackRecord(ingredient.series);
+    const std::vector<SyntheticIngredient> first = syntheticTradeHistory({1, 30, 2023, 1});
+    const SharedSeasonBefore shared = sharedSeasonsOf(seriesOf(first));
+    for (const SyntheticIngredient& ingredient : first) {
+        const std::optional<TrackRecord> record =
+            trackRecord(ingredient.series, OfficeCalendar::french(), shared);
         if (!record) {
             std::printf("  %-14s no track record\n", ingredient.name.toStdString().c_str());
             continue;
@@ -200,9 +214,17 @@ ForecastInput demoHistory(std::uint64_t seed) {
 // Each ingredient the view lists, backtested on the series the view forecasts it from.
 std::map<QString, std::vector<BacktestMonth>> demoBacktest(std::uint64_t seed) {
     const ForecastInput input = demoHistory(seed);
-    std::map<QString, std::vector<BacktestMonth>> byIngredient;
+    std::vector<QString> names;
+    std::vector<MonthSeries> series;
     for (const IngredientForecast& listed : forecastIngredients(input)) {
-        byIngredient[listed.itemName] = backtest(ingredientSeries(input, listed.itemName), kTestedMonths);
+        names.push_back(listed.itemName);
+        series.push_back(ingredientSeries(input, listed.itemName));
+    }
+    // With the season the listed ingredients shared before each month, as the view's track record has it.
+    const SharedSeasonBefore shared = sharedSeasonsOf(series);
+    std::map<QString, std::vector<BacktestMonth>> byIngredient;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        byIngredient[names[i]] = backtest(series[i], kTestedMonths, OfficeCalendar::french(), shared);
     }
     return byIngredient;
 }

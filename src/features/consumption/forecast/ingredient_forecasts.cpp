@@ -105,14 +105,24 @@ std::vector<IngredientForecast> forecastIngredients(const ForecastInput& input,
         }
     }
 
+    std::vector<MonthSeries> allSeries;
+    for (const QString& name : names) {
+        allSeries.push_back(ingredientSeries(input, name));
+    }
+    // The offices' year shows in every ingredient: learnt from them together, a month seen once is not
+    // taken for a season by one ingredient's accident.
+    const SharedSeason shared = sharedSeason(allSeries, calendar);
+    const SharedSeasonBefore sharedBefore = sharedSeasonsOf(allSeries, calendar);
+
     std::vector<IngredientForecast> forecasts;
     forecasts.reserve(names.size());
+    std::size_t at = 0;
     for (const QString& name : names) {
         IngredientForecast made;
         made.itemName = name;
-        const MonthSeries series = ingredientSeries(input, name);
-        made.forecast = forecastNextMonth(series, calendar);
-        made.record = trackRecord(series, calendar);
+        const MonthSeries& series = allSeries[at++];
+        made.forecast = forecastNextMonth(series, calendar, shared);
+        made.record = trackRecord(series, calendar, sharedBefore);
         made.lastMonth = quantityIn(chosen, name);
         made.sameMonthLastYear = quantityIn(lastYear, name);
         made.actual = quantityIn(input.next, name);
