@@ -98,6 +98,15 @@ MonthSeries seriesOf(const Ingredient& ingredient, const std::vector<Period>& mo
     return series;
 }
 
+// Every ingredient's months: the company whose season each forecast shares.
+std::vector<MonthSeries> companySeries(const std::vector<Period>& months) {
+    std::vector<MonthSeries> all;
+    for (const Ingredient& ingredient : kIngredients) {
+        all.push_back(seriesOf(ingredient, months));
+    }
+    return all;
+}
+
 // The 24 months up to `last`, oldest first.
 std::vector<Period> windowUpTo(Period last) {
     std::vector<Period> months;
@@ -196,8 +205,10 @@ TEST_F(ForecastStateTest, ReadsItsMonthsFourAtATimeAndForecastsEachIngredientInT
     EXPECT_EQ(coffee.forecast->year, 2025);
     EXPECT_EQ(coffee.forecast->month, 4);
     EXPECT_EQ(coffee.forecast->historyMonths, 24);
-    EXPECT_EQ(*coffee.forecast, *forecastNextMonth(seriesOf(kIngredients[0], windowUpTo({2025, 3}))))
-        << "the forecast of the ingredient's own months";
+    const std::vector<MonthSeries> company = companySeries(windowUpTo({2025, 3}));
+    EXPECT_EQ(*coffee.forecast,
+              *forecastNextMonth(company[0], OfficeCalendar::french(), sharedSeason(company)))
+        << "the forecast of the ingredient's own months, with the season the ingredients share";
     EXPECT_LE(coffee.forecast->low80, coffee.forecast->expected);
     EXPECT_GE(coffee.forecast->high80, coffee.forecast->expected);
     EXPECT_EQ(coffee.lastMonth, (MonthQuantity{monthTotal(kIngredients[0], 2025, 3), QStringLiteral("g")}));
@@ -328,7 +339,9 @@ TEST_F(ForecastStateTest, TheTrackRecordSaysHowFarOffTheMethodWasInTheActiveLang
     ASSERT_EQ(view->selectedItemName(), QStringLiteral("Café"));
     EXPECT_EQ(view->chart()->rowCount(), 25) << "the 24 months, then the forecast";
 
-    const std::optional<TrackRecord> record = trackRecord(seriesOf(kIngredients[0], windowUpTo({2025, 3})));
+    const std::vector<MonthSeries> company = companySeries(windowUpTo({2025, 3}));
+    const std::optional<TrackRecord> record =
+        trackRecord(company[0], OfficeCalendar::french(), sharedSeasonsOf(company));
     ASSERT_TRUE(record && record->sameMonthLastYearError);
     ASSERT_EQ(record->months, 6);
     const auto percent = [](double value, const char* language) {

@@ -55,6 +55,30 @@ TEST(Backtest, EachLastCompleteMonthBesideThePlainGuesses) {
     }
 }
 
+TEST(Backtest, EachMonthIsForecastWithTheSeasonSharedInTheMonthsBeforeIt) {
+    std::vector<MonthSeries> company;
+    for (const SyntheticIngredient& ingredient : syntheticTradeHistory({5, 30, 2023, 1})) {
+        company.push_back(ingredient.series);
+    }
+    const std::vector<BacktestMonth> months =
+        backtest(company.front(), 3, OfficeCalendar::french(), sharedSeasonsOf(company));
+    ASSERT_EQ(months.size(), 3u);
+    for (const BacktestMonth& month : months) {
+        SCOPED_TRACE(month.month);
+        std::vector<MonthSeries> before(company.size());
+        for (std::size_t i = 0; i < company.size(); ++i) {
+            for (const SeriesMonth& seen : company[i].months) {
+                if (seen.year * 12 + seen.month < month.year * 12 + month.month) {
+                    before[i].months.push_back(seen);
+                }
+            }
+        }
+        const SharedSeason shared = sharedSeason(before);
+        EXPECT_FALSE(shared.isEmpty());
+        EXPECT_EQ(month.forecast, forecastNextMonth(before.front(), OfficeCalendar::french(), shared));
+    }
+}
+
 TEST(Backtest, ErrorsAndCoverage) {
     auto month = [](double actual, std::optional<double> forecast, std::optional<double> lastYear) {
         BacktestMonth tested;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 void PrintTo(const Forecast& forecast, std::ostream* out) {
     *out << forecast.year << '-' << forecast.month << ": " << forecast.expected << " in [" << forecast.low80
@@ -56,7 +57,25 @@ struct Case {
     double truth;       // the month after, in the unit of the history's latest month
     double tolerance;   // how far off the forecast may be, as a share of the truth
     int historyMonths;  // the months it must say it used
+    // The company's ingredients whose season the forecast shares; none: the ingredient alone.
+    std::vector<MonthSeries> company = {};
 };
+
+// A winter drink: up to a fifth more in January, a fifth less in July, on top of the offices' year.
+double winterDrink(int i, int month) {
+    return seasonAndGrowth(i, month) * (1.0 + 0.2 * std::cos(6.283185307179586 * (month - 1) / 12.0));
+}
+
+// Three ingredients of the offices' year and growth over the same months, at their own scales, and
+// `ingredient` among them.
+std::vector<MonthSeries> companyWith(const MonthSeries& ingredient, int year, int month, int count) {
+    std::vector<MonthSeries> company = {ingredient};
+    for (const double scale : {0.3, 2.0, 7.0}) {
+        company.push_back(
+            seriesOf(year, month, count, [scale](int i, int m) { return scale * seasonAndGrowth(i, m); }));
+    }
+    return company;
+}
 
 Case caseOf(const char* name, int year, int month, int count, const Shape& shape, double tolerance,
             double saturdayShare = 0.12) {
@@ -127,13 +146,29 @@ std::vector<Case> cases() {
 
     // More than 24 months: the oldest are left out.
     all.push_back(caseOf("30 months", 2022, 8, 30, seasonAndGrowth, 0.01));
+
+    // With the company's season: a new ingredient knows August from the others, a winter drink keeps
+    // the season of its own.
+    const Shape late = [](int i, int month) { return 0.5 * seasonAndGrowth(i + 18, month); };
+    Case newcomer = caseOf("an ingredient of six months, its first August", 2025, 2, 6, late, 0.03);
+    newcomer.company = companyWith(newcomer.history, 2023, 8, 24);
+    all.push_back(newcomer);
+    for (const auto& [name, year, month, count] :
+         {std::tuple{"a winter drink seen twice, its February", 2023, 2, 24},
+          std::tuple{"a winter drink seen once, its February", 2024, 1, 13},
+          std::tuple{"a winter drink seen once, its August", 2024, 7, 13}}) {
+        Case drink = caseOf(name, year, month, count, winterDrink, 0.03);
+        drink.company = companyWith(drink.history, year, month, count);
+        all.push_back(drink);
+    }
     return all;
 }
 
 TEST(ForecastMethod, ForecastsTheNextMonth) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const std::optional<Forecast> forecast = forecastNextMonth(c.history);
+        const std::optional<Forecast> forecast =
+            forecastNextMonth(c.history, OfficeCalendar::french(), sharedSeason(c.company));
         ASSERT_TRUE(forecast.has_value());
         const SeriesMonth& latest = c.history.months.back();
         const int next = latest.year * 12 + latest.month;
@@ -144,6 +179,54 @@ TEST(ForecastMethod, ForecastsTheNextMonth) {
         EXPECT_NEAR(forecast->expected / c.truth, 1.0, c.tolerance) << testing::PrintToString(*forecast);
         EXPECT_LE(forecast->low80, c.truth);
         EXPECT_GE(forecast->high80, c.truth);
+    }
+}
+
+// An ingredient's own month seen once (refills planted one June, an event) cannot be told from its
+// season by the ingredient alone, which then expects it again; the other ingredients, which did not
+// have it, tell it.
+TEST(ForecastMethod, AMonthOfOneIngredientSeenOnceIsNotTakenForItsSeason) {
+    const Shape oneOff = [](int i, int month) { return seasonAndGrowth(i, month) * (i == 5 ? 1.4 : 1.0); };
+    // January 2024 to May 2025: the June to come was seen once, in 2024, 40 % up.
+    const MonthSeries history = seriesOf(2024, 1, 17, oneOff);
+    const double truth = truthAfter(2024, 1, 17, seasonAndGrowth);
+    const std::optional<Forecast> alone = forecastNextMonth(history);
+    const std::optional<Forecast> shared =
+        forecastNextMonth(history, OfficeCalendar::french(), sharedSeason(companyWith(history, 2024, 1, 17)));
+    ASSERT_TRUE(alone && shared);
+    EXPECT_GT(alone->expected / truth, 1.3) << "alone, the June is expected 40 % up again";
+    EXPECT_LT(std::fabs(shared->expected / truth - 1.0), 0.21) << testing::PrintToString(*shared);
+    EXPECT_LT(std::fabs(shared->expected / truth - 1.0), 0.5 * std::fabs(alone->expected / truth - 1.0));
+}
+
+TEST(SharedSeason, TheMedianOfTheIngredientsWithAYearOfHistory) {
+    const Shape august = [](int, int month) { return 1000.0 * (month == 8 ? 0.5 : 1.0); };
+    const Shape augustAndOneOff = [&august](int i, int month) {
+        return august(i, month) * (i == 3 ? 2.0 : 1.0);
+    };
+    // From January 2024: August is month 7, the one-off is April's.
+    const MonthSeries plain = seriesOf(2024, 1, 24, august);
+    const MonthSeries withOneOff = seriesOf(2024, 1, 24, augustAndOneOff);
+    const MonthSeries young = seriesOf(2025, 1, 12, [](int, int) { return 1000.0; });
+    struct SeasonCase {
+        const char* name;
+        std::vector<MonthSeries> ingredients;
+        bool known;
+    };
+    const SeasonCase cases[] = {
+        {"three ingredients, one with a month of its own", {plain, withOneOff, plain}, true},
+        {"two ingredients with a year and one without", {plain, withOneOff, young}, false},
+        {"no ingredients", {}, false},
+    };
+    for (const SeasonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedSeason shared = sharedSeason(c.ingredients);
+        EXPECT_EQ(shared.isEmpty(), !c.known);
+        if (c.known) {
+            ASSERT_TRUE(shared.factors[7] && shared.factors[3] && shared.factors[0]);
+            EXPECT_NEAR(*shared.factors[7] - *shared.factors[0], std::log(0.5), 0.02) << "August at half";
+            EXPECT_NEAR(*shared.factors[3] - *shared.factors[0], 0.0, 0.02) << "one ingredient's April aside";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -24,9 +25,38 @@ std::optional<double> guessOf(const BacktestMonth& month, Guess guess) {
     return std::nullopt;
 }
 
+// The months of the series before the month of `index`.
+MonthSeries before(const MonthSeries& series, int index) {
+    MonthSeries kept;
+    for (const SeriesMonth& month : series.months) {
+        if (monthIndex(month.year, month.month) < index) {
+            kept.months.push_back(month);
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
-std::vector<BacktestMonth> backtest(const MonthSeries& series, int count, const OfficeCalendar& calendar) {
+SharedSeasonBefore sharedSeasonsOf(std::vector<MonthSeries> ingredients, const OfficeCalendar& calendar) {
+    auto learnt = std::make_shared<std::map<int, SharedSeason>>();
+    auto all = std::make_shared<const std::vector<MonthSeries>>(std::move(ingredients));
+    return [learnt, all, calendar](int year, int month) {
+        const int index = monthIndex(year, month);
+        const auto found = learnt->find(index);
+        if (found != learnt->end()) {
+            return found->second;
+        }
+        std::vector<MonthSeries> earlier;
+        for (const MonthSeries& series : *all) {
+            earlier.push_back(before(series, index));
+        }
+        return learnt->emplace(index, sharedSeason(earlier, calendar)).first->second;
+    };
+}
+
+std::vector<BacktestMonth> backtest(const MonthSeries& series, int count, const OfficeCalendar& calendar,
+                                    const SharedSeasonBefore& shared) {
     std::map<int, const SeriesMonth*> byIndex;
     for (const SeriesMonth& month : series.months) {
         if (month.month >= 1 && month.month <= 12) {
@@ -55,13 +85,8 @@ std::vector<BacktestMonth> backtest(const MonthSeries& series, int count, const 
         tested.year = index / 12;
         tested.month = index % 12 + 1;
         tested.actual = totals[index];
-        MonthSeries before;
-        for (const SeriesMonth& month : series.months) {
-            if (monthIndex(month.year, month.month) < index) {
-                before.months.push_back(month);
-            }
-        }
-        tested.forecast = forecastNextMonth(before, calendar);
+        tested.forecast = forecastNextMonth(before(series, index), calendar,
+                                            shared ? shared(tested.year, tested.month) : SharedSeason());
         // The forecast of a history with a gap just before the month is of another month.
         if (tested.forecast &&
             (tested.forecast->year != tested.year || tested.forecast->month != tested.month)) {

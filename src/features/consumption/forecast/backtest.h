@@ -4,6 +4,7 @@
 #include "features/consumption/forecast/month_series.h"
 #include "features/consumption/forecast/office_calendar.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,9 +22,18 @@ struct BacktestMonth {
     std::optional<double> lastThreeAverage;
 };
 
-// Each of the series' last `count` complete months (the running month is not one), oldest first.
+// The season the company's ingredients shared in the months before the given one.
+using SharedSeasonBefore = std::function<SharedSeason(int year, int month)>;
+
+// The shared seasons of these ingredients, each learnt once from the months before the one asked for.
+SharedSeasonBefore sharedSeasonsOf(std::vector<MonthSeries> ingredients,
+                                   const OfficeCalendar& calendar = OfficeCalendar::french());
+
+// Each of the series' last `count` complete months (the running month is not one), oldest first; each
+// forecast made as it would have been then, with the season shared before it if `shared` is given.
 std::vector<BacktestMonth> backtest(const MonthSeries& series, int count,
-                                    const OfficeCalendar& calendar = OfficeCalendar::french());
+                                    const OfficeCalendar& calendar = OfficeCalendar::french(),
+                                    const SharedSeasonBefore& shared = {});
 
 enum class Guess { method, sameMonthLastYear, lastThreeAverage };
 

@@ -1,8 +1,8 @@
 #include "features/consumption/forecast/forecast_method.h"
 
-#include "features/consumption/forecast/day_weights.h"
 #include "core/utils/robust_statistics.h"
 #include "core/utils/unit_scale.h"
+#include "features/consumption/forecast/day_weights.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +31,10 @@ int monthIndex(int year, int month) {
     return year * 12 + month - 1;
 }
 
+std::size_t calendarOf(const Level& level) {
+    return static_cast<std::size_t>(level.calendar);
+}
+
 // The model fitted to a history: log level = level + slope × (months after `last`) + season.
 struct Fit {
     int last = 0;
@@ -43,14 +47,36 @@ struct Fit {
     }
 };
 
+// What a calendar month's sightings say of its factor: two that agree are averaged; two that disagree (a
+// one-off event in one year) give the one closest to no factor.
+struct Sighted {
+    double factor = 0.0;
+    int sightings = 0;  // 0: the month was not seen
+};
+
+Sighted sightedFactor(const std::vector<double>& seen) {
+    constexpr double kAgreement = 0.2;
+    if (seen.empty()) {
+        return {};
+    }
+    const auto [lowest, highest] = std::minmax_element(seen.begin(), seen.end());
+    if (*highest - *lowest <= kAgreement) {
+        double sum = 0.0;
+        for (const double d : seen) {
+            sum += d;
+        }
+        return {sum / static_cast<double>(seen.size()), static_cast<int>(seen.size())};
+    }
+    return {*std::min_element(seen.begin(), seen.end(),
+                              [](double a, double b) { return std::fabs(a) < std::fabs(b); }),
+            1};
+}
+
 // Each calendar month's factor against the history's median level, after growth and any lasting change
 // are taken out. (A level local to each month would lean on the season of the months beside it, and
-// differently at the history's two ends.) Two sightings that agree are averaged; two that disagree (a
-// one-off event in one year) give the one closest to no season; a single sighting counts for two thirds.
-std::array<double, 12> seasonOf(const std::vector<Level>& levels, const std::vector<double>& adjusted,
-                                double slope) {
-    constexpr double kAgreement = 0.2;
-    constexpr double kSingleSighting = 0.9;
+// differently at the history's two ends.)
+std::array<Sighted, 12> sightedSeason(const std::vector<Level>& levels, const std::vector<double>& adjusted,
+                                      double slope) {
     std::vector<double> detrended;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         detrended.push_back(adjusted[i] - slope * (levels[i].index - levels.back().index));
@@ -58,27 +84,81 @@ std::array<double, 12> seasonOf(const std::vector<Level>& levels, const std::vec
     const double reference = robust::median(detrended);
     std::array<std::vector<double>, 12> sightings;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        sightings[static_cast<std::size_t>(levels[i].calendar)].push_back(detrended[i] - reference);
+        sightings[calendarOf(levels[i])].push_back(detrended[i] - reference);
+    }
+    std::array<Sighted, 12> season;
+    for (std::size_t m = 0; m < season.size(); ++m) {
+        season[m] = sightedFactor(sightings[m]);
+    }
+    return season;
+}
+
+// An ingredient's own season: a single sighting counts for nine tenths.
+std::array<double, 12> seasonOf(const std::vector<Level>& levels, const std::vector<double>& adjusted,
+                                double slope) {
+    constexpr double kSingleSighting = 0.9;
+    std::array<double, 12> season{};
+    const std::array<Sighted, 12> sighted = sightedSeason(levels, adjusted, slope);
+    for (std::size_t m = 0; m < season.size(); ++m) {
+        season[m] = sighted[m].sightings == 1 ? kSingleSighting * sighted[m].factor : sighted[m].factor;
+    }
+    return season;
+}
+
+// What is left of a factor seen `sightings` times once the part a month's noise could make is taken off:
+// nothing of one within the noise, most of one well beyond it (a non-negative garrote).
+double beyondNoise(double factor, int sightings, double noise) {
+    if (factor == 0.0 || sightings == 0) {
+        return 0.0;
+    }
+    return factor * std::max(0.0, 1.0 - noise * noise / (sightings * factor * factor));
+}
+
+// The shared season with what the ingredient's own months show beyond it, as far as that stands out of
+// their noise. A season of the ingredient's own (winter drinks) moves from one month to the next and
+// stands well above the noise; a month of its own (an event, refills planted or lost) stands alone:
+// each month's own factor is the median of its own and those of the months either side, then kept
+// beyond the noise. The noise is the spread of the changes from one month to the next around the shared
+// season, which a season of the ingredient's own hardly moves.
+std::array<double, 12> seasonAlong(const std::vector<Level>& levels, const std::vector<double>& adjusted,
+                                   double slope, const SharedSeason& shared) {
+    constexpr double kLeastNoise = 0.02;
+    const auto sharedOf = [&shared](std::size_t m) { return shared.factors[m].value_or(0.0); };
+    std::vector<double> residual;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        residual.push_back(adjusted[i] - slope * (levels[i].index - levels.back().index) -
+                           sharedOf(calendarOf(levels[i])));
+    }
+    const double reference = robust::median(residual);
+    std::array<std::vector<double>, 12> sightings;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        sightings[calendarOf(levels[i])].push_back(residual[i] - reference);
+    }
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        if (levels[i].index - levels[i - 1].index == 1) {
+            steps.push_back((residual[i] - residual[i - 1]) / std::sqrt(2.0));
+        }
+    }
+    const double noise = std::max(kLeastNoise, robust::spread(steps));
+    std::array<Sighted, 12> own;
+    for (std::size_t m = 0; m < own.size(); ++m) {
+        own[m] = sightedFactor(sightings[m]);
     }
     std::array<double, 12> season{};
     for (std::size_t m = 0; m < season.size(); ++m) {
-        std::vector<double>& seen = sightings[m];
-        if (seen.empty()) {
+        season[m] = sharedOf(m);
+        if (own[m].sightings == 0) {
             continue;
         }
-        const auto [lowest, highest] = std::minmax_element(seen.begin(), seen.end());
-        if (seen.size() == 1) {
-            season[m] = kSingleSighting * seen.front();
-        } else if (*highest - *lowest <= kAgreement) {
-            double sum = 0.0;
-            for (const double d : seen) {
-                sum += d;
+        std::vector<double> near = {own[m].factor};
+        for (const std::size_t beside : {(m + 11) % 12, (m + 1) % 12}) {
+            if (own[beside].sightings > 0) {
+                near.push_back(own[beside].factor);
             }
-            season[m] = sum / static_cast<double>(seen.size());
-        } else {
-            season[m] = *std::min_element(seen.begin(), seen.end(),
-                                          [](double a, double b) { return std::fabs(a) < std::fabs(b); });
         }
+        // Both factors are against the median month, the shared one's of each ingredient's.
+        season[m] += beyondNoise(robust::median(near), own[m].sightings, noise);
     }
     return season;
 }
@@ -89,10 +169,6 @@ std::vector<robust::Point> pointsOf(const std::vector<Level>& levels, const std:
         points.push_back({static_cast<double>(levels[i].index), values[i]});
     }
     return points;
-}
-
-std::size_t calendarOf(const Level& level) {
-    return static_cast<std::size_t>(level.calendar);
 }
 
 // A lasting change of level: from the month at `split` on, the level moved by `change` (log).
@@ -168,7 +244,7 @@ struct Learnt {
 };
 
 Learnt learnWithChange(const std::vector<Level>& levels, const std::vector<double>& logs,
-                       const LastingChange& lasting) {
+                       const LastingChange& lasting, const SharedSeason& shared) {
     const std::size_t count = levels.size();
     const auto after = [&lasting](std::size_t i) { return lasting.split > 0 && i >= lasting.split; };
     std::vector<double> unchanged(count);
@@ -183,7 +259,8 @@ Learnt learnWithChange(const std::vector<Level>& levels, const std::vector<doubl
     learnt.slope = robust::theilSen(pointsOf(levels, unchanged), 12.0, yearApart).value_or(0.0);
     std::vector<double> adjusted(count);
     for (int round = 0; round < 2; ++round) {
-        learnt.season = seasonOf(levels, unchanged, learnt.slope);
+        learnt.season = shared.isEmpty() ? seasonOf(levels, unchanged, learnt.slope)
+                                         : seasonAlong(levels, unchanged, learnt.slope, shared);
         for (std::size_t i = 0; i < count; ++i) {
             adjusted[i] = unchanged[i] - learnt.season[calendarOf(levels[i])];
         }
@@ -194,7 +271,7 @@ Learnt learnWithChange(const std::vector<Level>& levels, const std::vector<doubl
     return learnt;
 }
 
-Fit fit(const std::vector<Level>& levels) {
+Fit fit(const std::vector<Level>& levels, const SharedSeason& shared) {
     Fit model;
     model.last = levels.back().index;
     const std::size_t count = levels.size();
@@ -203,14 +280,25 @@ Fit fit(const std::vector<Level>& levels) {
         logs.push_back(level.log);
     }
     if (count >= kSeasonalMonths) {
-        const Learnt learnt = learnWithChange(levels, logs, lastingChangeOf(levels, logs));
+        const Learnt learnt = learnWithChange(levels, logs, lastingChangeOf(levels, logs), shared);
         model.slope = learnt.slope;
         model.season = learnt.season;
-    } else if (count >= 4) {
+    } else {
+        // Without a year behind it, the ingredient's own season is unknown: the shared one, if any.
+        for (std::size_t m = 0; m < model.season.size(); ++m) {
+            model.season[m] = shared.factors[m].value_or(0.0);
+        }
+    }
+    if (count < kSeasonalMonths && count >= 4) {
         // Without a year behind it, growth cannot be told from season: damped, and at most 3 % a month.
-        const double slope = robust::theilSen(pointsOf(levels, logs), 2.0, [](std::size_t, std::size_t) {
-                                 return true;
-                             }).value_or(0.0);
+        std::vector<double> deseasoned;
+        for (std::size_t i = 0; i < count; ++i) {
+            deseasoned.push_back(logs[i] - model.season[calendarOf(levels[i])]);
+        }
+        const double slope =
+            robust::theilSen(pointsOf(levels, deseasoned), 2.0, [](std::size_t, std::size_t) {
+                return true;
+            }).value_or(0.0);
         const double damping = static_cast<double>(count - 1) / static_cast<double>(count - 1 + 12);
         model.slope = std::clamp(slope, -0.03, 0.03) * damping;
     }
@@ -236,7 +324,8 @@ double priorSigma(std::size_t months) {
 
 // The spread of the method's one-step errors over the history's latest months, each forecast from the
 // months before it; errors beyond three robust spreads count as three, so that one event widens the
-// interval only a little. Few errors lean on the prior.
+// interval only a little. Few errors lean on the prior. The forecasts are the ingredient's alone: a
+// shared season, learnt from these very months, would make them look better than they were.
 double errorSigma(const std::vector<Level>& levels) {
     std::vector<double> errors;
     // A history with a season is judged on forecasts that had one too.
@@ -245,7 +334,7 @@ double errorSigma(const std::vector<Level>& levels) {
         std::max(fewest, levels.size() > kErrorMonths ? levels.size() - kErrorMonths : 1);
     for (std::size_t target = first; target < levels.size(); ++target) {
         const std::vector<Level> before(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(target));
-        errors.push_back(levels[target].log - fit(before).predict(levels[target].index));
+        errors.push_back(levels[target].log - fit(before, {}).predict(levels[target].index));
     }
     const double floor = floorSigma(levels.size());
     const double prior = priorSigma(levels.size());
@@ -265,10 +354,19 @@ double errorSigma(const std::vector<Level>& levels) {
     return std::max(floor, blended);
 }
 
-}  // namespace
+// A series made ready for the model: the months it learns from, their day weights and levels.
+struct History {
+    std::vector<const SeriesMonth*> months;
+    // The latest month given, seen long enough or not: the forecast is of the month after, in its unit.
+    const SeriesMonth* latest = nullptr;
+    int lastIndex = 0;
+    DayWeights weights;
+    std::vector<double> plainLevels;  // quantity over load, in the base unit
+    std::vector<Level> levels;        // none when every month is zero
+};
 
-std::optional<Forecast> forecastNextMonth(const MonthSeries& series, const OfficeCalendar& calendar) {
-    // The latest of each month given; the history is what the 24 months that end with the latest hold.
+// The latest of each month given; the history is what the 24 months that end with the latest hold.
+std::optional<History> historyOf(const MonthSeries& series, const OfficeCalendar& calendar) {
     std::map<int, const SeriesMonth*> byIndex;
     for (const SeriesMonth& month : series.months) {
         if (month.month >= 1 && month.month <= 12) {
@@ -278,12 +376,12 @@ std::optional<Forecast> forecastNextMonth(const MonthSeries& series, const Offic
     if (byIndex.empty()) {
         return std::nullopt;
     }
-    const SeriesMonth& latest = *byIndex.rbegin()->second;
-    const UnitScale unit = unitScale(latest.unit);
-    const int lastIndex = byIndex.rbegin()->first;
-    std::vector<const SeriesMonth*> months;
+    History history;
+    history.latest = byIndex.rbegin()->second;
+    const UnitScale unit = unitScale(history.latest->unit);
+    history.lastIndex = byIndex.rbegin()->first;
     for (const auto& [index, month] : byIndex) {
-        if (index <= lastIndex - kMostMonths || !unitScale(month->unit).sameKindAs(unit)) {
+        if (index <= history.lastIndex - kMostMonths || !unitScale(month->unit).sameKindAs(unit)) {
             continue;
         }
         if (!month->isComplete()) {
@@ -295,47 +393,99 @@ std::optional<Forecast> forecastNextMonth(const MonthSeries& series, const Offic
                 continue;
             }
         }
-        months.push_back(month);
+        history.months.push_back(month);
     }
-    if (months.empty()) {
+    if (history.months.empty()) {
         return std::nullopt;
     }
+    history.weights = DayWeights::learn(history.months, calendar);
+    std::vector<double> positive;
+    for (const SeriesMonth* month : history.months) {
+        const double load = history.weights.knownLoad(*month, calendar);
+        const double quantity = std::max(0.0, month->total() * unitScale(month->unit).toBase);
+        history.plainLevels.push_back(load > 0 ? quantity / load : 0.0);
+        if (history.plainLevels.back() > 0) {
+            positive.push_back(history.plainLevels.back());
+        }
+    }
+    if (positive.empty()) {
+        return history;
+    }
+    // A month of zeros amid figures is a very low month, not a hole in the logarithm.
+    const double lowest = robust::median(positive) / 100.0;
+    for (std::size_t i = 0; i < history.months.size(); ++i) {
+        const SeriesMonth& month = *history.months[i];
+        history.levels.push_back({monthIndex(month.year, month.month), month.month - 1,
+                                  std::log(std::max(lowest, history.plainLevels[i]))});
+    }
+    return history;
+}
+
+}  // namespace
+
+SharedSeason sharedSeason(const std::vector<MonthSeries>& ingredients, const OfficeCalendar& calendar) {
+    constexpr std::size_t kFewestIngredients = 3;
+    std::array<std::vector<double>, 12> factors;
+    for (const MonthSeries& series : ingredients) {
+        const std::optional<History> history = historyOf(series, calendar);
+        if (!history || history->levels.size() < static_cast<std::size_t>(kSeasonalMonths)) {
+            continue;
+        }
+        const std::vector<Level>& levels = history->levels;
+        std::vector<double> logs;
+        for (const Level& level : levels) {
+            logs.push_back(level.log);
+        }
+        const LastingChange lasting = lastingChangeOf(levels, logs);
+        const double slope = learnWithChange(levels, logs, lasting, {}).slope;
+        std::vector<double> unchanged;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            unchanged.push_back(logs[i] - (lasting.split > 0 && i >= lasting.split ? lasting.change : 0.0));
+        }
+        const std::array<Sighted, 12> sighted = sightedSeason(levels, unchanged, slope);
+        for (std::size_t m = 0; m < factors.size(); ++m) {
+            if (sighted[m].sightings > 0) {
+                factors[m].push_back(sighted[m].factor);
+            }
+        }
+    }
+    SharedSeason shared;
+    for (std::size_t m = 0; m < factors.size(); ++m) {
+        if (factors[m].size() >= kFewestIngredients) {
+            shared.factors[m] = robust::median(factors[m]);
+        }
+    }
+    return shared;
+}
+
+std::optional<Forecast> forecastNextMonth(const MonthSeries& series, const OfficeCalendar& calendar,
+                                          const SharedSeason& shared) {
+    const std::optional<History> history = historyOf(series, calendar);
+    if (!history) {
+        return std::nullopt;
+    }
+    const SeriesMonth& latest = *history->latest;
+    const UnitScale unit = unitScale(latest.unit);
+    const int lastIndex = history->lastIndex;
 
     Forecast forecast;
     forecast.year = (lastIndex + 1) / 12;
     forecast.month = (lastIndex + 1) % 12 + 1;
     forecast.unit = latest.unit;
-    forecast.historyMonths = static_cast<int>(months.size());
-
-    const DayWeights weights = DayWeights::learn(months, calendar);
-    std::vector<double> plainLevels;
-    std::vector<double> positive;
-    for (const SeriesMonth* month : months) {
-        const double load = weights.knownLoad(*month, calendar);
-        const double quantity = std::max(0.0, month->total() * unitScale(month->unit).toBase);
-        plainLevels.push_back(load > 0 ? quantity / load : 0.0);
-        if (plainLevels.back() > 0) {
-            positive.push_back(plainLevels.back());
-        }
-    }
-    if (positive.empty()) {
+    forecast.historyMonths = static_cast<int>(history->months.size());
+    if (history->levels.empty()) {
         return forecast;  // only zeros: 0 in [0, 0]
     }
-    // A month of zeros amid figures is a very low month, not a hole in the logarithm.
-    const double lowest = robust::median(positive) / 100.0;
-    std::vector<Level> levels;
-    for (std::size_t i = 0; i < months.size(); ++i) {
-        levels.push_back({monthIndex(months[i]->year, months[i]->month), months[i]->month - 1,
-                          std::log(std::max(lowest, plainLevels[i]))});
-    }
 
-    const double expectedLog = fit(levels).predict(lastIndex + 1);
+    const std::vector<Level>& levels = history->levels;
+    const double expectedLog = fit(levels, shared).predict(lastIndex + 1);
     const double halfWidth = kZ80 * errorSigma(levels);
-    const double load = weights.monthLoad(forecast.year, forecast.month, calendar) / unit.toBase;
+    const double load = history->weights.monthLoad(forecast.year, forecast.month, calendar) / unit.toBase;
     forecast.expected = std::exp(expectedLog) * load;
     forecast.low80 = std::exp(expectedLog - halfWidth) * load;
     forecast.high80 = std::exp(expectedLog + halfWidth) * load;
 
+    const std::vector<double>& plainLevels = history->plainLevels;
     const std::size_t recent = std::min<std::size_t>(plainLevels.size(), 3);
     if (robust::median(std::vector<double>(plainLevels.end() - static_cast<std::ptrdiff_t>(recent),
                                            plainLevels.end())) <= 0) {

@@ -4,6 +4,7 @@
 #include "core/utils/unit_scale.h"
 
 #include <QHash>
+#include <algorithm>
 
 std::vector<ForecastRow> forecastRowsInPanelOrder(const std::vector<IngredientForecast>& forecasts,
                                                   const ItemsByName& itemsByName,
@@ -16,13 +17,27 @@ std::vector<ForecastRow> forecastRowsInPanelOrder(const std::vector<IngredientFo
         entries.push_back(std::move(entry));
         byName.insert(forecast.itemName, &forecast);
     }
+    // The panel keeps a group per category id, so that an item without a category, one whose category
+    // the list lacks and one the items do not name are three groups titled Autres, the first of them
+    // sorted first. The list heads its rows by the category's title: those become one group, last.
+    const auto known = [&categories](const QString& key) {
+        return std::any_of(categories.begin(), categories.end(),
+                           [&key](const Category& category) { return category.category_id() == key; });
+    };
     std::vector<ForecastRow> rows;
+    std::vector<ForecastRow> others;
     rows.reserve(forecasts.size());
     for (const CategorySection& section : buildLeftPanel(entries, itemsByName, categories)) {
+        std::vector<ForecastRow>& into = known(section.key) ? rows : others;
         for (const IngredientEntry& entry : section.items) {
-            rows.push_back({section.category_name, section.category_icon, *byName.value(entry.item_name)});
+            into.push_back({section.category_name, section.category_icon, *byName.value(entry.item_name)});
         }
     }
+    // By name as within any group: code units, no locale.
+    std::stable_sort(others.begin(), others.end(), [](const ForecastRow& a, const ForecastRow& b) {
+        return a.ingredient.itemName < b.ingredient.itemName;
+    });
+    rows.insert(rows.end(), others.begin(), others.end());
     return rows;
 }
 

@@ -16,7 +16,9 @@ struct ForecastRow {
     IngredientForecast ingredient;
 };
 
-// Grouped and ordered as buildLeftPanel groups and orders the month's ingredients.
+// Grouped and ordered as buildLeftPanel groups and orders the month's ingredients, except that the
+// ingredients of no known category (no category, one the categories lack, no reference item) make one
+// group titled Autres, last, by name.
 std::vector<ForecastRow> forecastRowsInPanelOrder(const std::vector<IngredientForecast>& forecasts,
                                                   const ItemsByName& itemsByName,
                                                   const std::vector<Category>& categories);

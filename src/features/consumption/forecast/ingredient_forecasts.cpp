@@ -31,8 +31,23 @@ std::optional<MonthQuantity> quantityIn(const std::shared_ptr<const MonthIngredi
     return MonthQuantity{found->second.total, found->second.unit};
 }
 
-// The months of `itemName` from its first month with figures on.
-MonthSeries seriesOf(const ForecastInput& input, const QString& itemName) {
+std::optional<double> inUnit(const std::optional<MonthQuantity>& quantity, const UnitScale& target) {
+    if (!quantity) {
+        return std::nullopt;
+    }
+    if (quantity->quantity == 0.0) {
+        return 0.0;
+    }
+    const UnitScale from = unitScale(quantity->unit.value_or(QString()));
+    if (!from.sameKindAs(target)) {
+        return std::nullopt;
+    }
+    return quantity->quantity * from.toBase / target.toBase;
+}
+
+}  // namespace
+
+MonthSeries ingredientSeries(const ForecastInput& input, const QString& itemName) {
     MonthSeries series;
     const Period running = period::containing(input.today);
     std::optional<QString> unit;
@@ -60,22 +75,6 @@ MonthSeries seriesOf(const ForecastInput& input, const QString& itemName) {
     }
     return series;
 }
-
-std::optional<double> inUnit(const std::optional<MonthQuantity>& quantity, const UnitScale& target) {
-    if (!quantity) {
-        return std::nullopt;
-    }
-    if (quantity->quantity == 0.0) {
-        return 0.0;
-    }
-    const UnitScale from = unitScale(quantity->unit.value_or(QString()));
-    if (!from.sameKindAs(target)) {
-        return std::nullopt;
-    }
-    return quantity->quantity * from.toBase / target.toBase;
-}
-
-}  // namespace
 
 Period forecastPeriod(Period month) {
     return shifted(month, 1);
@@ -106,14 +105,24 @@ std::vector<IngredientForecast> forecastIngredients(const ForecastInput& input,
         }
     }
 
+    std::vector<MonthSeries> allSeries;
+    for (const QString& name : names) {
+        allSeries.push_back(ingredientSeries(input, name));
+    }
+    // The offices' year shows in every ingredient: learnt from them together, a month seen once is not
+    // taken for a season by one ingredient's accident.
+    const SharedSeason shared = sharedSeason(allSeries, calendar);
+    const SharedSeasonBefore sharedBefore = sharedSeasonsOf(allSeries, calendar);
+
     std::vector<IngredientForecast> forecasts;
     forecasts.reserve(names.size());
+    std::size_t at = 0;
     for (const QString& name : names) {
         IngredientForecast made;
         made.itemName = name;
-        const MonthSeries series = seriesOf(input, name);
-        made.forecast = forecastNextMonth(series, calendar);
-        made.record = trackRecord(series, calendar);
+        const MonthSeries& series = allSeries[at++];
+        made.forecast = forecastNextMonth(series, calendar, shared);
+        made.record = trackRecord(series, calendar, sharedBefore);
         made.lastMonth = quantityIn(chosen, name);
         made.sameMonthLastYear = quantityIn(lastYear, name);
         made.actual = quantityIn(input.next, name);

@@ -58,5 +58,10 @@ struct ForecastInput {
 std::vector<IngredientForecast> forecastIngredients(
     const ForecastInput& input, const OfficeCalendar& calendar = OfficeCalendar::french());
 
+// The series an ingredient is forecast from: the window's months from its first month with figures
+// on, a month read without it a month of zero in the unit it was last refilled in, the running month
+// known up to yesterday.
+MonthSeries ingredientSeries(const ForecastInput& input, const QString& itemName);
+
 // The month after `month`.
 Period forecastPeriod(Period month);

@@ -1,9 +1,8 @@
 #include "features/consumption/forecast/track_record.h"
 
-#include "features/consumption/forecast/backtest.h"
-
-std::optional<TrackRecord> trackRecord(const MonthSeries& series, const OfficeCalendar& calendar) {
-    const std::vector<BacktestMonth> months = backtest(series, TrackRecord::kMonths, calendar);
+std::optional<TrackRecord> trackRecord(const MonthSeries& series, const OfficeCalendar& calendar,
+                                       const SharedSeasonBefore& shared) {
+    const std::vector<BacktestMonth> months = backtest(series, TrackRecord::kMonths, calendar, shared);
     const std::optional<double> methodError = meanAbsolutePercentError(months, Guess::method);
     if (!methodError) {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/consumption/forecast/backtest.h"
 #include "features/consumption/forecast/month_series.h"
 #include "features/consumption/forecast/office_calendar.h"
 
@@ -17,6 +18,8 @@ struct TrackRecord {
 };
 
 // The forecast made for each of the last six complete months from the months before it, against what
-// the month was; none when no such month has a forecast and an actual above zero.
+// the month was (with the season shared before it, if given); none when no such month has a forecast and
+// an actual above zero.
 std::optional<TrackRecord> trackRecord(const MonthSeries& series,
-                                       const OfficeCalendar& calendar = OfficeCalendar::french());
+                                       const OfficeCalendar& calendar = OfficeCalendar::french(),
+                                       const SharedSeasonBefore& shared = {});
