@@ -70,4 +70,26 @@ TEST(OfficeCalendar, AnotherCountryChangesOnlyTheHolidays) {
     EXPECT_EQ(other.kindOf(QDate(2026, 5, 3)), DayKind::sundayOrHoliday);
 }
 
+// The kinds worked out in whole numbers, against Qt's own weekdays and date arithmetic, over thirty
+// years of days (leap years, centuries, Easter early and late).
+TEST(OfficeCalendar, EveryDayHasTheKindItsDateGives) {
+    const OfficeCalendar& calendar = OfficeCalendar::french();
+    for (QDate date(1999, 1, 1); date <= QDate(2030, 12, 31); date = date.addDays(1)) {
+        const qint64 afterEaster = easterSunday(date.year()).daysTo(date);
+        const bool holiday =
+            (date.month() == 1 && date.day() == 1) || (date.month() == 5 && date.day() == 1) ||
+            (date.month() == 5 && date.day() == 8) || (date.month() == 7 && date.day() == 14) ||
+            (date.month() == 8 && date.day() == 15) || (date.month() == 11 && date.day() == 1) ||
+            (date.month() == 11 && date.day() == 11) || (date.month() == 12 && date.day() == 25) ||
+            afterEaster == 1 || afterEaster == 39 || afterEaster == 50;
+        const DayKind expected = date.dayOfWeek() == Qt::Sunday || holiday ? DayKind::sundayOrHoliday
+                                 : date.dayOfWeek() == Qt::Saturday        ? DayKind::saturday
+                                                                           : DayKind::working;
+        ASSERT_EQ(calendar.kindOf(date.year(), date.month(), date.day()), expected)
+            << date.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(calendar.isHoliday(date.year(), date.month(), date.day()), holiday)
+            << date.toString(Qt::ISODate).toStdString();
+    }
+}
+
 }  // namespace

@@ -10,12 +10,13 @@ DayWeights DayWeights::learn(const std::vector<const SeriesMonth*>& months, cons
     for (const SeriesMonth* month : months) {
         std::array<double, kDayKinds> sums{};
         std::array<int, kDayKinds> counts{};
-        for (int day = 1; day <= month->knownDays(); ++day) {
-            ++counts[static_cast<std::size_t>(calendar.kindOf(QDate(month->year, month->month, day)))];
+        const int known = month->knownDays();
+        for (int day = 1; day <= known; ++day) {
+            ++counts[static_cast<std::size_t>(calendar.kindOf(month->year, month->month, day))];
         }
         for (const auto& [date, quantity] : month->days) {
-            if (month->isKnownDay(date)) {
-                sums[static_cast<std::size_t>(calendar.kindOf(date))] += quantity;
+            if (const int day = month->knownDayOf(date)) {
+                sums[static_cast<std::size_t>(calendar.kindOf(month->year, month->month, day))] += quantity;
             }
         }
         const auto working = static_cast<std::size_t>(DayKind::working);
@@ -41,7 +42,7 @@ DayWeights DayWeights::learn(const std::vector<const SeriesMonth*>& months, cons
 double DayWeights::loadOfDays(int year, int month, int days, const OfficeCalendar& calendar) const {
     double load = 0.0;
     for (int day = 1; day <= days; ++day) {
-        load += of(calendar.kindOf(QDate(year, month, day)));
+        load += of(calendar.kindOf(year, month, day));
     }
     return load;
 }
@@ -51,5 +52,5 @@ double DayWeights::knownLoad(const SeriesMonth& month, const OfficeCalendar& cal
 }
 
 double DayWeights::monthLoad(int year, int month, const OfficeCalendar& calendar) const {
-    return loadOfDays(year, month, QDate(year, month, 1).daysInMonth(), calendar);
+    return loadOfDays(year, month, daysInMonth(year, month), calendar);
 }

@@ -386,8 +386,9 @@ std::optional<History> historyOf(const MonthSeries& series, const OfficeCalendar
         }
         if (!month->isComplete()) {
             int working = 0;
-            for (int day = 1; day <= month->knownDays(); ++day) {
-                working += calendar.kindOf(QDate(month->year, month->month, day)) == DayKind::working ? 1 : 0;
+            const int known = month->knownDays();
+            for (int day = 1; day <= known; ++day) {
+                working += calendar.kindOf(month->year, month->month, day) == DayKind::working ? 1 : 0;
             }
             if (working < kFewestRunningWorkingDays) {
                 continue;

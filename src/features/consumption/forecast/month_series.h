@@ -7,6 +7,10 @@
 #include <vector>
 
 // One month of an ingredient as the back office gave it.
+// The length of a Gregorian month. Asked for every month of every forecast: worked out in whole
+// numbers, without a date's conversions.
+int daysInMonth(int year, int month);
+
 struct SeriesMonth {
     int year = 0;
     int month = 0;  // 1 to 12
@@ -22,6 +26,8 @@ struct SeriesMonth {
     int knownDays() const;
     // Whether a day of `days` belongs to the month's known days.
     bool isKnownDay(const QDate& date) const;
+    // Its day of the month when it does (1 to knownDays()), 0 when it does not.
+    int knownDayOf(const QDate& date) const;
     // The sum of the known days.
     double total() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <array>
 #include <vector>
 
 // What a day is for the offices the machines stand in: the load of a month follows how many days of
@@ -27,10 +28,26 @@ public:
 
     DayKind kindOf(const QDate& date) const;
     bool isHoliday(const QDate& date) const;
+    // The same for a day given by its parts: asked of every day of every month of every forecast, it
+    // is worked out in whole numbers, without a date's conversions.
+    DayKind kindOf(int year, int month, int day) const;
+    bool isHoliday(int year, int month, int day) const;
 
 private:
+    // Worked out from the rules, for the years outside the tables (and to make them).
+    bool isHolidayByRule(int year, int month, int day) const;
+    DayKind kindByRule(int year, int month, int day) const;
+    // The holidays' Julian days, sorted, for kFirstYear to kLastYear.
+    bool isHolidayInTable(qint64 julianDay) const;
+
+    static constexpr int kFirstYear = 1970;
+    static constexpr int kLastYear = 2199;
+
     std::vector<FixedHoliday> fixed_;
     std::vector<int> daysAfterEaster_;
+    std::vector<qint64> holidays_;
+    // Each month's days by kind, for kFirstYear to kLastYear: (year - kFirstYear) * 12 + month - 1.
+    std::vector<std::array<DayKind, 31>> monthKinds_;
 };
 
 // Easter Sunday of a Gregorian year (the anonymous Gregorian computus).
