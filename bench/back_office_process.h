@@ -12,14 +12,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
 
 namespace bench {
+
+// What a benchmark on a large company is asked: [large|huge] [RUNS].
+struct Arguments {
+    std::string scaleName;
+    demo::Scale scale = demo::Scale::large;
+    int runs = 1;
+};
+
+// The arguments, or none after saying the usage of `name` on standard error (a small company is no
+// benchmark).
+inline std::optional<Arguments> arguments(int argc, char** argv, const char* name, int defaultRuns) {
+    Arguments parsed;
+    parsed.scaleName = argc > 1 ? argv[1] : "large";
+    parsed.runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : defaultRuns;
+    const std::optional<demo::Scale> scale = demo::parseScale(parsed.scaleName);
+    if (!scale || *scale == demo::Scale::small) {
+        std::fprintf(stderr, "usage: %s [large|huge] [RUNS]\n", name);
+        return std::nullopt;
+    }
+    parsed.scale = *scale;
+    return parsed;
+}
 
 struct Ports {
     int api = 0;

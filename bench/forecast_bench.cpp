@@ -83,16 +83,16 @@ double bareFetchMs(int apiPort, const std::string& key, const std::vector<Period
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string scaleName = argc > 1 ? argv[1] : "large";
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const auto scale = demo::parseScale(scaleName);
-    if (!scale || *scale == demo::Scale::small) {
-        std::fprintf(stderr, "usage: forecast_bench [large|huge] [RUNS]\n");
+    const std::optional<bench::Arguments> arguments = bench::arguments(argc, argv, "forecast_bench", 5);
+    if (!arguments) {
         return 2;
     }
+    const std::string& scaleName = arguments->scaleName;
+    const int runs = arguments->runs;
+    const demo::Scale scale = arguments->scale;
     // Before any thread exists: the child gets a clean copy of the process.
     pid_t child = 0;
-    const std::optional<bench::Ports> ports = bench::startBackOffice(*scale, kToday, child);
+    const std::optional<bench::Ports> ports = bench::startBackOffice(scale, kToday, child);
     if (!ports) {
         std::fprintf(stderr, "the back office did not start\n");
         return 1;

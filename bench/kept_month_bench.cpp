@@ -182,20 +182,20 @@ StoreSize keepTwoYears(MonthSource& months) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string scaleName = argc > 1 ? argv[1] : "large";
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const auto scale = demo::parseScale(scaleName);
-    if (!scale || *scale == demo::Scale::small) {
-        std::fprintf(stderr, "usage: kept_month_bench [large|huge] [RUNS]\n");
+    const std::optional<bench::Arguments> arguments = bench::arguments(argc, argv, "kept_month_bench", 3);
+    if (!arguments) {
         return 2;
     }
+    const std::string& scaleName = arguments->scaleName;
+    const int runs = arguments->runs;
+    const demo::Scale scale = arguments->scale;
     QTemporaryDir logs;
     const std::string logPath = QDir(logs.path()).filePath(QStringLiteral("requests.log")).toStdString();
     // Before any thread exists: the children get a clean copy of the process.
     pid_t child = 0, lateChild = 0;
-    const std::optional<bench::Ports> ports = bench::startBackOffice(*scale, kToday, child, {{}, logPath});
+    const std::optional<bench::Ports> ports = bench::startBackOffice(scale, kToday, child, {{}, logPath});
     const std::optional<bench::Ports> latePorts =
-        bench::startBackOffice(*scale, kToday, lateChild, {std::chrono::milliseconds(3000), {}});
+        bench::startBackOffice(scale, kToday, lateChild, {std::chrono::milliseconds(3000), {}});
     if (!ports || !latePorts) {
         std::fprintf(stderr, "the back office did not start\n");
         return 1;

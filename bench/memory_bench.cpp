@@ -7,8 +7,8 @@
 // The back office runs in a child process so that its own copies of the documents (generation,
 // cache, the reply being sent) stay out of the figures.
 
-#include "bench_support.h"
 #include "back_office_process.h"
+#include "bench_support.h"
 #include "civil_date.h"
 #include "clock.h"
 #include "core/json/reading_buffers.h"
@@ -45,7 +45,6 @@ constexpr int kYear = 2026;
 constexpr int kLargeMonth = 2;
 constexpr int kSmallMonth = 3;
 constexpr int kToday = 2;
-
 
 // Shows a month in the operator view's state, as the view does: the month loaded, its first
 // ingredient chosen and its grid built. The month stays until the next one replaces it.
@@ -87,7 +86,8 @@ int main(int argc, char** argv) {
     }
     // Before any thread exists: the child gets a clean copy of the process.
     pid_t child = 0;
-    const std::optional<bench::Ports> ports = bench::startBackOffice(*scale, {kYear, kSmallMonth, kToday}, child);
+    const std::optional<bench::Ports> ports =
+        bench::startBackOffice(*scale, {kYear, kSmallMonth, kToday}, child);
     if (!ports) {
         std::fprintf(stderr, "the back office did not start\n");
         return 1;

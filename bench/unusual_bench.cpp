@@ -65,23 +65,24 @@ double bareFetchMs(int apiPort, const std::string& key) {
 }
 
 bool shown(const UnusualRefillsState& view) {
-    return QTest::qWaitFor([&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 300000) &&
+    return QTest::qWaitFor([&] { return view.contentState() != MonthViewState::ContentState::Loading; },
+                           300000) &&
            view.contentState() == MonthViewState::ContentState::Data;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string scaleName = argc > 1 ? argv[1] : "large";
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const auto scale = demo::parseScale(scaleName);
-    if (!scale || *scale == demo::Scale::small) {
-        std::fprintf(stderr, "usage: unusual_bench [large|huge] [RUNS]\n");
+    const std::optional<bench::Arguments> arguments = bench::arguments(argc, argv, "unusual_bench", 3);
+    if (!arguments) {
         return 2;
     }
+    const std::string& scaleName = arguments->scaleName;
+    const int runs = arguments->runs;
+    const demo::Scale scale = arguments->scale;
     // Before any thread exists: the child gets a clean copy of the process.
     pid_t child = 0;
-    const std::optional<bench::Ports> ports = bench::startBackOffice(*scale, kToday, child);
+    const std::optional<bench::Ports> ports = bench::startBackOffice(scale, kToday, child);
     if (!ports) {
         std::fprintf(stderr, "the back office did not start\n");
         return 1;
@@ -115,7 +116,8 @@ int main(int argc, char** argv) {
         UnusualRefillsState view(backOffice.services(), chosenMonth);
         view.componentComplete();
         if (!shown(view)) {
-            std::fprintf(stderr, "the unusual refills did not show: %s\n", qPrintable(view.load()->errorText()));
+            std::fprintf(stderr, "the unusual refills did not show: %s\n",
+                         qPrintable(view.load()->errorText()));
             return 1;
         }
         viewMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
@@ -123,17 +125,19 @@ int main(int argc, char** argv) {
             peakMb = std::max(peakMb, (bench::statusKb("VmHWM") - before) / 1024.0);
         }
         if (run == 0) {
-            std::printf("flagged %zu of %d pairs (%d left out for too few visits)\n", view.findings()->refills.size(),
-                        view.findings()->pairsLookedAt, view.findings()->pairsTooFewVisits);
+            std::printf("flagged %zu of %d pairs (%d left out for too few visits)\n",
+                        view.findings()->refills.size(), view.findings()->pairsLookedAt,
+                        view.findings()->pairsTooFewVisits);
         }
     }
     const double largestMb = static_cast<double>(largest) / (1024.0 * 1024.0);
     std::printf("%s company, %d runs\n", scaleName.c_str(), runs);
     std::printf("bare fetch of the seven documents: %8.1f ms (median)\n", median(fetchMs));
-    std::printf("opening the view to the list:      %8.1f ms (median)  ratio %.2f (goal <= 1.3)\n", median(viewMs),
-                median(viewMs) / median(fetchMs));
+    std::printf("opening the view to the list:      %8.1f ms (median)  ratio %.2f (goal <= 1.3)\n",
+                median(viewMs), median(viewMs) / median(fetchMs));
     std::printf("largest document:                  %8.1f MB\n", largestMb);
-    std::printf("peak resident increase:            %8.1f MB  ratio %.2f (goal <= 2)\n", peakMb, peakMb / largestMb);
+    std::printf("peak resident increase:            %8.1f MB  ratio %.2f (goal <= 2)\n", peakMb,
+                peakMb / largestMb);
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     return 0;

@@ -119,6 +119,32 @@ protected:
         return contentsOf(*dialog->answer);
     }
 
+    // The operator month's target on a back office.
+    static std::string operatorTarget(int year, int month) {
+        return "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(year) +
+               "&month=" + std::to_string(month);
+    }
+    // The small demo company's months by operator from August 2025 to February 2026 (the unusual
+    // refills of February and their history) on `backOffice`; November answers 500 when `failingNovember`.
+    static void serveUnusualRefillsMonths(TestHttpServer& backOffice, bool failingNovember) {
+        const demo::Company company =
+            demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
+        for (int month = 8; month <= 14; ++month) {
+            const int year = month > 12 ? 2026 : 2025;
+            const int m = month > 12 ? month - 12 : month;
+            if (m == 11 && failingNovember) {
+                backOffice.answer(operatorTarget(year, m),
+                                  {500, std::string("application/json"), R"({"error": "down"})", {}});
+                continue;
+            }
+            const demo::MonthData data =
+                demo::generateMonth(company, year, m, QDate(year, m, 1).daysInMonth());
+            backOffice.answer(
+                operatorTarget(year, m),
+                {200, std::string("application/json"), demo::operatorDocument(company, data), {}});
+        }
+    }
+
     demo::test::TestServer server;
     QTemporaryDir dir;
     // The ingredients of the last month a button exported, in the panel's order.
@@ -605,20 +631,8 @@ TEST_F(ExportCommandTest, TheForecastIsNamedAfterTheMonthItForecastsWhicheverWay
 // this computer and asks the back office for the month alone. A kept month is exported only when
 // --offline asks for it, and then it says how old it is.
 TEST_F(ExportCommandTest, KeptMonthsServeAsHistoryAndAloneWithOffline) {
-    const demo::Company company =
-        demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
     TestHttpServer backOffice;
-    const auto target = [](int year, int month) {
-        return "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(year) +
-               "&month=" + std::to_string(month);
-    };
-    for (int month = 8; month <= 14; ++month) {
-        const int year = month > 12 ? 2026 : 2025;
-        const int m = month > 12 ? month - 12 : month;
-        const demo::MonthData data = demo::generateMonth(company, year, m, QDate(year, m, 1).daysInMonth());
-        backOffice.answer(target(year, m),
-                          {200, std::string("application/json"), demo::operatorDocument(company, data), {}});
-    }
+    serveUnusualRefillsMonths(backOffice, false);
     const QString url = backOffice.baseUrl() + QStringLiteral("/api");
     const QString key = QStringLiteral("any key");
     const QStringList arguments = {QStringLiteral("export"), QStringLiteral("unusual"),
@@ -635,9 +649,10 @@ TEST_F(ExportCommandTest, KeptMonthsServeAsHistoryAndAloneWithOffline) {
     EXPECT_EQ(again.standardOutput, first.standardOutput);
     EXPECT_TRUE(again.standardError.isEmpty()) << again.standardError.toStdString();
     EXPECT_EQ(backOffice.count(operatorPath), 8) << "the month alone is asked again";
-    EXPECT_EQ(backOffice.targetCounts(operatorPath)[target(2026, 2)], 2);
+    EXPECT_EQ(backOffice.targetCounts(operatorPath)[operatorTarget(2026, 2)], 2);
 
-    backOffice.answer(target(2026, 2), {503, std::string("application/json"), R"({"error": "down"})", {}});
+    backOffice.answer(operatorTarget(2026, 2),
+                      {503, std::string("application/json"), R"({"error": "down"})", {}});
     const Outcome down = exportWith(arguments, key);
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_TRUE(down.standardOutput.isEmpty());
@@ -668,22 +683,8 @@ TEST_F(ExportCommandTest, KeptMonthsServeAsHistoryAndAloneWithOffline) {
 }
 
 TEST_F(ExportCommandTest, TheUnusualRefillsNameTheHistoryMonthsTheyHadToDoWithout) {
-    const demo::Company company =
-        demo::generateCompany(demo::test::TestServer::defaultConfig().seed, demo::Scale::small);
     TestHttpServer backOffice;
-    for (int month = 8; month <= 14; ++month) {
-        const int year = month > 12 ? 2026 : 2025;
-        const int m = month > 12 ? month - 12 : month;
-        const std::string target = "/api/results/monthly-breakdown-by-operator?year=" + std::to_string(year) +
-                                   "&month=" + std::to_string(m);
-        if (m == 11) {
-            backOffice.answer(target, {500, std::string("application/json"), R"({"error": "down"})", {}});
-            continue;
-        }
-        const demo::MonthData data = demo::generateMonth(company, year, m, QDate(year, m, 1).daysInMonth());
-        backOffice.answer(target,
-                          {200, std::string("application/json"), demo::operatorDocument(company, data), {}});
-    }
+    serveUnusualRefillsMonths(backOffice, true);
     const QString url = backOffice.baseUrl() + QStringLiteral("/api");
     const QString key = QStringLiteral("any key");
     const QStringList arguments = {QStringLiteral("export"), QStringLiteral("unusual"),
