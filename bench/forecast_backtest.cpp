@@ -1,10 +1,11 @@
 // The forecast against the two plain guesses: each of the last 12 months of every ingredient forecast
 // from the months before it. On synthetic trade histories over several seeds, and on the demo company's
-// 24 months (April 2024 to March 2026, the history the demo back office's tests serve) read the way the
-// Forecast view reads them: its consumption documents through the app's reader, reduced to the months'
-// ingredients, each ingredient's series as the view builds it. Prints the mean absolute percentage
-// errors of the method, of the same month last year and of the mean of the last three months, and how
-// often the 80 % interval held the outcome. Run by hand: forecast_backtest [seeds] [demo seeds].
+// 24 months (April 2024 to March 2026, the history the demo back office's tests serve), small and large,
+// read the way the Forecast view reads them: its consumption documents through the app's reader,
+// reduced to the months' ingredients, each ingredient's series as the view builds it. Prints the mean
+// absolute percentage errors of the method, of the same month last year and of the mean of the last
+// three months, and how often the 80 % interval held the outcome. Run by hand: forecast_backtest
+// [seeds] [demo seeds].
 
 #include "features/consumption/forecast/backtest.h"
 #include "features/consumption/forecast/forecast_months.h"
@@ -192,8 +193,8 @@ void syntheticFigures(int seeds) {
 }
 
 // The demo company's 24 months as the Forecast view has them when March 2026 is chosen and over.
-ForecastInput demoHistory(std::uint64_t seed) {
-    const demo::Company company = demo::generateCompany(seed, demo::Scale::small);
+ForecastInput demoHistory(std::uint64_t seed, demo::Scale scale) {
+    const demo::Company company = demo::generateCompany(seed, scale);
     ForecastInput input;
     for (int index = 0; index < ForecastInput::kHistoryMonths; ++index) {
         const QDate first = QDate(kDemoFirstYear, kDemoFirstMonth, 1).addMonths(index);
@@ -212,8 +213,8 @@ ForecastInput demoHistory(std::uint64_t seed) {
 }
 
 // Each ingredient the view lists, backtested on the series the view forecasts it from.
-std::map<QString, std::vector<BacktestMonth>> demoBacktest(std::uint64_t seed) {
-    const ForecastInput input = demoHistory(seed);
+std::map<QString, std::vector<BacktestMonth>> demoBacktest(std::uint64_t seed, demo::Scale scale) {
+    const ForecastInput input = demoHistory(seed, scale);
     std::vector<QString> names;
     std::vector<MonthSeries> series;
     for (const IngredientForecast& listed : forecastIngredients(input)) {
@@ -229,17 +230,17 @@ std::map<QString, std::vector<BacktestMonth>> demoBacktest(std::uint64_t seed) {
     return byIngredient;
 }
 
-void demoFigures(int seeds) {
+void demoFigures(int seeds, demo::Scale scale, const char* scaleName) {
     constexpr int kNameWidth = 26;
     const QDate firstTested = QDate(kDemoFirstYear, kDemoFirstMonth, 1).addMonths(kYear);
     const QDate lastTested = firstTested.addMonths(kTestedMonths - 1);
     std::printf(
-        "The demo company (small): each month of %s to %s forecast from the months before it "
+        "The demo company (%s): each month of %s to %s forecast from the months before it "
         "(ingredients with a year of history)\n\n",
-        firstTested.toString(QStringLiteral("yyyy-MM")).toStdString().c_str(),
+        scaleName, firstTested.toString(QStringLiteral("yyyy-MM")).toStdString().c_str(),
         lastTested.toString(QStringLiteral("yyyy-MM")).toStdString().c_str());
 
-    const std::map<QString, std::vector<BacktestMonth>> first = demoBacktest(1);
+    const std::map<QString, std::vector<BacktestMonth>> first = demoBacktest(1, scale);
     std::vector<BacktestMonth> all;
     std::vector<BacktestMonth> late;
     printHeader("seed 1, ingredient", kNameWidth);
@@ -263,7 +264,7 @@ void demoFigures(int seeds) {
     for (int seed = 1; seed <= seeds; ++seed) {
         std::vector<BacktestMonth> ofSeed;
         for (const auto& [name, months] :
-             seed == 1 ? first : demoBacktest(static_cast<std::uint64_t>(seed))) {
+             seed == 1 ? first : demoBacktest(static_cast<std::uint64_t>(seed), scale)) {
             const std::vector<BacktestMonth> kept = comparable(months);
             ofSeed.insert(ofSeed.end(), kept.begin(), kept.end());
         }
@@ -281,6 +282,10 @@ int main(int argc, char** argv) {
     const int demoSeeds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
     syntheticFigures(seeds);
     std::printf("\n\n");
-    demoFigures(demoSeeds);
+    // The small company is the one the demo shows; on the large one a month's own noise (a fleet's
+    // visits fall as they fall) is a small part of what the plain guesses miss.
+    demoFigures(demoSeeds, demo::Scale::small, "small");
+    std::printf("\n\n");
+    demoFigures(demoSeeds, demo::Scale::large, "large");
     return 0;
 }
