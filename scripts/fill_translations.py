@@ -126,6 +126,7 @@ GLOSSARY = {
     "Offline — figures of %1": "Hors ligne — chiffres du %1",
     "Figures of %1": "Chiffres du %1",
     "Months kept on this computer": "Mois conservés sur cet ordinateur",
+    "The ingredient's months and its forecast": "Les mois de l'ingrédient et sa prévision",
     "Forget kept months": "Oublier les mois conservés",
     "Kept months forgotten": "Mois conservés oubliés",
     "The kept months could not be forgotten": "Les mois conservés n'ont pas pu être oubliés",

@@ -640,4 +640,11 @@
             <translation>Hors ligne — chiffres du %1</translation>
         </message>
     </context>
+    <context>
+        <name>ForecastChart</name>
+        <message>
+            <source>The ingredient's months and its forecast</source>
+            <translation>Les mois de l'ingrédient et sa prévision</translation>
+        </message>
+    </context>
 </TS>

@@ -19,13 +19,13 @@ import pyatspi
 # other entries of the sidebar.
 VIEWS = {
     "en": [("Dashboard", False), ("Consumption", True), ("By Machine Type", True), ("By Operator", True),
-           ("Unusual refills", False)],
+           ("Unusual refills", False), ("Forecast", False)],
     "fr": [("Tableau de bord", False), ("Consommation", True), ("Par type de machine", True),
-           ("Par opérateur", True), ("Remplissages inhabituels", False)],
+           ("Par opérateur", True), ("Remplissages inhabituels", False), ("Prévisions", False)],
 }
 OTHER_ENTRIES = {"About", "Logout", "À propos", "Déconnexion"}
 # The views whose data is a list of rows rather than an ingredient panel and its detail.
-LIST_VIEWS = {"Unusual refills", "Remplissages inhabituels"}
+LIST_VIEWS = {"Unusual refills", "Remplissages inhabituels", "Forecast", "Prévisions"}
 SIDEBAR_ROLES = (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PAGE_TAB)
 
 

@@ -32,7 +32,8 @@ Item {
         }
     }
     Accessible.role: Accessible.Chart
-    Accessible.name: chart.keyBarText
+    // Named before its bars come (the months still being read), as after.
+    Accessible.name: chart.keyBarText !== "" ? chart.keyBarText : qsTr("The ingredient's months and its forecast")
 
     Label {
         id: scaleLabel
