@@ -3,6 +3,7 @@
 #include "core/async/reading_thread.h"
 #include "features/consumption/forecast/forecast_export.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/months_reading.h"
 #include "features/consumption/states/reference_data.h"
 #include "l10n/language_manager.h"
 #include "services/api_service.h"
@@ -37,21 +38,11 @@ QString percentNumber(double value) {
 }  // namespace
 
 // What the lanes share while the months come in. Only the GUI thread touches it.
-struct ForecastState::Readings {
+struct ForecastState::Readings : MonthsReading {
     // The window's months, oldest first, the chosen month last; then the month forecast once over.
     std::vector<Period> months;
     std::vector<std::shared_ptr<const MonthIngredients>> read;
     std::vector<bool> failed;
-    // How many months are in.
-    int done = 0;
-    // The chosen month's own failure: the view's.
-    std::exception_ptr monthFailure;
-    // The chosen month is the copy kept on this computer, fetched then: the back office could not be
-    // reached.
-    std::optional<QDateTime> offlineSince;
-    // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
-    // or the chosen month failed and its error shows without waiting for the others.
-    std::stop_source stop;
     QDate today;
     // Once every month is in.
     std::vector<Period> missingMonths;
@@ -254,33 +245,21 @@ QCoro::Task<> ForecastState::readMonth(std::shared_ptr<Readings> readings, Forec
     QCoro::Task<MonthSource::Answer<MonthIngredients>> reading =
         months.month(readings->months[index], readings->stop.get_token(), !isChosenMonth, refresh);
     const MonthSource::Answer<MonthIngredients> answer = co_await std::move(reading);
-    switch (answer.outcome) {
-        case MonthSource::Outcome::value:
+    // The chosen month absent is the view's "no data", as in the other views; a history month absent
+    // is simply left out.
+    switch (readings->take(answer, isChosenMonth)) {
+        case MonthsReading::Taken::value:
             readings->read[index] = answer.value;
-            if (isChosenMonth && answer.offline) {
-                readings->offlineSince = answer.keptAt;
-            }
             break;
-        case MonthSource::Outcome::notFound:
-            if (isChosenMonth) {
-                // The chosen month is absent: the view has no data, as the other views have none.
-                readings->monthFailure = answer.failure;
-                readings->stop.request_stop();
-            }
+        case MonthsReading::Taken::absent:
             break;
-        case MonthSource::Outcome::failed:
-            if (isChosenMonth) {
-                readings->monthFailure = answer.failure;
-                readings->stop.request_stop();
-            } else {
-                readings->failed[index] = true;
-            }
+        case MonthsReading::Taken::failed:
+            readings->failed[index] = !isChosenMonth;
             break;
-        case MonthSource::Outcome::skipped:
+        case MonthsReading::Taken::skipped:
             // A superseded or closed view, or the chosen month failed: nobody waits for it.
             co_return;
     }
-    ++readings->done;
     if (self) {
         self->monthRead(generation, readings->done);
     }

@@ -2,6 +2,7 @@
 
 #include "core/async/reading_thread.h"
 #include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/months_reading.h"
 #include "features/consumption/unusual/unusual_refills_export.h"
 #include "l10n/language_manager.h"
 #include "services/month_source.h"
@@ -21,20 +22,12 @@ struct Words {
 }  // namespace
 
 // What the month's reads share while the months come in. Only the GUI thread touches it.
-struct UnusualRefillsState::Readings {
+struct UnusualRefillsState::Readings : MonthsReading {
     // The six history months, oldest first, then the month.
     std::array<std::pair<int, int>, kMonthsRead> months;
     // A month read (its figures, or none when the back office does not serve it); nothing while it is
     // unread, or when its reading failed.
     std::array<std::optional<Figures>, kMonthsRead> figures;
-    int done = 0;
-    // The month's own failure: the view's.
-    std::exception_ptr monthFailure;
-    // The month is the copy kept on this computer, fetched then: the back office could not be reached.
-    std::optional<QDateTime> offlineSince;
-    // Requested once nobody waits for the reads under way: the load is superseded or the view closed,
-    // or the month failed and its error shows without waiting for the history.
-    std::stop_source stop;
     // Once every month is in: the months judged, and the history months that could not be read.
     unusual_refills::Findings findings;
     std::vector<std::pair<int, int>> missingMonths;
@@ -172,27 +165,22 @@ QCoro::Task<> UnusualRefillsState::readMonth(std::shared_ptr<Readings> readings,
     QCoro::Task<MonthSource::Answer<MonthFigures>> reading = months->reducedOperatorMonth(
         figuresName(), year, month, MonthFiguresBuilder(), readings->stop.get_token(), !isMonth, refresh);
     const MonthSource::Answer<MonthFigures> answer = co_await std::move(reading);
-    switch (answer.outcome) {
-        case MonthSource::Outcome::value:
+    switch (readings->take(answer, isMonth)) {
+        case MonthsReading::Taken::value:
             readings->figures[index] = answer.value;
-            if (isMonth && answer.offline) {
-                readings->offlineSince = answer.keptAt;
-            }
             break;
-        case MonthSource::Outcome::notFound:
-        case MonthSource::Outcome::failed:
-            if (isMonth) {
-                readings->monthFailure = answer.failure;
-                readings->stop.request_stop();
-            } else if (answer.outcome == MonthSource::Outcome::notFound) {
+        case MonthsReading::Taken::absent:
+            // A history month the back office does not serve has no figures; one that failed is missing.
+            if (!isMonth) {
                 readings->figures[index] = Figures();
             }
             break;
-        case MonthSource::Outcome::skipped:
+        case MonthsReading::Taken::failed:
+            break;
+        case MonthsReading::Taken::skipped:
             // A superseded or closed view, or a month that failed: nobody waits for it.
             co_return;
     }
-    ++readings->done;
     if (self) {
         self->monthRead(generation, readings->done);
     }
