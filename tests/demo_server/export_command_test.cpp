@@ -682,6 +682,32 @@ TEST_F(ExportCommandTest, KeptMonthsServeAsHistoryAndAloneWithOffline) {
         << notKept.standardError.toStdString();
 }
 
+// The analyses' documents are kept as the window keeps them: an offline export of a month read before
+// writes the same bytes, in every format, and one never read fails naming it.
+TEST_F(ExportCommandTest, AnOfflineExportOfAnAnalysisWritesWhatTheOnlineOneWrote) {
+    const QString key = QString::fromStdString(server.pairedKey());
+    const QStringList month = {QStringLiteral("--year=2026"), QStringLiteral("--month=2")};
+    for (const QString& view :
+         {QStringLiteral("consumption"), QStringLiteral("machine-type"), QStringLiteral("operator")}) {
+        SCOPED_TRACE(view.toStdString());
+        const QStringList arguments = QStringList{QStringLiteral("export"), view} + month;
+        const Outcome notYet = exportWith(arguments + QStringList{QStringLiteral("--offline")}, key);
+        EXPECT_EQ(notYet.exitCode, 1);
+        EXPECT_TRUE(
+            notYet.standardError.contains(QStringLiteral("February 2026 is not kept on this computer")))
+            << notYet.standardError.toStdString();
+
+        const Outcome online = exportWith(arguments, key);
+        ASSERT_EQ(online.exitCode, 0) << online.standardError.toStdString();
+        const Outcome offline = exportWith(arguments + QStringList{QStringLiteral("--offline")}, key);
+        EXPECT_EQ(offline.exitCode, 0) << offline.standardError.toStdString();
+        EXPECT_EQ(offline.standardOutput, online.standardOutput);
+        EXPECT_TRUE(offline.standardError.startsWith(
+            QStringLiteral("pellmore export: warning: offline: the figures of February 2026 are those kept")))
+            << offline.standardError.toStdString();
+    }
+}
+
 TEST_F(ExportCommandTest, TheUnusualRefillsNameTheHistoryMonthsTheyHadToDoWithout) {
     TestHttpServer backOffice;
     serveUnusualRefillsMonths(backOffice, true);
