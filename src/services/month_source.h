@@ -32,7 +32,8 @@ public:
 };
 
 // Where every month comes from: the views' documents, the trends' totals, the unusual refills'
-// figures and the command line's files. It is the one place that
+// figures, the forecast's months and the command line's files, and the lists that group a month's
+// ingredients. It is the one place that
 // - keeps at most kMaxInFlight requests under way (the rest wait their turn) and lets callers of the
 //   same month share one request;
 // - aborts a request that no caller waits for any more (their stop tokens were requested);
