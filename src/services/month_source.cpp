@@ -4,6 +4,7 @@
 #include "services/api_exception.h"
 #include "services/store/settled_month.h"
 
+#include <QDir>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStandardPaths>
@@ -98,13 +99,24 @@ void MonthSource::openStore(const QString& folder, qint64 budget) {
 }
 
 void MonthSource::openKeptMonths(const PreferencesStore& preferences) {
+    const QString folder = keptMonthsFolder();
+    if (folder.isEmpty()) {
+        return;
+    }
     openStore(
-        keptMonthsFolder(),
+        folder,
         preferences.getInt(QString::fromLatin1(kBudgetPreference)).value_or(MonthStore::kDefaultBudget));
 }
 
 QString MonthSource::keptMonthsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/months");
+    // Started with an empty environment (a service, a cron line), a process has no home: its cache
+    // would be a folder made at the root. It keeps nothing instead.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty() ||
+        (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") && QDir::homePath() == QDir::rootPath())) {
+        return {};
+    }
+    return cache + QStringLiteral("/months");
 }
 
 void MonthSource::endSession(bool forgetKept) {

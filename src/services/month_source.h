@@ -104,8 +104,9 @@ public:
     quint64 generation() const { return generation_->load(); }
 
     // The months kept in the user's cache folder for the client's account, within the size the
-    // preferences allow (kBudgetPreference).
+    // preferences allow (kBudgetPreference). Nothing is kept without a user's cache folder.
     void openKeptMonths(const PreferencesStore& preferences);
+    // The folder, or nothing when the process has no home.
     static QString keptMonthsFolder();
 
     // Reads the kept months only, never asking the back office (an export without the network): a

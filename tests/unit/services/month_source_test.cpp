@@ -303,6 +303,25 @@ TEST_F(KeptMonthSourceTest, TheListsThatGroupTheMonthsAreKeptAndStandInThroughAn
     EXPECT_EQ(afterLogout.outcome, Kind::failed) << "nothing of the account is left to stand in";
 }
 
+// A process started with an empty environment (a service, a cron line) has no home: it keeps nothing
+// rather than make a folder at the root.
+TEST(KeptMonthsFolderTest, IsTheUsersCacheAndNoneWithoutAHome) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    QTemporaryDir folder;
+    qunsetenv("XDG_CACHE_HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    const QString kept = MonthSource::keptMonthsFolder();
+    EXPECT_TRUE(kept.startsWith(folder.path() + u'/') && kept.endsWith(QStringLiteral("/months")))
+        << kept.toStdString();
+    qunsetenv("HOME");
+    EXPECT_TRUE(MonthSource::keptMonthsFolder().isEmpty()) << MonthSource::keptMonthsFolder().toStdString();
+    qputenv("HOME", home);
+    if (!cache.isEmpty()) {
+        qputenv("XDG_CACHE_HOME", cache);
+    }
+}
+
 // The session ends while a month is on its way: its answer is neither remembered nor kept.
 TEST_F(KeptMonthSourceTest, ALateAnswerOfAnEndedSessionIsNeverKept) {
     auto gate = std::make_shared<AnswerGate>();

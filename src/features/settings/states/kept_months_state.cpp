@@ -24,8 +24,9 @@ MonthStore* KeptMonthsState::store() {
         return session;
     }
     // Logged out, the folder may still hold another account's months. It is not made to look.
-    if (!folderStore_ && QDir(MonthSource::keptMonthsFolder()).exists()) {
-        folderStore_ = std::make_unique<MonthStore>(MonthSource::keptMonthsFolder(), QString(), QString());
+    const QString folder = MonthSource::keptMonthsFolder();
+    if (!folderStore_ && !folder.isEmpty() && QDir(folder).exists()) {
+        folderStore_ = std::make_unique<MonthStore>(folder, QString(), QString());
     }
     return folderStore_.get();
 }
