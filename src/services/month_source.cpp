@@ -172,73 +172,56 @@ ApiService::BodyCopy MonthSource::keptCopy(const Keeping& keeping) {
             }};
 }
 
-MonthSource::Job MonthSource::monthlyJob(int year, int month) {
-    Job job;
-    job.kind = Kind::monthly;
-    job.name = QStringLiteral("monthly");
-    job.year = year;
-    job.month = month;
-    job.fetch = [this, year, month](std::stop_token stop, Keeping keeping) -> QCoro::Task<Value> {
-        QByteArray json = co_await api_.getMonthlyBreakdownText(year, month, stop);
-        QCoro::Task<Value> reading = readFetchedDocument<MonthlyBreakdown>(
-            std::move(json), [keeping] { return keeping.keeps(); }, keeping.store.get(), Kind::monthly, year,
-            month, keeping.fetchedAt, std::move(stop));
-        co_return co_await std::move(reading);
-    };
-    job.readKept = [year, month](std::stop_token stop, std::shared_ptr<MonthStore> store) {
-        return readKeptDocument<MonthlyBreakdown>(std::move(store), Kind::monthly, year, month,
-                                                  std::move(stop));
-    };
-    return job;
-}
-
-MonthSource::Job MonthSource::machineTypeJob(int year, int month) {
-    Job job;
-    job.kind = Kind::machineType;
-    job.name = QStringLiteral("machineType");
-    job.year = year;
-    job.month = month;
-    job.fetch = [this, year, month](std::stop_token stop, Keeping keeping) -> QCoro::Task<Value> {
-        QByteArray json = co_await api_.getMonthlyBreakdownByMachineTypeText(year, month, stop);
-        QCoro::Task<Value> reading = readFetchedDocument<MonthlyMachineBreakdown>(
-            std::move(json), [keeping] { return keeping.keeps(); }, keeping.store.get(), Kind::machineType,
-            year, month, keeping.fetchedAt, std::move(stop));
-        co_return co_await std::move(reading);
-    };
-    job.readKept = [year, month](std::stop_token stop, std::shared_ptr<MonthStore> store) {
-        return readKeptDocument<MonthlyMachineBreakdown>(std::move(store), Kind::machineType, year, month,
-                                                         std::move(stop));
-    };
-    return job;
-}
-
-template <typename List>
-QCoro::Task<MonthSource::Answer<List>> MonthSource::referenceList(Kind kind, QByteArrayAsk askText) {
+template <typename Document>
+MonthSource::Job MonthSource::wholeDocumentJob(Kind kind, int year, int month, TextAsk askText) {
     Job job;
     job.kind = kind;
     job.name = MonthStore::kindName(kind);
-    job.fetch = [askText = std::move(askText), kind](std::stop_token stop,
-                                                     Keeping keeping) -> QCoro::Task<Value> {
-        QByteArray json = co_await askText();
-        QCoro::Task<Value> reading = readFetchedDocument<List>(
-            std::move(json), [keeping] { return keeping.keeps(); }, keeping.store.get(), kind, 0, 0,
+    job.year = year;
+    job.month = month;
+    job.fetch = [askText = std::move(askText), kind, year, month](std::stop_token stop,
+                                                                  Keeping keeping) -> QCoro::Task<Value> {
+        QByteArray json = co_await askText(stop);
+        QCoro::Task<Value> reading = readFetchedDocument<Document>(
+            std::move(json), [keeping] { return keeping.keeps(); }, keeping.store.get(), kind, year, month,
             keeping.fetchedAt, std::move(stop));
         co_return co_await std::move(reading);
     };
-    job.readKept = [kind](std::stop_token stop, std::shared_ptr<MonthStore> store) {
-        return readKeptDocument<List>(std::move(store), kind, 0, 0, std::move(stop));
+    job.readKept = [kind, year, month](std::stop_token stop, std::shared_ptr<MonthStore> store) {
+        return readKeptDocument<Document>(std::move(store), kind, year, month, std::move(stop));
     };
-    QCoro::Task<Raw> asking = ask(std::move(job), {}, {});
+    return job;
+}
+
+MonthSource::Job MonthSource::monthlyJob(int year, int month) {
+    return wholeDocumentJob<MonthlyBreakdown>(Kind::monthly, year, month,
+                                              [this, year, month](std::stop_token stop) {
+                                                  return api_.getMonthlyBreakdownText(year, month, stop);
+                                              });
+}
+
+MonthSource::Job MonthSource::machineTypeJob(int year, int month) {
+    return wholeDocumentJob<MonthlyMachineBreakdown>(
+        Kind::machineType, year, month, [this, year, month](std::stop_token stop) {
+            return api_.getMonthlyBreakdownByMachineTypeText(year, month, stop);
+        });
+}
+
+template <typename List>
+QCoro::Task<MonthSource::Answer<List>> MonthSource::referenceList(Kind kind, TextAsk askText) {
+    // The lists have no month: kept as the month 0 of the year 0.
+    QCoro::Task<Raw> asking = ask(wholeDocumentJob<List>(kind, 0, 0, std::move(askText)), {}, {});
     co_return typed<List>(co_await std::move(asking));
 }
 
 QCoro::Task<MonthSource::Answer<std::vector<Category>>> MonthSource::categories() {
     return referenceList<std::vector<Category>>(Kind::categories,
-                                                [this] { return api_.getCategoriesText(); });
+                                                [this](std::stop_token) { return api_.getCategoriesText(); });
 }
 
 QCoro::Task<MonthSource::Answer<std::vector<ItemWithCategory>>> MonthSource::items() {
-    return referenceList<std::vector<ItemWithCategory>>(Kind::items, [this] { return api_.getItemsText(); });
+    return referenceList<std::vector<ItemWithCategory>>(
+        Kind::items, [this](std::stop_token) { return api_.getItemsText(); });
 }
 
 namespace {
@@ -257,7 +240,7 @@ struct CollectedOperatorMonth {
 MonthSource::Job MonthSource::operatorJob(int year, int month) {
     Job job;
     job.kind = Kind::operators;
-    job.name = QStringLiteral("operators");
+    job.name = MonthStore::kindName(Kind::operators);
     job.year = year;
     job.month = month;
     job.fetch = [this, year, month](std::stop_token stop, Keeping keeping) -> QCoro::Task<Value> {

@@ -285,9 +285,13 @@ private:
     static bool isOutage(const std::exception_ptr& failure);
     static bool meansNoData(const std::exception_ptr& failure);
 
-    using QByteArrayAsk = std::function<QCoro::Task<QByteArray>()>;
+    // Asks the back office for a document's text.
+    using TextAsk = std::function<QCoro::Task<QByteArray>(std::stop_token)>;
+    // A document small enough to be read whole, of type Document: asked with `askText`, kept as read.
+    template <typename Document>
+    Job wholeDocumentJob(Kind kind, int year, int month, TextAsk askText);
     template <typename List>
-    QCoro::Task<Answer<List>> referenceList(Kind kind, QByteArrayAsk askText);
+    QCoro::Task<Answer<List>> referenceList(Kind kind, TextAsk askText);
     Job monthlyJob(int year, int month);
     Job machineTypeJob(int year, int month);
     Job operatorJob(int year, int month);
