@@ -252,10 +252,6 @@
     <context>
         <name>UnusualRefills</name>
         <message>
-            <source>Reading month %1 of %2</source>
-            <translation>Lecture du mois %1 sur %2</translation>
-        </message>
-        <message>
             <source>Months that could not be read, left out of the history: %1</source>
             <translation>Mois qui n'ont pas pu être lus, absents de l'historique : %1</translation>
         </message>
@@ -511,10 +507,6 @@
             <translation>Écart moyen de %1 % sur les %2 derniers mois</translation>
         </message>
         <message>
-            <source>Reading month %1 of %2</source>
-            <translation>Lecture du mois %1 sur %2</translation>
-        </message>
-        <message>
             <source>Months that could not be read, left out of the history: %1</source>
             <translation>Mois qui n'ont pas pu être lus, absents de l'historique : %1</translation>
         </message>
@@ -638,6 +630,10 @@
         <message>
             <source>Offline — figures of %1</source>
             <translation>Hors ligne — chiffres du %1</translation>
+        </message>
+        <message>
+            <source>Reading month %1 of %2</source>
+            <translation>Lecture du mois %1 sur %2</translation>
         </message>
     </context>
     <context>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/async/reading_thread.h"
-#include "features/consumption/states/analysis_source.h"
 #include "core/http/transport_error.h"
-#include "services/month_source.h"
+#include "features/consumption/states/analysis_source.h"
 #include "services/documents/item_lookup.h"
+#include "services/month_source.h"
 
 #include <QDateTime>
 #include <functional>

@@ -124,8 +124,7 @@ QCoro::Task<> ForecastState::loadData() {
     hasActual_ = false;
     list_.setRows({});
     chart_.show(std::nullopt, period());
-    ++generation_;
-    monthsDone_ = 0;
+    progress_.restart(kHistoryMonths);
     emit progressChanged();
     emit findingsChanged();
     emit contentStateChanged();
@@ -182,7 +181,7 @@ QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDa
     }
     readings->read.resize(readings->months.size());
     readings->failed.resize(readings->months.size());
-    monthsToRead_ = static_cast<int>(readings->months.size());
+    progress_.setToRead(static_cast<int>(readings->months.size()));
     emit progressChanged();
     const bool refresh = std::exchange(refreshing_, false);
     // The chosen month first, its failure being the view's; then back in time; the month forecast
@@ -196,8 +195,8 @@ QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDa
     }
     std::vector<QCoro::Task<>> reads;
     for (const std::size_t index : order) {
-        reads.push_back(
-            readMonth(readings, ForecastMonths(services()->months()), this, generation_, index, refresh));
+        reads.push_back(readMonth(readings, ForecastMonths(services()->months()), this,
+                                  progress_.generation(), index, refresh));
     }
     // From here on this state may be gone: only `readings` is used.
     for (QCoro::Task<>& read : reads) {
@@ -266,8 +265,7 @@ QCoro::Task<> ForecastState::readMonth(std::shared_ptr<Readings> readings, Forec
 }
 
 void ForecastState::monthRead(int generation, int done) {
-    if (generation == generation_ && done != monthsDone_) {
-        monthsDone_ = done;
+    if (progress_.reached(generation, done)) {
         emit progressChanged();
     }
 }
@@ -373,12 +371,6 @@ QString ForecastState::trackRecordText() const {
                      .arg(record.months)
                      .arg(percentNumber(*record.sameMonthLastYearError))
                : Words::tr("Off by %1 % on average over the last %2 months").arg(error).arg(record.months);
-}
-
-QString ForecastState::progressText() const {
-    return Words::tr("Reading month %1 of %2")
-        .arg(std::min(monthsDone_ + 1, monthsToRead_))
-        .arg(monthsToRead_);
 }
 
 QString ForecastState::missingMonthNames() const {

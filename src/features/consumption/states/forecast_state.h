@@ -5,6 +5,7 @@
 #include "features/consumption/forecast/ingredient_forecasts.h"
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/states/month_view_state.h"
+#include "features/consumption/states/months_progress.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
@@ -73,9 +74,8 @@ public:
     const QString& filterText() const { return list_.filterText(); }
     void setFilterText(const QString& text);
     // How many months this load reads: the window, and the month forecast once it is over.
-    int monthsToRead() const { return monthsToRead_; }
-    QString progressText() const;
-    double progress() const { return static_cast<double>(monthsDone_) / monthsToRead_; }
+    QString progressText() const { return progress_.text(); }
+    double progress() const { return progress_.fraction(); }
     QString missingMonthsText() const;
     // The months that could not be read, oldest first.
     const std::vector<Period>& missingMonths() const { return missingMonths_; }
@@ -131,8 +131,5 @@ private:
     bool userSelected_ = false;
     ItemsByName itemsByName_;
     std::vector<Category> categories_;
-    int monthsDone_ = 0;
-    int monthsToRead_ = kHistoryMonths;
-    // Which load the progress belongs to: a superseded one says nothing.
-    int generation_ = 0;
+    MonthsProgress progress_;
 };

@@ -84,8 +84,7 @@ QCoro::Task<> UnusualRefillsState::loadData() {
     showKeptCopy(std::nullopt, false);
     missingMonths_.clear();
     model_.setRefills({});
-    ++generation_;
-    monthsDone_ = 0;
+    progress_.restart(kMonthsRead);
     emit progressChanged();
     emit findingsChanged();
     emit contentStateChanged();
@@ -114,13 +113,13 @@ QCoro::Task<UnusualRefillsState::Readings> UnusualRefillsState::readMonths(int y
         const QDate shown = first.addMonths(static_cast<int>(index) - unusual_refills::kHistoryMonths);
         readings->months[index] = {shown.year(), shown.month()};
     }
-    monthRead(generation_, 0);
     const bool refresh = std::exchange(refreshing_, false);
     // The month first: its failure is the view's, and shows soonest. The month source takes them in
     // turn, a few at a time.
     std::vector<QCoro::Task<>> reads;
     for (std::size_t index = kMonthsRead; index-- > 0;) {
-        reads.push_back(readMonth(readings, &services()->months(), this, generation_, index, refresh));
+        reads.push_back(
+            readMonth(readings, &services()->months(), this, progress_.generation(), index, refresh));
     }
     // From here on this state may be gone: only `readings` is used.
     for (QCoro::Task<>& read : reads) {
@@ -187,8 +186,7 @@ QCoro::Task<> UnusualRefillsState::readMonth(std::shared_ptr<Readings> readings,
 }
 
 void UnusualRefillsState::monthRead(int generation, int done) {
-    if (generation == generation_ && done != monthsDone_) {
-        monthsDone_ = done;
+    if (progress_.reached(generation, done)) {
         emit progressChanged();
     }
 }
@@ -207,10 +205,6 @@ void UnusualRefillsState::setFilterText(const QString& text) {
         model_.setFilterText(text);
         emit filterTextChanged();
     }
-}
-
-QString UnusualRefillsState::progressText() const {
-    return Words::tr("Reading month %1 of %2").arg(std::min(monthsDone_ + 1, kMonthsRead)).arg(kMonthsRead);
 }
 
 QString UnusualRefillsState::countsText() const {

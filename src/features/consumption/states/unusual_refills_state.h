@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/consumption/states/month_view_state.h"
+#include "features/consumption/states/months_progress.h"
 #include "features/consumption/unusual/refill_figures.h"
 #include "features/consumption/unusual/unusual_refills.h"
 #include "features/consumption/unusual/unusual_refills_model.h"
@@ -61,8 +62,8 @@ public:
     const std::optional<unusual_refills::Findings>& findings() const { return findings_; }
     const QString& filterText() const { return model_.filterText(); }
     void setFilterText(const QString& text);
-    QString progressText() const;
-    double progress() const { return static_cast<double>(monthsDone_) / kMonthsRead; }
+    QString progressText() const { return progress_.text(); }
+    double progress() const { return progress_.fraction(); }
     QString countsText() const;
     QString missingMonthsText() const;
     bool hasRefills() const { return findings_ && !findings_->refills.empty(); }
@@ -98,9 +99,7 @@ private:
     UnusualRefillsModel model_;
     std::optional<unusual_refills::Findings> findings_;
     std::vector<std::pair<int, int>> missingMonths_;
-    int monthsDone_ = 0;
-    // Which load the progress belongs to: a superseded one says nothing.
-    int generation_ = 0;
+    MonthsProgress progress_;
     // The next load asks the back office for every month.
     bool refreshing_ = false;
 };
