@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How long Pellmore's window stops answering while a user goes through the analysis views of the demo
 # back office at a given scale: opening each view, selecting an ingredient, scrolling its detail,
-# choosing a figure, changing the month; opening the unusual refills in the current month and in the
-# first month the back office serves; saving the operator month as CSV, PDF and workbook through the
+# choosing a figure, changing the month (back to a month kept on this computer, shown at once and then
+# replaced by the back office's answer); opening the unusual refills in the current month and in the
+# first month the back office serves; opening the forecast in the current month; saving the operator month as CSV, PDF and workbook through the
 # save dialog. Measured from outside (bench/freeze_probe.py pings the window as a window manager does);
 # prints the worst and 99th-percentile delays per step.
 #

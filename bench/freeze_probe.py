@@ -248,6 +248,10 @@ def main():
     driver.step("home: current month", lambda: driver.click(*L["nextMonth"]))
     driver.step("unusual: open the view (current month)", lambda: driver.click(*L["nav"]["unusual"]))
     shot("unusual-current-month")
+    # The forecast of next month: the 24 months up to the current one read, and every ingredient's
+    # forecast and track record worked out.
+    driver.step("forecast: open the view (current month)", lambda: driver.click(*L["nav"]["forecast"]))
+    shot("forecast-current-month")
     driver.step("home: open", lambda: driver.click(*L["nav"]["home"]))
     driver.step("home: first month served", lambda: driver.clicks(*L["previousMonth"], MONTHS_SERVED - 1))
     driver.step("unusual: open the view (first month)", lambda: driver.click(*L["nav"]["unusual"]))
@@ -278,7 +282,7 @@ MONTHS_SERVED = 24
 # Where to click, in window coordinates, for the window at 1280×800 (see freeze_bench.sh).
 LAYOUT = {
     "nav": {"home": [110, 190], "overview": [115, 236], "machineType": [128, 282], "operator": [110, 328],
-            "unusual": [120, 374]},
+            "unusual": [120, 374], "forecast": [96, 420]},
     "tile": [400, 316],
     "detail": [1000, 500],
     # The first row's second week on By Operator, its first week on By Machine Type (wider labels).
