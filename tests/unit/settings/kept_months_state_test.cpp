@@ -77,7 +77,7 @@ TEST_F(KeptMonthsStateTest, ForgettingDeletesEveryAccountsMonthsAndTheirFiles) {
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
-TEST_F(KeptMonthsStateTest, MonthsKeptNowShowWhenThePageIsShownAgain) {
+TEST_F(KeptMonthsStateTest, UpdateReadsTheSizeAgain) {
     KeptMonthsState state(months);
     ASSERT_FALSE(state.hasKept());
     keepMonths();

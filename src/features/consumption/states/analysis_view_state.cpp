@@ -8,7 +8,6 @@
 #include "services/month_source.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QVariantMap>
 
 namespace {
@@ -129,23 +128,13 @@ QCoro::Task<> AnalysisViewState::loadWhole() {
 }
 
 QCoro::Task<> AnalysisViewState::loadItemsAndCategories() {
-    if (!services()) {
-        co_return;
-    }
-    QPointer<AnalysisViewState> self(this);
-    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->months());
-    if (!self || !reference) {
-        co_return;
-    }
-    itemsByName_ = std::move(reference->itemsByName);
-    categories_ = std::move(reference->categories);
-    rebuildPanel();
+    return loadReferenceData(*this, reference_, [this] { rebuildPanel(); });
 }
 
 void AnalysisViewState::rebuildPanel() {
     panel_.setSections(
         buildLeftPanel(source_->isLoaded() ? source_->entries() : std::vector<IngredientEntry>{},
-                       itemsByName_, categories_));
+                       reference_.itemsByName, reference_.categories));
 }
 
 void AnalysisViewState::setFilterText(const QString& text) {

@@ -8,6 +8,7 @@
 #include "features/consumption/report/month_report.h"
 #include "features/consumption/states/analysis_source.h"
 #include "features/consumption/states/month_view_state.h"
+#include "features/consumption/states/reference_data.h"
 #include "features/consumption/trends/ingredient_trend.h"
 #include "services/documents/category.h"
 
@@ -142,8 +143,8 @@ private:
     // The next load asks the back office without showing a kept copy first.
     bool refreshing_ = false;
     IngredientPanelModel panel_;
-    ItemsByName itemsByName_;
-    std::vector<Category> categories_;
+    // The lists that group the month's ingredients as the panel does.
+    ReferenceData reference_;
     QString initialItem_;
     IngredientTrend trend_;
     std::optional<IngredientEntry> summary_;

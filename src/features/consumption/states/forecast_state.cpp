@@ -150,17 +150,7 @@ void ForecastState::requestRefresh() {
 }
 
 QCoro::Task<> ForecastState::loadItemsAndCategories() {
-    if (!services()) {
-        co_return;
-    }
-    QPointer<ForecastState> self(this);
-    std::optional<ReferenceData> reference = co_await fetchReferenceData(services()->months());
-    if (!self || !reference) {
-        co_return;
-    }
-    itemsByName_ = std::move(reference->itemsByName);
-    categories_ = std::move(reference->categories);
-    rebuildRows();
+    return loadReferenceData(*this, reference_, [this] { rebuildRows(); });
 }
 
 QCoro::Task<ForecastState::Readings> ForecastState::readMonths(Period month, QDate today,
@@ -284,7 +274,8 @@ void ForecastState::rebuildRows() {
     if (!findings_) {
         return;
     }
-    list_.setRows(forecastRowsInPanelOrder(*findings_->forecasts, itemsByName_, categories_));
+    list_.setRows(
+        forecastRowsInPanelOrder(*findings_->forecasts, reference_.itemsByName, reference_.categories));
     // The first ingredient in the panel's order, until the user chooses one that the month has.
     if (!userSelected_ || !selectedForecast()) {
         selected_ =

@@ -6,6 +6,7 @@
 #include "features/consumption/panel/ingredient_panel.h"
 #include "features/consumption/states/month_view_state.h"
 #include "features/consumption/states/months_progress.h"
+#include "features/consumption/states/reference_data.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
@@ -129,7 +130,7 @@ private:
     std::optional<QString> selected_;
     // Chosen by the user rather than the first row by default: kept from one month to the next.
     bool userSelected_ = false;
-    ItemsByName itemsByName_;
-    std::vector<Category> categories_;
+    // The lists that group the month's ingredients as the panel does.
+    ReferenceData reference_;
     MonthsProgress progress_;
 };

@@ -1,6 +1,10 @@
 #include "features/consumption/states/reference_data.h"
 
+#include "features/consumption/states/analysis_services.h"
+#include "features/consumption/states/month_view_state.h"
 #include "services/month_source.h"
+
+#include <QPointer>
 
 QCoro::Task<std::optional<ReferenceData>> fetchReferenceData(MonthSource& months) {
     // Both requests are under way before either is awaited.
@@ -12,4 +16,18 @@ QCoro::Task<std::optional<ReferenceData>> fetchReferenceData(MonthSource& months
         co_return std::nullopt;
     }
     co_return ReferenceData{indexItemsByName(*itemList.value), *categoryList.value};
+}
+
+QCoro::Task<> loadReferenceData(MonthViewState& view, ReferenceData& reference,
+                                std::function<void()> received) {
+    if (!view.services()) {
+        co_return;
+    }
+    const QPointer<MonthViewState> self(&view);
+    std::optional<ReferenceData> read = co_await fetchReferenceData(view.services()->months());
+    if (!self || !read) {
+        co_return;
+    }
+    reference = std::move(*read);
+    received();
 }
