@@ -154,6 +154,39 @@ TestCase {
         page.destroy();
     }
 
+    function test_unusual_refills_during_an_outage_data() {
+        return test_screens_data().filter(screen => !screen.dark);
+    }
+
+    // The unusual refills of a kept month while the back office answers 503: the kept months, under
+    // the offline banner.
+    function test_unusual_refills_during_an_outage(data) {
+        if (testHooks.screenshotDir() === "")
+            skip("PELLMORE_SCREENSHOT_DIR is not set");
+        testHooks.resetSession("k-1");
+        testHooks.keepMonths();
+        testHooks.startSession("k-1", "Élodie Marchand");
+        testHooks.setLanguages([data.language]);
+        testHooks.setDark(false);
+        testHooks.serveDemoBackOffice(false);
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.selectView("unusual");
+        const content = TestUtils.findByName(screen, "dashboardContent");
+        tryVerify(() => content.item !== null && content.item.unusual !== undefined, 5000);
+        const unusual = content.item.unusual;
+        tryVerify(() => unusual.contentState === MonthViewState.Data, 20000);
+        testHooks.serveBackOffice();
+        testHooks.answerBackOffice("/results/monthly-breakdown-by-operator", 503,
+                                   JSON.stringify({ error: "Service unavailable" }));
+        unusual.requestRefresh();
+        tryVerify(() => unusual.offline, 20000, "the kept month shows offline");
+        compare(unusual.contentState, MonthViewState.Data);
+        verify(TestUtils.findByName(screen, "offlineBanner").visible);
+        save("unusual-offline-" + data.tag);
+        screen.destroy();
+    }
+
     function test_about_with_kept_months_data() {
         return test_screens_data().filter(screen => !screen.dark);
     }
