@@ -7,8 +7,8 @@ other than the "SetFocus" that Qt gives every item.
 An icon-font glyph is no name: it is what Qt exposes for a symbol button that was given none.
 
 Usage: a11y_tree.py LANGUAGE OUT_DIR
-Drives the running application through AT-SPI actions only (no pointer): the dashboard, then each
-analysis view with its first ingredient selected. Exit status 0 when every such object is named.
+Drives the running application through AT-SPI actions and typed keys only (no pointer), on the last
+whole month: the dashboard, then each analysis view with its first ingredient selected. Exit status 0 when every such object is named.
 """
 import sys
 import time
@@ -143,14 +143,22 @@ def press(node):
     if "Press" in names:
         action.doAction(names.index("Press"))
         return
-    if "SetFocus" not in names:
-        raise SystemExit(f"FAIL: {path_of(node)} can be neither pressed nor focused ({names})")
-    action.doAction(names.index("SetFocus"))
-    wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), f"{path_of(node)} takes no focus", 5)
-    pyatspi.Registry.generateKeyboardEvent(RETURN_KEYSYM, None, pyatspi.KEY_SYM)
+    type_on(node, RETURN_KEYSYM)
 
 
 RETURN_KEYSYM = 0xFF0D
+SPACE_KEYSYM = 0x20
+
+
+def type_on(node, keysym):
+    """Focuses a control through AT-SPI and types a key on it, as a keyboard user would."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "SetFocus" not in names:
+        raise SystemExit(f"FAIL: {path_of(node)} takes no focus ({names})")
+    action.doAction(names.index("SetFocus"))
+    wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), f"{path_of(node)} takes no focus", 5)
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
 def wait_for(predicate, what, timeout=20):
@@ -174,10 +182,35 @@ def first_tile(root, language):
     return None
 
 
+# The month buttons' names start with these: "Go to March 2026".
+GO_TO = {"en": "Go to ", "fr": "Aller à "}
+
+
+def previous_month_button(root, language):
+    """The month selector's enabled button that goes back: the one forward is disabled on the running
+    month, and both are named "Go to <month>"."""
+    for node in walk(root):
+        try:
+            if (node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node)
+                    and (node.name or "").startswith(GO_TO[language])
+                    and node.getState().contains(pyatspi.STATE_ENABLED)):
+                return node
+        except Exception:
+            continue
+    return None
+
+
 def main():
     language = sys.argv[1]
     root = app_root()
     failures = []
+    # The running month may have no working day yet (the first days of January), and so no unusual
+    # refill to list: the views are walked on the last whole month.
+    back = wait_for(lambda: previous_month_button(root, language), "no button to the previous month")
+    shown = back.name
+    type_on(back, SPACE_KEYSYM)
+    wait_for(lambda: (previous_month_button(root, language) or back).name != shown,
+             f"{shown!r} did not go back a month")
     for view, analysis in VIEWS[language]:
         entry = wait_for(lambda: find(root, SIDEBAR_ROLES, view), f"no sidebar entry {view!r}")
         press(entry)
