@@ -273,10 +273,11 @@ TestCase {
         tryVerify(() => !state.hasSelection && !state.hasDrillDown, 3000);
     }
 
-    // Every text of the grid's loaded cells drawn whole.
+    // Every text of the grid's loaded cells drawn whole (the model's rows and columns: the table may
+    // not have taken a new grid's yet).
     function verifyNoCellCut(table, where) {
-        for (let row = 0; row < table.rows; ++row) {
-            for (let column = 0; column < table.columns; ++column) {
+        for (let row = 0; row < table.grid.rowCount(); ++row) {
+            for (let column = 0; column < table.grid.columnCount(); ++column) {
                 const cell = table.itemAtCell(Qt.point(column, row));
                 if (cell === null)
                     continue;
@@ -383,7 +384,8 @@ TestCase {
         compare(totals.visible, data.totals, "totals pinned");
         if (!data.totals)
             return;
-        const lastColumn = table.columns - 1;
+        // The model's: the table may not have taken a new grid's columns yet.
+        const lastColumn = table.grid.columnCount() - 1;
         const row = 1;
         for (const where of ["at the start", "at the end"]) {
             if (where === "at the end")
