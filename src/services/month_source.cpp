@@ -164,7 +164,7 @@ ApiService::BodyCopy MonthSource::keptCopy(const Keeping& keeping) {
     // Used on the reading thread only, one piece after the other.
     auto writer = std::make_shared<MonthStore::Writer>(
         keeping.store->writer(keeping.kind, keeping.year, keeping.month, keeping.fetchedAt));
-    return {[writer](const QByteArray& piece) { writer->append(piece); },
+    return {[writer](QByteArrayView piece) { writer->append(piece); },
             [writer, current = keeping.current, store = keeping.store] {
                 if (current()) {
                     writer->commit();

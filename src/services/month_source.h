@@ -331,11 +331,8 @@ auto MonthSource::readKeptOperatorMonth(std::shared_ptr<MonthStore> store, int y
                                                                        reduced->add(std::move(item));
                                                                    }},
                                      machines, stop);
-        QByteArray piece;
-        const bool whole = store->read(Kind::operators, year, month, [&](QByteArrayView bytes) {
-            piece = bytes.toByteArray();
-            reading.append(piece);
-        });
+        const bool whole =
+            store->read(Kind::operators, year, month, [&](QByteArrayView bytes) { reading.append(bytes); });
         if (!whole || stop.stop_requested()) {
             return nullptr;
         }

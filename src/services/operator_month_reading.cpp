@@ -9,7 +9,7 @@ OperatorMonthReading::OperatorMonthReading(OperatorMonthStream::Consumer consume
                                            PieceCopy copy)
     : stop_(std::move(stop)), copy_(std::move(copy)), stream_(std::move(consumer), machines) {}
 
-void OperatorMonthReading::append(const QByteArray& bytes) noexcept {
+void OperatorMonthReading::append(QByteArrayView bytes) noexcept {
     if (failure_ || bytes.isEmpty() || stop_.stop_requested()) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "services/documents/operator_month_stream.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <exception>
 #include <functional>
 #include <stop_token>
@@ -19,14 +20,14 @@ class OperatorMonthReading {
 public:
     // Handed every piece read, on the reading thread, after the reading took it: a copy of the body
     // (a month kept on disk as it arrives).
-    using PieceCopy = std::function<void(const QByteArray&)>;
+    using PieceCopy = std::function<void(QByteArrayView)>;
 
     OperatorMonthReading(OperatorMonthStream::Consumer consumer, OperatorMonthStream::Machines machines,
                          std::stop_token stop = {}, PieceCopy copy = {});
 
     // The next piece of the body. A failure is kept for finish(): a piece that comes through a posted
     // job has nobody to throw to.
-    void append(const QByteArray& bytes) noexcept;
+    void append(QByteArrayView bytes) noexcept;
     // Once the body is whole: throws its failure (the text's, else the document's), if it has one.
     void finish();
 

@@ -1,9 +1,14 @@
 #include "services/documents/operator_month_stream.h"
 
+#include "core/async/reading_helpers.h"
 #include "core/json/document_splitter.h"
 #include "core/json/reading_buffers.h"
 #include "services/documents/operator_breakdown_json.h"
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
 #include <optional>
 
 namespace {
@@ -20,6 +25,21 @@ struct OperatorMonthStream::State {
         JsonReadError error;
     };
 
+    // What an ingredient's text read into, on whichever thread read it.
+    struct Parsed {
+        std::optional<ItemOperatorBreakdown> item;
+        std::optional<JsonReadError> malformed;  // the text is not JSON
+        std::optional<JsonReadError> misfit;     // JSON, but not the record
+    };
+
+    // What the splitter met, in its order: a start of the "items" key, or an ingredient being read.
+    struct Pending {
+        bool restart = false;
+        int occurrence = 0;
+        std::size_t index = 0;
+        std::future<Parsed> parsed;
+    };
+
     State(Consumer consumer, Machines machines)
         : consumer(std::move(consumer)),
           machines(machines),
@@ -27,41 +47,94 @@ struct OperatorMonthStream::State {
                    {[this] { itemsStart(); },
                     [this](std::size_t index, QByteArray text) { item(index, std::move(text)); }}) {}
 
+    static Parsed parse(QByteArray text, std::size_t index, Machines machines) {
+        Parsed parsed;
+        try {
+            json::Document document(std::move(text));
+            try {
+                json::Reader& r = document.reader();
+                parsed.item = r.asElementOf(kItemsKey, index, [&] {
+                    const json::Object object = r.object(document.root(), {});
+                    return machines == Machines::Kept ? OperatorBreakdownJson::item<true>(r, object)
+                                                      : OperatorBreakdownJson::item<false>(r, object);
+                });
+            } catch (const JsonReadError& error) {
+                parsed.misfit = error;
+            }
+        } catch (const JsonReadError& error) {
+            parsed.malformed = error;
+        }
+        return parsed;
+    }
+
     void itemsStart() {
         ++occurrences;
-        if (consumer.restart) {
-            consumer.restart();
-        }
+        pending.push_back({true, occurrences, 0, {}});
     }
 
     void item(std::size_t index, QByteArray text) {
         if (malformed) {
             return;
         }
-        try {
-            json::Document document(std::move(text));
-            if (misfit) {
-                return;  // past the first misfit only malformed text can still change the outcome
+        auto read = [text = std::move(text), index, machines = machines]() mutable {
+            return parse(std::move(text), index, machines);
+        };
+        pending.push_back({false, occurrences, index, ReadingHelpers::run(std::move(read))});
+        // The texts cut but not yet read are held: a month that is cut faster than it is read waits
+        // here rather than in memory.
+        while (pending.size() > kMostPending) {
+            deliverOldest();
+        }
+    }
+
+    // Hands over, in the text's order, what has been read so far.
+    void deliverReady() {
+        while (!pending.empty() &&
+               (pending.front().restart ||
+                pending.front().parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            deliverOldest();
+        }
+    }
+
+    void deliverAll() {
+        while (!pending.empty()) {
+            deliverOldest();
+        }
+    }
+
+    // As a reading one ingredient after the other would: past a malformed text nothing counts, past
+    // the first misfit only a malformed text can still change the outcome.
+    void deliverOldest() {
+        Pending oldest = std::move(pending.front());
+        pending.pop_front();
+        if (oldest.restart) {
+            if (consumer.restart) {
+                consumer.restart();
             }
-            try {
-                json::Reader& r = document.reader();
-                ItemOperatorBreakdown read = r.asElementOf(kItemsKey, index, [&] {
-                    const json::Object object = r.object(document.root(), {});
-                    return machines == Machines::Kept ? OperatorBreakdownJson::item<true>(r, object)
-                                                      : OperatorBreakdownJson::item<false>(r, object);
-                });
-                if (consumer.item) {
-                    consumer.item(std::move(read));
-                }
-            } catch (const JsonReadError& error) {
-                misfit = Misfit{occurrences, index, error};
-            }
-        } catch (const JsonReadError& error) {
-            malformed = error;
+            return;
+        }
+        Parsed parsed = oldest.parsed.get();
+        if (malformed) {
+            return;
+        }
+        if (parsed.malformed) {
+            malformed = std::move(parsed.malformed);
+            return;
+        }
+        if (misfit) {
+            return;
+        }
+        if (parsed.misfit) {
+            misfit = Misfit{oldest.occurrence, oldest.index, std::move(*parsed.misfit)};
+            return;
+        }
+        if (consumer.item) {
+            consumer.item(std::move(*parsed.item));
         }
     }
 
     void finish() {
+        deliverAll();
         if (malformed) {
             throw *malformed;
         }
@@ -89,8 +162,12 @@ struct OperatorMonthStream::State {
             });
     }
 
+    // Enough that every helper has an ingredient to read while the next ones are cut.
+    const std::size_t kMostPending = static_cast<std::size_t>(ReadingHelpers::count() + 1);
+
     Consumer consumer;
     Machines machines;
+    std::deque<Pending> pending;
     json::DocumentSplitter splitter;
     int occurrences = 0;
     std::size_t bytes = 0;
@@ -106,6 +183,7 @@ OperatorMonthStream::~OperatorMonthStream() = default;
 void OperatorMonthStream::append(std::string_view utf8) {
     state_->bytes += utf8.size();
     state_->splitter.append(utf8);
+    state_->deliverReady();
 }
 
 void OperatorMonthStream::finish() {

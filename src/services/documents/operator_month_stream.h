@@ -7,8 +7,10 @@
 class ItemOperatorBreakdown;
 
 // A month by operator read as its text arrives, one ingredient at a time: each ingredient is read
-// strictly into its record as soon as its text is complete and handed over, so that the text of a month
-// of tens of megabytes is never in memory whole, nor its parse: only the records the consumer keeps.
+// strictly into its record as soon as its text is complete, so that the text of a month of tens of
+// megabytes is never in memory whole, nor its parse: only the records the consumer keeps and the few
+// ingredients being read. Those are read at once on the reading helpers while the text goes on being
+// cut, and handed over in the text's order, on the caller's thread, by a later append() or by finish().
 //
 // A text fails as MonthlyOperatorBreakdown::fromJson fails on it, with the same JsonReadError, thrown by
 // finish(): a malformed text before anything of the wrong type, then the first value that does not fit

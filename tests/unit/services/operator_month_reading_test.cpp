@@ -24,15 +24,17 @@ const std::vector<QByteArray> kPieces = {
 
 // The pieces go to the reading thread as the sink sends them, in order. The last two wait there behind
 // a job that holds the thread, as pieces wait for a reader still busy with an earlier one, while the
-// stop (if any) comes.
+// stop (if any) comes. A piece the reading took is handed to its copy (a month kept as it is read);
+// its ingredients may still be on their way to the consumer, read by the helpers.
 TEST(OperatorMonthReading, PiecesStillWaitingWhenTheReadingIsStoppedAreDroppedUnread) {
     for (const bool stopped : {false, true}) {
         SCOPED_TRACE(stopped ? "stopped" : "read to its end");
         std::stop_source stop;
         auto read = std::make_shared<std::atomic<int>>(0);
+        auto taken = std::make_shared<std::atomic<int>>(0);
         auto reading = std::make_shared<OperatorMonthReading>(
             OperatorMonthStream::Consumer{[] {}, [read](ItemOperatorBreakdown&&) { ++*read; }},
-            OperatorMonthStream::Machines::Kept, stop.get_token());
+            OperatorMonthStream::Machines::Kept, stop.get_token(), [taken](QByteArrayView) { ++*taken; });
         const auto send = [reading](const QByteArray& piece) {
             ReadingThread::post([reading, piece] { reading->append(piece); });
         };
@@ -45,7 +47,7 @@ TEST(OperatorMonthReading, PiecesStillWaitingWhenTheReadingIsStoppedAreDroppedUn
             held.acquire();
         });
         holding.acquire();
-        EXPECT_EQ(*read, 1) << "the first piece was read before the thread was held";
+        EXPECT_EQ(*taken, 1) << "the first piece was read before the thread was held";
         send(kPieces[1]);
         send(kPieces[2]);
         if (stopped) {
@@ -64,9 +66,11 @@ TEST(OperatorMonthReading, PiecesStillWaitingWhenTheReadingIsStoppedAreDroppedUn
             } catch (const TransportError& error) {
                 EXPECT_EQ(error.kind(), TransportError::Kind::cancelled);
             }
-            EXPECT_EQ(*read, 1) << "the pieces that waited were not read";
+            EXPECT_EQ(*taken, 1) << "the pieces that waited were not read";
+            EXPECT_EQ(*read, 0) << "nothing of a stopped reading is handed over at its end";
         } else {
             EXPECT_EQ(runTask(std::move(finishing)), 0);
+            EXPECT_EQ(*taken, 3);
             EXPECT_EQ(*read, 3);
         }
     }
