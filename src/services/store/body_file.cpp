@@ -6,11 +6,17 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include "core/async/reading_helpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -75,7 +81,7 @@ BodyFileWriter::BodyFileWriter(const QString& folder, qint64 limit) : folder_(fo
         fail(QStringLiteral("no compressor"));
         return;
     }
-    out_.resize(static_cast<qsizetype>(ZSTD_CStreamOutSize()));
+    frame_.reserve(kFrameBytes);
 }
 
 BodyFileWriter::~BodyFileWriter() {
@@ -90,14 +96,23 @@ bool BodyFileWriter::append(QByteArrayView piece) {
         return false;
     }
     rawBytes_ += piece.size();
-    return compress(piece, ZSTD_e_continue);
+    while (!piece.isEmpty()) {
+        const qsizetype taken = std::min(kFrameBytes - frame_.size(), piece.size());
+        frame_.append(piece.first(taken));
+        piece = piece.sliced(taken);
+        if (frame_.size() == kFrameBytes && !compressFrame()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool BodyFileWriter::finish() {
     if (failed() || !name_.isEmpty()) {
         return false;
     }
-    if (!compress({}, ZSTD_e_end)) {
+    // An empty document is one empty frame: a body always has one.
+    if ((!frame_.isEmpty() || storedBytes_ == 0) && !compressFrame()) {
         return false;
     }
     if (::fsync(fd_) != 0) {
@@ -117,24 +132,17 @@ bool BodyFileWriter::finish() {
     return true;
 }
 
-bool BodyFileWriter::compress(QByteArrayView input, int mode) {
-    ZSTD_inBuffer in{input.data(), static_cast<size_t>(input.size()), 0};
-    const auto directive = static_cast<ZSTD_EndDirective>(mode);
-    for (;;) {
-        ZSTD_outBuffer out{out_.data(), static_cast<size_t>(out_.size()), 0};
-        const size_t left = ZSTD_compressStream2(context_, &out, &in, directive);
-        if (ZSTD_isError(left)) {
-            fail(QStringLiteral("compression failed: %1").arg(QLatin1String(ZSTD_getErrorName(left))));
-            return false;
-        }
-        if (!writeOut(out_.constData(), static_cast<qsizetype>(out.pos))) {
-            return false;
-        }
-        const bool done = directive == ZSTD_e_end ? left == 0 : in.pos == in.size;
-        if (done) {
-            return true;
-        }
+bool BodyFileWriter::compressFrame() {
+    out_.resize(static_cast<qsizetype>(ZSTD_compressBound(static_cast<size_t>(frame_.size()))));
+    // Given whole, the frame's size is written in its header.
+    const size_t size = ZSTD_compress2(context_, out_.data(), static_cast<size_t>(out_.size()),
+                                       frame_.constData(), static_cast<size_t>(frame_.size()));
+    if (ZSTD_isError(size)) {
+        fail(QStringLiteral("compression failed: %1").arg(QLatin1String(ZSTD_getErrorName(size))));
+        return false;
     }
+    frame_.resize(0);
+    return writeOut(out_.constData(), static_cast<qsizetype>(size));
 }
 
 bool BodyFileWriter::writeOut(const char* data, qsizetype size) {
@@ -189,6 +197,35 @@ BodyFileReader::Result BodyFileReader::check(const QString& path, const Expected
     return {Outcome::whole, ""};
 }
 
+namespace {
+
+// One frame of a body: where it lies in the file, and how many bytes of the document it holds.
+struct Frame {
+    qsizetype at = 0;
+    qsizetype size = 0;
+    qsizetype raw = 0;
+};
+
+struct Decompressed {
+    QByteArray bytes;
+    size_t error = 0;  // zstd's, when it did not decompress
+};
+
+Decompressed decompress(const QByteArray& stored, const Frame& frame) {
+    Decompressed out;
+    out.bytes.resize(frame.raw);
+    const size_t size = ZSTD_decompress(out.bytes.data(), static_cast<size_t>(frame.raw),
+                                        stored.constData() + frame.at, static_cast<size_t>(frame.size));
+    if (ZSTD_isError(size)) {
+        out.error = size;
+    } else if (size != static_cast<size_t>(frame.raw)) {
+        out.error = static_cast<size_t>(-ZSTD_error_corruption_detected);
+    }
+    return out;
+}
+
+}  // namespace
+
 BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected& expected,
                                             const std::function<void(QByteArrayView)>& chunk) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -198,86 +235,80 @@ BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected&
     }
     struct Closer {
         int fd;
-        ZSTD_DCtx* context = ZSTD_createDCtx();
-        ~Closer() {
-            ZSTD_freeDCtx(context);
-            ::close(fd);
-        }
+        ~Closer() { ::close(fd); }
     } held{fd};
     // The size is checked on the open file: a body replaced after the open is not the one read.
     struct stat status {};
     if (::fstat(fd, &status) != 0 || status.st_size != expected.storedBytes) {
         return {Outcome::damaged, "body file has the wrong size"};
     }
-    if (held.context == nullptr) {
-        return {Outcome::damaged, "no decompressor"};
-    }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    std::vector<char> input(ZSTD_DStreamInSize());
-    QByteArray output(kChunkBytes, Qt::Uninitialized);
-    qint64 raw = 0;
-    size_t frameLeft = 1;  // nonzero until a frame has ended
-    bool ended = false;
-    for (;;) {
-        const ssize_t got = ::read(fd, input.data(), input.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+    // A tenth or less of the document: read whole, it is shared by the frames' decompressions.
+    auto stored =
+        std::make_shared<QByteArray>(static_cast<qsizetype>(expected.storedBytes), Qt::Uninitialized);
+    for (qsizetype at = 0; at < stored->size();) {
+        const ssize_t got = ::read(fd, stored->data() + at, static_cast<size_t>(stored->size() - at));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
             return {Outcome::damaged, "body file unreadable"};
         }
-        if (got == 0) {
-            break;
-        }
-        if (ended) {
-            return {Outcome::damaged, "bytes after the end of the body"};
-        }
-        ZSTD_inBuffer in{input.data(), static_cast<size_t>(got), 0};
-        while (in.pos < in.size) {
-            ZSTD_outBuffer out{output.data(), static_cast<size_t>(output.size()), 0};
-            frameLeft = ZSTD_decompressStream(held.context, &out, &in);
-            if (ZSTD_isError(frameLeft)) {
-                return {Outcome::damaged, decompressionFailure(frameLeft)};
-            }
-            if (out.pos > 0) {
-                raw += static_cast<qint64>(out.pos);
-                if (raw > expected.rawBytes) {
-                    return {Outcome::damaged, "body longer than recorded"};
-                }
-                chunk(QByteArrayView(output.constData(), static_cast<qsizetype>(out.pos)));
-            }
-            if (frameLeft == 0) {
-                ended = true;
-                if (in.pos < in.size) {
-                    return {Outcome::damaged, "bytes after the end of the body"};
-                }
-            }
-        }
+        at += got;
     }
-    // The decoder may still hold output once the input is all read.
-    while (!ended) {
-        ZSTD_inBuffer in{nullptr, 0, 0};
-        ZSTD_outBuffer out{output.data(), static_cast<size_t>(output.size()), 0};
-        frameLeft = ZSTD_decompressStream(held.context, &out, &in);
-        if (ZSTD_isError(frameLeft)) {
-            return {Outcome::damaged, decompressionFailure(frameLeft)};
+
+    std::vector<Frame> frames;
+    qint64 raw = 0;
+    for (qsizetype at = 0; at < stored->size();) {
+        const char* data = stored->constData() + at;
+        const auto left = static_cast<size_t>(stored->size() - at);
+        const size_t size = ZSTD_findFrameCompressedSize(data, left);
+        if (ZSTD_isError(size)) {
+            return {Outcome::damaged, decompressionFailure(size)};
         }
-        if (out.pos == 0) {
-            break;
+        const unsigned long long content = ZSTD_getFrameContentSize(data, size);
+        if (content == ZSTD_CONTENTSIZE_ERROR || content == ZSTD_CONTENTSIZE_UNKNOWN) {
+            return {Outcome::damaged, "body does not decompress"};
         }
-        raw += static_cast<qint64>(out.pos);
+        raw += static_cast<qint64>(content);
         if (raw > expected.rawBytes) {
             return {Outcome::damaged, "body longer than recorded"};
         }
-        chunk(QByteArrayView(output.constData(), static_cast<qsizetype>(out.pos)));
-        ended = frameLeft == 0;
+        frames.push_back({at, static_cast<qsizetype>(size), static_cast<qsizetype>(content)});
+        at += static_cast<qsizetype>(size);
     }
-    if (!ended) {
+    if (frames.empty()) {
         return {Outcome::damaged, "body cut short"};
     }
     if (raw != expected.rawBytes) {
         return {Outcome::damaged, "body shorter than recorded"};
+    }
+
+    // A few frames decompress ahead of the one handed over: enough for every helper, few enough that
+    // the document is never whole in memory.
+    const std::size_t ahead = static_cast<std::size_t>(std::max(2, ReadingHelpers::count() + 1));
+    std::deque<std::future<Decompressed>> coming;
+    std::size_t next = 0;
+    const auto startNext = [&] {
+        coming.push_back(
+            ReadingHelpers::run([stored, frame = frames[next]] { return decompress(*stored, frame); }));
+        ++next;
+    };
+    while (next < frames.size() && coming.size() < ahead) {
+        startNext();
+    }
+    while (!coming.empty()) {
+        const Decompressed frame = coming.front().get();
+        coming.pop_front();
+        if (next < frames.size()) {
+            startNext();
+        }
+        if (frame.error != 0) {
+            // The frames still decompressing own what they read: they are left to end by themselves.
+            return {Outcome::damaged, decompressionFailure(frame.error)};
+        }
+        for (qsizetype at = 0; at < frame.bytes.size(); at += kChunkBytes) {
+            chunk(QByteArrayView(frame.bytes).sliced(at, std::min(kChunkBytes, frame.bytes.size() - at)));
+        }
     }
     return {Outcome::whole, ""};
 }

@@ -7,13 +7,16 @@
 
 struct ZSTD_CCtx_s;
 
-// A kept month's body on disk: the document's bytes as one zstd frame, in a file of its own beside
-// the index. The file is written under a temporary name and renamed once whole, so a body file is
-// never seen half written; its name is unique, so a rename never replaces another writer's body.
+// A kept month's body on disk: the document's bytes as a run of zstd frames, each of kFrameBytes of
+// the document (the last one less) and saying its size, in a file of its own beside the index: the
+// plain zstd format, which `zstd -d` reads, cut so that a large month decompresses on several threads
+// at once rather than one after the other. The file is written under a temporary name and renamed
+// once whole, so a body file is never seen half written; its name is unique, so a rename never
+// replaces another writer's body.
 //
-// The frame carries zstd's checksum of the document (XXH64), checked as the body decompresses: it costs
-// little beside the decompression, where a cryptographic hash of a large month cost more than reading
-// it. Neither class knows the index: the sizes they measure are recorded there by the store, and given
+// Each frame carries zstd's checksum of its bytes (XXH64), checked as it decompresses: it costs little
+// beside the decompression, where a cryptographic hash of a large month cost more than reading it.
+// Neither class knows the index: the sizes they measure are recorded there by the store, and given
 // back to the reader to check against.
 
 // Writes one body, compressing as the pieces come. A failure (a full disk, a folder that cannot be
@@ -24,6 +27,9 @@ public:
     // Temporary names end with this, body names with kBodySuffix.
     static constexpr const char* kTemporarySuffix = ".part";
     static constexpr const char* kBodySuffix = ".zst";
+    // Large enough that a frame compresses as well as the whole, small enough that a month of a large
+    // company is a few dozen of them.
+    static constexpr qsizetype kFrameBytes = 2 * 1024 * 1024;
 
     // Creates the temporary file in `folder` (mode 0600 whatever the umask). `limit` is the largest
     // compressed size allowed.
@@ -33,7 +39,7 @@ public:
     BodyFileWriter& operator=(const BodyFileWriter&) = delete;
 
     bool append(QByteArrayView piece);
-    // Ends the frame, writes it through to the disk and renames the file to a new unique body name in
+    // Ends the last frame, writes it through to the disk and renames the file to a new unique body name in
     // the folder. False, with `error()` set, if the body could not be kept.
     bool finish();
 
@@ -46,8 +52,8 @@ public:
     qint64 storedBytes() const { return storedBytes_; }
 
 private:
-    // Compresses `input` with `mode` (continue, end) and writes what comes out.
-    bool compress(QByteArrayView input, int mode);
+    // Compresses the frame gathered so far, as one frame that says its size, and writes it.
+    bool compressFrame();
     bool writeOut(const char* data, qsizetype size);
     void fail(const QString& reason);
     void discard();
@@ -57,6 +63,7 @@ private:
     int fd_ = -1;
     QString temporaryPath_;
     ZSTD_CCtx_s* context_ = nullptr;
+    QByteArray frame_;
     QByteArray out_;
     qint64 rawBytes_ = 0;
     qint64 storedBytes_ = 0;
@@ -87,8 +94,10 @@ public:
         qint64 storedBytes = 0;
     };
 
-    // Hands the decompressed bytes to `chunk` in pieces of at most kChunkBytes. The checksum can only
-    // be known at the end: a caller must discard what it was given unless the outcome is `whole`.
+    // Hands the decompressed bytes to `chunk`, in order, in pieces of at most kChunkBytes, while the
+    // next frames decompress on the reading helpers. A frame's checksum is known once it has
+    // decompressed, the sizes once all have: a caller must discard what it was given unless the
+    // outcome is `whole`.
     static Result read(const QString& path, const Expected& expected,
                        const std::function<void(QByteArrayView)>& chunk);
     // Whether the file is there with the recorded compressed size (a cheap check, before a read).

@@ -19,9 +19,11 @@ struct sqlite3;
 // Not thread-safe: its owner serialises the calls.
 class MonthIndex {
 public:
-    // Bumped whenever the table changes; an index of another version is remade.
+    // Bumped whenever the table or the bodies' layout changes; an index of another version is remade,
+    // and the bodies it named go with it.
     // 2: the bodies carry their own checksum (the index's column is gone).
-    static constexpr int kSchemaVersion = 2;
+    // 3: a body is a run of frames of known sizes, which decompress at once on several threads.
+    static constexpr int kSchemaVersion = 3;
     static constexpr const char* kFileName = "index.sqlite3";
 
     struct Key {

@@ -1,5 +1,6 @@
 #include "services/store/month_store.h"
 
+#include "services/store/body_file.h"
 #include "services/store/settled_month.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zstd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,6 +165,32 @@ TEST_F(MonthStoreTest, RoundTripGivesBackTheSameBytes) {
     EXPECT_EQ(bodies().size(), std::size(cases));
 }
 
+// A body is the plain format: frames of kFrameBytes of the document (the last one less), each saying
+// its size, that any zstd decoder reads back as the document.
+TEST_F(MonthStoreTest, ABodyIsZstdFramesThatSayTheirSize) {
+    const QByteArray body = jsonDocument(4, 2 * BodyFileWriter::kFrameBytes + 1000);
+    ASSERT_TRUE(open()->put(Kind::operators, 2025, 3, body, kFetchedAt));
+    QFile file(onlyBody());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+
+    std::vector<unsigned long long> sizes;
+    for (qsizetype at = 0; at < stored.size();) {
+        const size_t frame = ZSTD_findFrameCompressedSize(stored.constData() + at, stored.size() - at);
+        ASSERT_FALSE(ZSTD_isError(frame));
+        sizes.push_back(ZSTD_getFrameContentSize(stored.constData() + at, frame));
+        at += static_cast<qsizetype>(frame);
+    }
+    const auto frame = static_cast<unsigned long long>(BodyFileWriter::kFrameBytes);
+    ASSERT_GT(static_cast<unsigned long long>(body.size()), 2 * frame);
+    EXPECT_EQ(sizes, (std::vector<unsigned long long>{frame, frame, body.size() - 2 * frame}));
+
+    QByteArray decompressed(body.size(), Qt::Uninitialized);
+    EXPECT_EQ(ZSTD_decompress(decompressed.data(), decompressed.size(), stored.constData(), stored.size()),
+              static_cast<size_t>(body.size()));
+    EXPECT_EQ(decompressed, body);
+}
+
 TEST_F(MonthStoreTest, StreamedWriteKeepsThePiecesInOrder) {
     const QByteArray body = jsonDocument(3, 2 * 1024 * 1024);
     auto store = open();
@@ -216,6 +244,16 @@ TEST_F(MonthStoreTest, DamagedStoreReadsAsNotKept) {
         file.seek(at < 0 ? file.size() + at : at);
         file.write(bytes);
     };
+    const auto flip = [](const QString& path, qint64 at) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 where = at < 0 ? file.size() + at : at;
+        file.seek(where);
+        char byte = 0;
+        file.getChar(&byte);
+        file.seek(where);
+        file.putChar(static_cast<char>(byte ^ 0x20));
+    };
     const auto withIndex = [](const QString& path, const char* sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -230,18 +268,10 @@ TEST_F(MonthStoreTest, DamagedStoreReadsAsNotKept) {
         const char* warning;   // what the log says, "" for nothing
     };
     const Case cases[] = {
-        {"a flipped byte in the body",
-         [&] {
-             QFile file(onlyBody());
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             // The body does not compress, so its blocks are stored as they are: it still decompresses,
-             // to other bytes.
-             file.seek(40);
-             char byte = 0;
-             file.getChar(&byte);
-             file.seek(40);
-             file.putChar(static_cast<char>(byte ^ 0x20));
-         },
+        // The body does not compress, so its blocks are stored as they are: it still decompresses,
+        // to other bytes.
+        {"a flipped byte in the body", [&] { flip(onlyBody(), 40); }, false, true, "checksum mismatch"},
+        {"a flipped byte in its last frame, after the first was handed over", [&] { flip(onlyBody(), -40); },
          false, true, "checksum mismatch"},
         {"a body cut short",
          [&] { ASSERT_TRUE(QFile::resize(onlyBody(), QFileInfo(onlyBody()).size() / 2)); }, false, false,
@@ -274,7 +304,8 @@ TEST_F(MonthStoreTest, DamagedStoreReadsAsNotKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
-        const QByteArray march = noise(5, 300 * 1024);
+        // Two frames: the damage can be in either.
+        const QByteArray march = noise(5, BodyFileWriter::kFrameBytes + 300 * 1024);
         {
             auto store = open();
             ASSERT_TRUE(store->put(Kind::operators, 2025, 3, march, kFetchedAt));
