@@ -1,21 +1,21 @@
 #include "core/async/reading_helpers.h"
 
+#include "core/async/job_queue.h"
 #include "core/json/reading_buffers.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <deque>
 #include <mutex>
 
 namespace {
 
 constexpr int kMostHelpers = 4;
 
+JobQueue jobs;
 std::mutex mutex;
-std::deque<std::function<void()>> jobs;  // guarded by mutex
-QThreadPool* pool = nullptr;             // guarded by mutex
+QThreadPool* pool = nullptr;  // guarded by mutex
 
 void stopPool() {
     QThreadPool* stopping = nullptr;
@@ -27,17 +27,6 @@ void stopPool() {
         stopping->waitForDone();
         delete stopping;
     }
-}
-
-// Each pool runnable takes the oldest job: the jobs themselves cross in the queue above.
-void runOne() {
-    std::function<void()> job;
-    {
-        const std::lock_guard lock(mutex);
-        job = std::move(jobs.front());
-        jobs.pop_front();
-    }
-    job();
 }
 
 }  // namespace
@@ -52,9 +41,9 @@ int ReadingHelpers::count() {
 
 void ReadingHelpers::start(std::function<void()> job) {
     QThreadPool* started = nullptr;
+    jobs.push(std::move(job));
     {
         const std::lock_guard lock(mutex);
-        jobs.push_back(std::move(job));
         if (!pool) {
             pool = new QThreadPool;
             pool->setObjectName(QStringLiteral("reading helpers"));
@@ -65,5 +54,6 @@ void ReadingHelpers::start(std::function<void()> job) {
         }
         started = pool;
     }
-    started->start(runOne);
+    // Each runnable takes the oldest job: the jobs themselves cross in the queue.
+    started->start([] { jobs.runOne(); });
 }

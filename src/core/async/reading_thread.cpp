@@ -1,12 +1,12 @@
 #include "core/async/reading_thread.h"
 
+#include "core/async/job_queue.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
 #include <QThread>
-#include <deque>
-#include <mutex>
 
 namespace {
 
@@ -21,29 +21,14 @@ struct Worker {
 QMutex workerMutex;
 Worker worker;
 
-// Work and deliveries cross in these queues, under a standard mutex, rather than inside Qt's posted
-// events: the hand-over is then visible to ThreadSanitizer, which does not see through Qt's own locks
-// in an uninstrumented Qt. A posted call only says that one item waits.
+// Work and deliveries cross in these queues; a posted call only says that one item waits.
 struct Mailbox {
-    std::mutex mutex;
-    std::deque<std::function<void()>> jobs;
+    JobQueue queue;
 
     void post(QObject* receiver, std::function<void()> job) {
-        {
-            const std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-        }
+        queue.push(std::move(job));
         QMetaObject::invokeMethod(
-            receiver, [this] { runOne(); }, Qt::QueuedConnection);
-    }
-    void runOne() {
-        std::function<void()> job;
-        {
-            const std::lock_guard lock(mutex);
-            job = std::move(jobs.front());
-            jobs.pop_front();
-        }
-        job();
+            receiver, [this] { queue.runOne(); }, Qt::QueuedConnection);
     }
 };
 
