@@ -283,9 +283,9 @@ BodyFileReader::Result BodyFileReader::read(const QString& path, const Expected&
         return {Outcome::damaged, "body shorter than recorded"};
     }
 
-    // A few frames decompress ahead of the one handed over: enough for every helper, few enough that
-    // the document is never whole in memory.
-    const std::size_t ahead = static_cast<std::size_t>(std::max(2, ReadingHelpers::count() + 1));
+    // A few frames decompress ahead of the one handed over: a frame decompresses faster than it is
+    // cut, so three keep the reading busy, and the document is never whole in memory.
+    constexpr std::size_t ahead = 3;
     std::deque<std::future<Decompressed>> coming;
     std::size_t next = 0;
     const auto startNext = [&] {
