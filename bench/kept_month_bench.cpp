@@ -12,6 +12,7 @@
 
 #include "back_office_process.h"
 #include "bench_support.h"
+#include "core/async/reading_thread.h"
 #include "features/consumption/states/month_choice.h"
 #include "features/consumption/states/unusual_refills_state.h"
 #include "features/consumption/views/operator_view.h"
@@ -57,13 +58,16 @@ int operatorRequests(const std::string& logPath) {
     return count;
 }
 
-// A new session of the same account: nothing remembered, the same folder of kept months.
+// A new session of the same account: nothing remembered, the same folder of kept months, and nothing
+// of the last session left to do (its records are freed on the reading thread as its view goes).
 void newSession(MonthSource& months, const QString& folder) {
     months.endSession(false);
     months.openStore(folder, MonthStore::kDefaultBudget);
+    bench::runTask(ReadingThread::run([] { return true; }));
 }
 
-// Opens the view on February: the time to its first figures, then waits until it is done asking.
+// Opens the view on February: the time to its first figures, taken as the view shows them (a wait
+// that polls would round it up to its polling step), then waits until it is done asking.
 template <typename View>
 std::optional<double> msToFigures(bench::BackOffice& backOffice) {
     MonthChoice chosenMonth;
@@ -71,11 +75,16 @@ std::optional<double> msToFigures(bench::BackOffice& backOffice) {
     QElapsedTimer timer;
     timer.start();
     View view(backOffice.services(), chosenMonth);
+    std::optional<double> ms;
+    QObject::connect(&view, &MonthViewState::contentStateChanged, [&] {
+        if (!ms && view.contentState() == MonthViewState::ContentState::Data) {
+            ms = msSince(timer);
+        }
+    });
     view.componentComplete();
     const bool shown =
-        QTest::qWaitFor([&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 300000);
-    const double ms = msSince(timer);
-    if (!shown || view.contentState() != MonthViewState::ContentState::Data) {
+        QTest::qWaitFor([&] { return ms || (!view.load()->isLoading() && !view.isUpdating()); }, 300000);
+    if (!shown || !ms) {
         std::fprintf(stderr, "the view did not show: %s\n", qPrintable(view.load()->errorText()));
         return std::nullopt;
     }
