@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +68,7 @@ int measureWeekGridView(const char* name, const QString& path, AnalysisServices&
     chosenMonth.choose(Period{2026, 1});
     State view(services, chosenMonth);
     view.componentComplete();
-    if (!QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+    if (!bench::waitUntil([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
                          60000)) {
         std::fprintf(stderr, "the first %s month did not load\n", name);
         return 1;
@@ -178,7 +177,7 @@ int main(int argc, char** argv) {
     chosenMonth.choose(Period{2026, 1});
     ConsumptionOverviewState view(backOffice.services(), chosenMonth);
     view.componentComplete();
-    if (!QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+    if (!bench::waitUntil([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
                          60000)) {
         std::fprintf(stderr, "the first month did not load\n");
         return 1;

@@ -55,6 +55,8 @@ struct Ports {
 struct BackOfficeOptions {
     std::chrono::milliseconds latency{0};
     std::string logPath;
+    // Megabits a second the answers are sent at (0: the loopback's own speed).
+    int64_t bandwidthMbit = 0;
 };
 
 // Starts the back office in a child process; it ends when the parent closes `lifeline` (or exits).
@@ -78,6 +80,7 @@ inline std::optional<Ports> startBackOffice(demo::Scale scale, demo::Date today,
         config.pairingPort = 0;
         config.scale = scale;
         config.faults.latency = options.latency;
+        config.faults.bandwidthMbit = options.bandwidthMbit;
         demo::ManualClock clock(
             std::chrono::system_clock::time_point(std::chrono::seconds(
                 demo::daysFromCivil(today.year, today.month, today.day) * 86400 + 12 * 3600)),

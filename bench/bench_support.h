@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmarks that talk to the demo back office share: a key from its pairing server, a task
-// run to its end on the event loop, preferences that keep nothing, and the app's back-office client
+// run to its end on the event loop, a wait on that loop, preferences that keep nothing, and the app's back-office client
 // registered as the views find it.
 
 #include "core/config/config_store.h"
@@ -15,6 +15,7 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QTimer>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,6 +44,28 @@ inline std::string pairedKey(int pairingPort) {
         client.Post("/api/v1/pairing/sessions/" + session["session_id"].get<std::string>() + "/claim",
                     nlohmann::json{{"claim_token", session["claim_token"]}}.dump(), "application/json");
     return nlohmann::json::parse(claim->body)["api_key"].get<std::string>();
+}
+
+// Runs the event loop until `done` holds, or for `timeoutMs` at the most; whether it held. The loop
+// runs as the window's does: QTest::qWaitFor sleeps 10 ms between its turns, and what comes back
+// from the reading thread meanwhile would wait for it, a delay of its own in every figure.
+template <typename Predicate>
+bool waitUntil(Predicate done, int timeoutMs) {
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
 }
 
 template <typename T>

@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -119,7 +118,7 @@ int main(int argc, char** argv) {
         chosenMonth.choose(Period{kYear, kMonth});
         ForecastState view(backOffice.services(), chosenMonth);
         view.componentComplete();
-        const bool shown = QTest::qWaitFor(
+        const bool shown = bench::waitUntil(
             [&] { return view.contentState() != MonthViewState::ContentState::Loading; }, 300000);
         if (!shown || view.contentState() != MonthViewState::ContentState::Data) {
             std::fprintf(stderr, "the forecast did not show: %s\n", qPrintable(view.load()->errorText()));

@@ -2,7 +2,7 @@
 // replaces:
 // - By Operator opened on February: the time to its figures when the month is fetched (a first
 //   session) and when it is kept (a new session, shown at once while the back office is asked again);
-// - the same with a back office that answers after 3 s;
+// - the same with a back office that answers after 3 s, and over a gigabit line;
 // - the unusual refills opened in a new session: how many operator months it asks the back office for,
 //   and the time to its list, beside the first session's;
 // - the peak resident increase reading the kept operator month, beside reading it from the network and
@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +36,9 @@ constexpr int kYear = 2026;
 constexpr int kMonth = 2;
 const demo::Date kToday{2026, 3, 2};
 constexpr auto kOperatorPath = "GET /api/results/monthly-breakdown-by-operator";
+// A gigabit office line: the fastest a back office is reached from a desk, where the loopback costs
+// nothing at all.
+constexpr int64_t kOfficeLineMbit = 1000;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -83,12 +85,12 @@ std::optional<double> msToFigures(bench::BackOffice& backOffice) {
     });
     view.componentComplete();
     const bool shown =
-        QTest::qWaitFor([&] { return ms || (!view.load()->isLoading() && !view.isUpdating()); }, 300000);
+        bench::waitUntil([&] { return ms || (!view.load()->isLoading() && !view.isUpdating()); }, 300000);
     if (!shown || !ms) {
         std::fprintf(stderr, "the view did not show: %s\n", qPrintable(view.load()->errorText()));
         return std::nullopt;
     }
-    if (!QTest::qWaitFor([&] { return !view.isUpdating() && !view.load()->isLoading(); }, 300000)) {
+    if (!bench::waitUntil([&] { return !view.isUpdating() && !view.load()->isLoading(); }, 300000)) {
         std::fprintf(stderr, "the view went on asking\n");
         return std::nullopt;
     }
@@ -201,20 +203,24 @@ int main(int argc, char** argv) {
     QTemporaryDir logs;
     const std::string logPath = QDir(logs.path()).filePath(QStringLiteral("requests.log")).toStdString();
     // Before any thread exists: the children get a clean copy of the process.
-    pid_t child = 0, lateChild = 0;
+    pid_t child = 0, lateChild = 0, lineChild = 0;
     const std::optional<bench::Ports> ports = bench::startBackOffice(scale, kToday, child, {{}, logPath});
     const std::optional<bench::Ports> latePorts =
         bench::startBackOffice(scale, kToday, lateChild, {std::chrono::milliseconds(3000), {}});
-    if (!ports || !latePorts) {
+    const std::optional<bench::Ports> linePorts =
+        bench::startBackOffice(scale, kToday, lineChild, {{}, {}, kOfficeLineMbit});
+    if (!ports || !latePorts || !linePorts) {
         std::fprintf(stderr, "the back office did not start\n");
         return 1;
     }
     QCoreApplication application(argc, argv);
     const std::string key = bench::pairedKey(ports->pairing);
     const std::string lateKey = bench::pairedKey(latePorts->pairing);
+    const std::string lineKey = bench::pairedKey(linePorts->pairing);
     // February generated and cached by the back office before anything is timed.
     const std::size_t documentBytes = bench::documentBytes(ports->api, key, kYear, kMonth);
     bench::documentBytes(latePorts->api, lateKey, kYear, kMonth);
+    bench::documentBytes(linePorts->api, lineKey, kYear, kMonth);
     if (documentBytes == 0) {
         std::fprintf(stderr, "the back office gave no operator month\n");
         return 1;
@@ -224,6 +230,8 @@ int main(int argc, char** argv) {
                                  QString::fromStdString(key));
     bench::BackOffice lateBackOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(latePorts->api),
                                      QString::fromStdString(lateKey));
+    bench::BackOffice lineBackOffice(QStringLiteral("http://127.0.0.1:%1/api").arg(linePorts->api),
+                                     QString::fromStdString(lineKey));
     std::printf("%s company, %d runs; February's operator document: %.1f MB\n\n", scaleName.c_str(), runs,
                 documentMb);
 
@@ -240,8 +248,15 @@ int main(int argc, char** argv) {
     if (!late) {
         return 1;
     }
-    std::printf("  back office answering after 3 s:  %8.1f ms fetched, %.1f ms kept (goal <= 500)\n\n",
+    std::printf("  back office answering after 3 s:  %8.1f ms fetched, %.1f ms kept (goal <= 500)\n",
                 late->fetched, late->kept);
+
+    const std::optional<FetchedAndKept> line = operatorMonth(lineBackOffice, runs);
+    if (!line) {
+        return 1;
+    }
+    std::printf("  over a %d Mbit/s line:           %8.1f ms fetched, %.1f ms kept (median)  ratio %.2f\n\n",
+                static_cast<int>(kOfficeLineMbit), line->fetched, line->kept, line->kept / line->fetched);
 
     // The unusual refills: a first session reads its seven months, a new one the shown month alone.
     {
@@ -311,7 +326,9 @@ int main(int argc, char** argv) {
     backOffice.months().endSession(false);
     kill(child, SIGTERM);
     kill(lateChild, SIGTERM);
+    kill(lineChild, SIGTERM);
     waitpid(child, nullptr, 0);
     waitpid(lateChild, nullptr, 0);
+    waitpid(lineChild, nullptr, 0);
     return 0;
 }

@@ -54,8 +54,8 @@ bool show(OperatorState& view, int year, int month) {
     } else {
         view.chosenMonth()->choose(Period{year, month});
     }
-    if (!QTest::qWaitFor([&] { return view.load()->isLoading(); }, 5000) ||
-        !QTest::qWaitFor([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
+    if (!bench::waitUntil([&] { return view.load()->isLoading(); }, 5000) ||
+        !bench::waitUntil([&] { return view.contentState() != AnalysisViewState::ContentState::Loading; },
                          120000) ||
         view.contentState() != AnalysisViewState::ContentState::Data) {
         std::fprintf(stderr, "month %d-%02d was not shown: %s\n", year, month,

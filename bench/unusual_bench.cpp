@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -65,7 +64,7 @@ double bareFetchMs(int apiPort, const std::string& key) {
 }
 
 bool shown(const UnusualRefillsState& view) {
-    return QTest::qWaitFor([&] { return view.contentState() != MonthViewState::ContentState::Loading; },
+    return bench::waitUntil([&] { return view.contentState() != MonthViewState::ContentState::Loading; },
                            300000) &&
            view.contentState() == MonthViewState::ContentState::Data;
 }

@@ -183,6 +183,40 @@ TEST_F(FaultInjectionTest, EachFaultHitsItsPathOnly) {
     expectErrorBody(status, 500, "forced pairing status");
 }
 
+// A line's speed changes when the bytes come, never which: the month arrives as an unpaced server
+// sends it.
+TEST(LineSpeedTest, APacedAnswerIsTheSameBytes) {
+    ServerConfig paced = TestServer::defaultConfig();
+    paced.faults.bandwidthMbit = 8000;
+    TestServer slow(paced);
+    TestServer fast(TestServer::defaultConfig());
+    const std::string path = "/api/results/monthly-breakdown-by-machine-type?year=2026&month=2";
+    auto slowAnswer = slow.getApi(path, slow.pairedKey());
+    auto fastAnswer = fast.getApi(path, fast.pairedKey());
+    ASSERT_TRUE(slowAnswer && fastAnswer);
+    EXPECT_EQ(slowAnswer->status, 200);
+    EXPECT_EQ(slowAnswer->get_header_value("Content-Type"), fastAnswer->get_header_value("Content-Type"));
+    EXPECT_EQ(slowAnswer->body, fastAnswer->body);
+}
+
+TEST(LineSpeedTest, TheTimeALineTakesToCarryBytes) {
+    struct Case {
+        size_t bytes;
+        int64_t mbit;
+        int64_t microseconds;
+    };
+    const Case cases[] = {
+        {0, 100, 0},
+        {125'000, 1000, 1'000},        // a megabit over a gigabit line
+        {51'300'000, 100, 4'104'000},  // a large operator month over a 100 Mbit/s office line
+        {1, 8, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lineTime(c.bytes, c.mbit), std::chrono::microseconds(c.microseconds))
+            << c.bytes << " at " << c.mbit;
+    }
+}
+
 TEST(FaultMatchTest, PathPatterns) {
     struct Case {
         const char* pattern;

@@ -38,6 +38,8 @@ TEST(CommandLineTest, ServeOptions) {
                                "--in-memory",
                                "--latency",
                                "150",
+                               "--bandwidth",
+                               "1000",
                                "--fail",
                                "/results/monthly-breakdown=503",
                                "--fail",
@@ -58,6 +60,7 @@ TEST(CommandLineTest, ServeOptions) {
     EXPECT_EQ(cl.server.autoApprove, std::chrono::milliseconds(2500));
     EXPECT_TRUE(cl.inMemory);
     EXPECT_EQ(cl.server.faults.latency, std::chrono::milliseconds(150));
+    EXPECT_EQ(cl.server.faults.bandwidthMbit, 1000);
     ASSERT_EQ(cl.server.faults.fail.size(), 2u);
     EXPECT_EQ(cl.server.faults.fail[0].path, "/results/monthly-breakdown");
     EXPECT_EQ(cl.server.faults.fail[0].status, 503);
@@ -99,6 +102,8 @@ TEST(CommandLineTest, RefusesBadInput) {
         {"--fail", "/enums/items=99"},
         {"--fail", "enums/items=500"},
         {"--cut", "enums"},
+        {"--bandwidth", "0"},
+        {"--bandwidth", "fast"},
         {"--state-file", "/tmp/x.json", "--in-memory"},
         {"--in-memory=yes"},
         {"--unknown"},

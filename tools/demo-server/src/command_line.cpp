@@ -100,6 +100,14 @@ std::map<std::string, Apply> optionsFor(Command command) {
                 p.cl.server.faults.latency = std::chrono::milliseconds(ms);
                 return true;
             };
+            o["--bandwidth"] = [](Parser& p, const std::string& v) {
+                int64_t mbit = 0;
+                if (!parseNumber(v, mbit) || mbit < 1) {
+                    return p.fail("--bandwidth needs megabits a second, 1 or more");
+                }
+                p.cl.server.faults.bandwidthMbit = mbit;
+                return true;
+            };
             o["--fail"] = [](Parser& p, const std::string& v) {
                 const size_t eq = v.rfind('=');
                 ForcedStatus f;
@@ -234,7 +242,8 @@ std::string usageText() {
     return R"(Usage:
   pellmore-demo-server [--api-port 7005] [--pairing-port 7001] [--bind ADDRESS] [--seed N]
                        [--scale small|large|huge] [--auto-approve SECONDS] [--state-file PATH | --in-memory]
-                       [--latency MS] [--fail PATH=STATUS] [--malformed PATH] [--cut PATH]
+                       [--latency MS] [--bandwidth MBIT] [--fail PATH=STATUS] [--malformed PATH]
+                       [--cut PATH]
                        [--pairing-ttl SECONDS] [--today YYYY-MM-DD]
   pellmore-demo-server approve CODE [--pairing-port 7001]
   pellmore-demo-server reject CODE [--pairing-port 7001]
@@ -249,6 +258,7 @@ admin page http://127.0.0.1:7001/admin, or automatically with --auto-approve.
                         $XDG_STATE_HOME/pellmore-demo-server/state.json or ~/.local/state/…)
   --in-memory           keep issued keys in memory only
   --latency MS          delay every answer
+  --bandwidth MBIT      send answers no faster than a line of MBIT megabits a second
   --fail PATH=STATUS    answer STATUS with an error body on PATH (repeatable)
   --malformed PATH      answer PATH with a body that is not valid JSON (repeatable)
   --cut PATH            close the connection halfway through PATH's body (repeatable)

@@ -3,8 +3,13 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 #include "admin_page.h"
 #include "civil_date.h"
@@ -14,6 +19,27 @@ namespace demo {
 using nlohmann::json;
 
 namespace {
+
+// Sends the body no faster than a line of `mbit` megabits a second carries it, in pieces of 64 KiB,
+// each once the line would have carried it from the answer's start.
+void paceBody(httplib::Response& res, int64_t mbit) {
+    constexpr size_t kPiece = 64 * 1024;
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    const std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");
+    auto started = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    res.set_content_provider(body->size(), type,
+                             [body, started, mbit](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (!*started) {
+                                     *started = std::chrono::steady_clock::now();
+                                 }
+                                 const size_t piece = std::min({length, kPiece, body->size() - offset});
+                                 std::this_thread::sleep_until(**started + lineTime(offset + piece, mbit));
+                                 sink.write(body->data() + offset, piece);
+                                 return true;
+                             });
+}
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kAppSlug = "pellmore";
@@ -137,6 +163,10 @@ DemoServer::Route DemoServer::withFaults(Route route, int successStatus) const {
                 return;
             }
             route(req, res);
+            if (const int64_t mbit = faults_.bandwidthMbit();
+                mbit > 0 && !faults_.cut(req.path) && !res.body.empty()) {
+                paceBody(res, mbit);
+            }
             if (faults_.cut(req.path) && res.body.size() > 1) {
                 // Announce the whole body, send half of it, then drop the connection.
                 auto body = std::make_shared<std::string>(std::move(res.body));

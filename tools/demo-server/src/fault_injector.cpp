@@ -2,6 +2,11 @@
 
 namespace demo {
 
+std::chrono::microseconds lineTime(size_t bytes, int64_t mbit) {
+    // A megabit a second is a bit a microsecond.
+    return std::chrono::microseconds(static_cast<int64_t>(bytes) * 8 / mbit);
+}
+
 namespace {
 
 bool glob(std::string_view pattern, std::string_view text) {
