@@ -252,15 +252,25 @@ Learnt learnWithChange(const std::vector<Level>& levels, const std::vector<doubl
         unchanged[i] = logs[i] - (after(i) ? lasting.change : 0.0);
     }
     Learnt learnt;
-    // Year-on-year pairs first: the season cancels out of them.
+    const auto seasonWith = [&](double slope) {
+        return shared.isEmpty() ? seasonOf(levels, unchanged, slope)
+                                : seasonAlong(levels, unchanged, slope, shared);
+    };
+    // Growth from the year-on-year pairs: the season cancels out of them. The pairs of any months, once
+    // the season is taken out, still carry what of it the model misses (a winter drink's own season in
+    // a year and a little of history, kept only in part beside the shared one), and would take winter
+    // for growth: they give the growth only where no two months lie a whole number of years apart.
     const auto yearApart = [&](std::size_t i, std::size_t j) {
         return (levels[j].index - levels[i].index) % 12 == 0;
     };
-    learnt.slope = robust::theilSen(pointsOf(levels, unchanged), 12.0, yearApart).value_or(0.0);
+    if (const auto yearly = robust::theilSen(pointsOf(levels, unchanged), 12.0, yearApart)) {
+        learnt.slope = *yearly;
+        learnt.season = seasonWith(learnt.slope);
+        return learnt;
+    }
     std::vector<double> adjusted(count);
     for (int round = 0; round < 2; ++round) {
-        learnt.season = shared.isEmpty() ? seasonOf(levels, unchanged, learnt.slope)
-                                         : seasonAlong(levels, unchanged, learnt.slope, shared);
+        learnt.season = seasonWith(learnt.slope);
         for (std::size_t i = 0; i < count; ++i) {
             adjusted[i] = unchanged[i] - learnt.season[calendarOf(levels[i])];
         }
