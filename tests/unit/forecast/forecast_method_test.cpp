@@ -103,6 +103,9 @@ std::vector<Case> cases() {
         caseOf(
             "growth with a year of history", 2024, 1, 13,
             [](int i, int) { return 1000.0 * std::pow(1.01, i); }, 0.01),
+        // A year of months has seen the August to come once: not forecast from the summer before it.
+        // Growth is not told from season yet, and damped.
+        caseOf("a year of months, its August", 2024, 8, 12, seasonAndGrowth, 0.05),
         // A doubled June: neither the next June, nor the growth, nor the month after it follow.
         caseOf(
             "a one-off month a year before", 2023, 6, 24,

@@ -311,6 +311,14 @@ Fit fit(const std::vector<Level>& levels, const SharedSeason& shared) {
             }).value_or(0.0);
         const double damping = static_cast<double>(count - 1) / static_cast<double>(count - 1 + 12);
         model.slope = std::clamp(slope, -0.03, 0.03) * damping;
+        // A year of months has seen the month to come once, a year before: its season is read against
+        // that growth, the ingredient's own or beside the company's. The recent months are then taken
+        // for what their season makes them, not for the level of the month to come: after an August, a
+        // September is forecast from the September before, not from the summer.
+        if (levels.back().index - levels.front().index == kSeasonalMonths - 2) {
+            model.season = shared.isEmpty() ? seasonOf(levels, logs, model.slope)
+                                            : seasonAlong(levels, logs, model.slope, shared);
+        }
     }
     // The recent level wins: a lasting change is followed within two months, a one-off month is not.
     std::vector<double> recent;

@@ -56,7 +56,8 @@ SharedSeason sharedSeason(const std::vector<MonthSeries>& ingredients,
 // level when the year-on-year ratios show one (a client lost or won). The level the forecast starts
 // from is the median of the last three months, adjusted for season and growth: a one-off month moves
 // neither it nor the season, a lasting change is followed from its second month on. Shorter histories
-// give that level with a damped growth and no season.
+// give that level with a damped growth, and no season unless they hold a year of months: then each
+// calendar month's factor, seen once, is read against that growth.
 //
 // With a shared season (see SharedSeason), the ingredient's calendar months are read against it: its
 // own factor for a month, the median of the month's and those of the months either side, is kept only
