@@ -331,13 +331,15 @@ Fit fit(const std::vector<Level>& levels, const SharedSeason& shared) {
 }
 
 // What the interval may not be narrower than, and what is assumed before errors are measured, in log
-// space: a history without a year behind it cannot know the season of the month to come.
+// space: a history without a year behind it cannot know the season of the month to come. With a year
+// behind it a large fleet's month comes within a percent or two; wider, the interval would hold
+// nearly every outcome instead of four in five.
 double floorSigma(std::size_t months) {
-    return months >= kSeasonalMonths ? 0.03 : months >= 4 ? 0.08 : months >= 2 ? 0.15 : 0.4;
+    return months >= kSeasonalMonths ? 0.015 : months >= 4 ? 0.08 : months >= 2 ? 0.15 : 0.4;
 }
 
 double priorSigma(std::size_t months) {
-    return months >= kSeasonalMonths ? 0.05 : months >= 4 ? 0.2 : 0.3;
+    return months >= kSeasonalMonths ? 0.02 : months >= 4 ? 0.2 : 0.3;
 }
 
 // The spread of the method's one-step errors over the history's latest months, each forecast from the
