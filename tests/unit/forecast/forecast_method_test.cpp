@@ -103,6 +103,9 @@ std::vector<Case> cases() {
         caseOf(
             "growth with a year of history", 2024, 1, 13,
             [](int i, int) { return 1000.0 * std::pow(1.01, i); }, 0.01),
+        // A year of months has seen the August to come once: not forecast from the summer before it.
+        // Growth is not told from season yet, and damped.
+        caseOf("a year of months, its August", 2024, 8, 12, seasonAndGrowth, 0.05),
         // A doubled June: neither the next June, nor the growth, nor the month after it follow.
         caseOf(
             "a one-off month a year before", 2023, 6, 24,
@@ -153,11 +156,14 @@ std::vector<Case> cases() {
     Case newcomer = caseOf("an ingredient of six months, its first August", 2025, 2, 6, late, 0.03);
     newcomer.company = companyWith(newcomer.history, 2023, 8, 24);
     all.push_back(newcomer);
-    for (const auto& [name, year, month, count] :
-         {std::tuple{"a winter drink seen twice, its February", 2023, 2, 24},
-          std::tuple{"a winter drink seen once, its February", 2024, 1, 13},
-          std::tuple{"a winter drink seen once, its August", 2024, 7, 13}}) {
-        Case drink = caseOf(name, year, month, count, winterDrink, 0.03);
+    for (const auto& [name, year, month, count, tolerance] :
+         {std::tuple{"a winter drink seen twice, its February", 2023, 2, 24, 0.03},
+          std::tuple{"a winter drink seen once, its February", 2024, 1, 13, 0.03},
+          std::tuple{"a winter drink seen once, its August", 2024, 7, 13, 0.03},
+          // After its winter: the winter is not taken for growth. Its own season, seen once beside the
+          // company's, is kept only in part.
+          std::tuple{"a winter drink seen once, its June", 2024, 5, 13, 0.05}}) {
+        Case drink = caseOf(name, year, month, count, winterDrink, tolerance);
         drink.company = companyWith(drink.history, year, month, count);
         all.push_back(drink);
     }

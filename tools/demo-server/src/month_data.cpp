@@ -53,10 +53,19 @@ constexpr double kLeakShare = 0.015;
 // "About twice as often": what the event month multiplies its ingredients' refills by.
 constexpr double kEventFactor = 2.0;
 
-// The chance that a machine is visited on a day of the given weight (its kind's, times the month's load).
-double visitChance(const Machine& machine, double weight) {
-    return std::min(1.0, weight / machine.interval);
+// How much of a visit a machine is due on a day of the given weight (its kind's, times the month's load):
+// its round comes every `interval` working days.
+double visitChance(int interval, double weight) {
+    return std::min(1.0, weight / interval);
 }
+
+double weightOf(int64_t dayNumber, double monthLoad) {
+    return dayWeight(dayKind(dayNumber)) * monthLoad;
+}
+
+// Rounds are counted from here, so that a machine's round runs on from one month into the next
+// whichever month is asked first. Months before it count back.
+const int64_t kRoundsEpoch = daysFromCivil(2024, 1, 1);
 
 int64_t roundToStep(double milli, int64_t step) {
     const int64_t steps = std::max<int64_t>(1, std::llround(milli / static_cast<double>(step)));
@@ -111,6 +120,217 @@ MonthShape shapeOf(const Company& c, int year, int month) {
     return shape;
 }
 
+// The visit chances of the days from kRoundsEpoch up to the day, summed for each interval up to
+// `longest` (the index); negative before the epoch.
+std::vector<double> roundsSinceEpoch(int64_t day, int longest) {
+    std::vector<double> rounds(static_cast<size_t>(longest) + 1, 0.0);
+    const int64_t from = std::min(day, kRoundsEpoch);
+    const int64_t to = std::max(day, kRoundsEpoch);
+    const double sign = day >= kRoundsEpoch ? 1.0 : -1.0;
+    Date date = civilFromDays(from);
+    double load = monthLoad(date.year, date.month);
+    for (int64_t d = from; d < to; ++d) {
+        const Date now = civilFromDays(d);
+        if (now.month != date.month) {
+            date = now;
+            load = monthLoad(date.year, date.month);
+        }
+        const double weight = weightOf(d, load);
+        for (int interval = 1; interval <= longest; ++interval) {
+            rounds[interval] += sign * visitChance(interval, weight);
+        }
+    }
+    return rounds;
+}
+
+// The event month's extra refills of an ingredient on a day its machine is not visited: as many, over
+// the month, as its ordinary visits bring.
+double eventShare(double chance, double refillChance) {
+    return chance < 1.0 ? std::min(1.0, (kEventFactor - 1.0) * chance * refillChance / (1.0 - chance)) : 0.0;
+}
+
+// Systematic sampling along a run of machines, each due a share that adds up to some number over the
+// month: a machine gets the whole part of it, and one more where the running sum of the fractions
+// (from a seeded offset) passes a whole number. Every stretch of the run then gets what it is due to
+// within one, and each machine its one more as often as its fraction says.
+class Spread {
+public:
+    // The phases a share may start the month at to bring what the run gives it, passing a whole number
+    // once per unit added.
+    struct Range {
+        double lo;
+        double hi;
+    };
+
+    explicit Spread(double offset) : sum_(offset) {}
+
+    Range next(double due) {
+        const double fraction = due - std::floor(due);
+        const double before = sum_;
+        sum_ += fraction;
+        // Off the edges, so that adding the share a day or a visit at a time rounds the same way.
+        constexpr double kEdge = 0.05;
+        if (std::floor(sum_) > std::floor(before)) {
+            return {1.0 - fraction + kEdge * fraction, 1.0 - kEdge * fraction};
+        }
+        return {kEdge * (1.0 - fraction), (1.0 - kEdge) * (1.0 - fraction)};
+    }
+
+private:
+    double sum_;
+};
+
+// Route operators visit each machine on a regular round and refill what was used, so that a month's
+// visits and refills follow the calendar closely instead of scattering like independent draws; a small
+// fleet's months would otherwise carry more noise than the trade has shape. Each machine carries a
+// phase that every day advances by its visit chance and brings a visit each time it passes a whole
+// number; each of its ingredients, likewise, a share of a refill at every visit.
+//
+// The machines on one interval keep a round together, their phases spread evenly over it, and run on
+// from month to month. Each month the visits are spread along the machines by type and interval, so
+// that every type's visits are what the calendar makes to within one: a machine keeps its place in the
+// round unless the month gives it a visit more or less than that place does, then moves the least that
+// gives it. The refill shares start afresh each month (a month needs no other month's visits), spread
+// along the fleet per ingredient the same way, at places fixed by the seed. All of it is planned for
+// the whole month, so that the running month's days stay what they were as it goes on.
+class Rounds {
+public:
+    Rounds(const Company& c, const MonthShape& shape) {
+        for (const MachineType& type : c.machineTypes) {
+            slots_ = std::max(slots_, type.items.size());
+        }
+        int longest = 1;
+        for (const Machine& machine : c.machines) {
+            longest = std::max(longest, machine.interval);
+        }
+        const int days = daysInMonth(shape.year, shape.month);
+        std::vector<double> weights;
+        for (int d = 1; d <= days; ++d) {
+            weights.push_back(weightOf(daysFromCivil(shape.year, shape.month, d), shape.load));
+        }
+        // The machines still served, by type and interval.
+        std::vector<size_t> served;
+        for (size_t m = 0; m < c.machines.size(); ++m) {
+            if (!shape.lostClientGone || c.machines[m].client != c.history.lostClient) {
+                served.push_back(m);
+            }
+        }
+        std::stable_sort(served.begin(), served.end(), [&c](size_t a, size_t b) {
+            return std::pair(c.machines[a].type, c.machines[a].interval) <
+                   std::pair(c.machines[b].type, c.machines[b].interval);
+        });
+        const std::vector<int> visits = placeVisits(c, shape, served, weights, longest);
+        placeRefills(c, shape, served, weights, visits);
+    }
+
+    bool visitDue(int machine, double chance) { return advance(visit_[machine], chance); }
+    // The slot is the ingredient's place in the machine type's list.
+    bool refillDue(int machine, size_t slot, double share) {
+        return advance(refill_[machine * slots_ + slot], share);
+    }
+    bool extraDue(int machine, size_t slot, double share) {
+        return advance(extra_[machine * slots_ + slot], share);
+    }
+
+private:
+    static bool advance(double& phase, double step) {
+        phase += step;
+        if (phase < 1.0) {
+            return false;
+        }
+        phase -= 1.0;
+        return true;
+    }
+
+    // Each machine's place in its round on the month's first day; its visits over the month.
+    std::vector<int> placeVisits(const Company& c, const MonthShape& shape, const std::vector<size_t>& served,
+                                 const std::vector<double>& weights, int longest) {
+        const size_t fleet = c.machines.size();
+        std::vector<int> rank(fleet);
+        std::vector<int> group(static_cast<size_t>(longest) + 1, 0);
+        for (size_t m = 0; m < fleet; ++m) {
+            rank[m] = group[static_cast<size_t>(c.machines[m].interval)]++;
+        }
+        const std::vector<double> since =
+            roundsSinceEpoch(daysFromCivil(shape.year, shape.month, 1), longest);
+        std::vector<double> due(static_cast<size_t>(longest) + 1, 0.0);
+        for (int interval = 1; interval <= longest; ++interval) {
+            for (const double weight : weights) {
+                due[interval] += visitChance(interval, weight);
+            }
+        }
+        visit_.assign(fleet, 0.0);
+        std::vector<int> visits(fleet, 0);
+        Spread spread(
+            unitReal(hashOf({c.seed, static_cast<uint64_t>(monthNumber(shape.year, shape.month)), 0x7151})));
+        for (const size_t m : served) {
+            const auto interval = static_cast<size_t>(c.machines[m].interval);
+            const double offset = unitReal(hashOf({c.seed, interval, 0x2007E}));
+            const double phase = (rank[m] + offset) / group[interval] + since[interval];
+            const Spread::Range range = spread.next(due[interval]);
+            visit_[m] = std::clamp(phase - std::floor(phase), range.lo, range.hi);
+            visits[m] = static_cast<int>(std::floor(visit_[m] + due[interval]));
+        }
+        return visits;
+    }
+
+    // Where each ingredient's refill share starts, and in the event month the share of its extra
+    // refills on the days its machine is not visited.
+    void placeRefills(const Company& c, const MonthShape& shape, const std::vector<size_t>& served,
+                      const std::vector<double>& weights, const std::vector<int>& visits) {
+        const auto month = static_cast<uint64_t>(monthNumber(shape.year, shape.month));
+        refill_.assign(c.machines.size() * slots_, 0.0);
+        std::vector<double> eventDue(shape.event ? refill_.size() : 0, 0.0);
+        if (shape.event) {
+            for (const size_t m : served) {
+                const Machine& machine = c.machines[m];
+                const std::vector<int>& items = c.machineTypes[machine.type].items;
+                double phase = visit_[m];
+                for (const double weight : weights) {
+                    const double chance = visitChance(machine.interval, weight);
+                    if (advance(phase, chance)) {
+                        continue;
+                    }
+                    for (size_t slot = 0; slot < items.size(); ++slot) {
+                        if (c.history.eventItems & (1u << items[slot])) {
+                            eventDue[m * slots_ + slot] +=
+                                eventShare(chance, shape.refillChance[items[slot]]);
+                        }
+                    }
+                }
+            }
+        }
+        extra_.assign(eventDue.size(), 0.0);
+        std::vector<Spread> refills;
+        std::vector<Spread> extras;
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const uint64_t h = hashOf({c.seed, i, month, 0x5EF111});
+            refills.emplace_back(unitReal(h));
+            extras.emplace_back(unitReal(mix64(h)));
+        }
+        for (const size_t m : served) {
+            const std::vector<int>& items = c.machineTypes[c.machines[m].type].items;
+            for (size_t slot = 0; slot < items.size(); ++slot) {
+                const auto item = static_cast<size_t>(items[slot]);
+                const size_t at = m * slots_ + slot;
+                const double within = unitReal(hashOf({c.seed, m, item, month, 0x57A27}));
+                const auto place = [within](Spread::Range range) {
+                    return range.lo + within * (range.hi - range.lo);
+                };
+                refill_[at] = place(refills[item].next(visits[m] * shape.refillChance[item]));
+                if (shape.event) {
+                    extra_[at] = place(extras[item].next(eventDue[at]));
+                }
+            }
+        }
+    }
+
+    size_t slots_ = 0;
+    std::vector<double> visit_;
+    std::vector<double> refill_;
+    std::vector<double> extra_;
+};
+
 struct RefillMaker {
     const Company& c;
     const MonthShape& shape;
@@ -141,27 +361,32 @@ struct RefillMaker {
     }
 };
 
-void generateDay(const Company& c, const MonthShape& shape, const UnusualRefillPlant& plant, int day,
-                 std::vector<Refill>& out) {
+void generateDay(const Company& c, const MonthShape& shape, const UnusualRefillPlant& plant, Rounds& rounds,
+                 int day, std::vector<Refill>& out) {
     const int64_t dayNumber = daysFromCivil(shape.year, shape.month, day);
     const int weekday = isoWeekday(dayNumber);
-    const double weight = dayWeight(dayKind(dayNumber)) * shape.load;
+    const double weight = weightOf(dayNumber, shape.load);
     const int64_t weekMonday = dayNumber - weekday + 1;
     Rng rng(hashOf({c.seed, static_cast<uint64_t>(dayNumber), 0xDA7}));
     const int operatorCount = static_cast<int>(c.operators.size());
     for (int m = 0; m < static_cast<int>(c.machines.size()); ++m) {
         const Machine& machine = c.machines[m];
+        const double chance = visitChance(machine.interval, weight);
+        const bool due = rounds.visitDue(m, chance);
         if (shape.lostClientGone && machine.client == c.history.lostClient) {
             continue;
         }
-        const double chance = visitChance(machine, weight);
-        if (rng.real() >= chance) {
+        const std::vector<int>& items = c.machineTypes[machine.type].items;
+        if (!due) {
             // The event month's extra refills come on days the machine would not otherwise be
-            // visited, as many as its ordinary visits bring.
-            if (shape.event && chance < 1.0) {
-                for (const int itemIndex : c.machineTypes[machine.type].items) {
-                    const double extra = (kEventFactor - 1.0) * chance * shape.refillChance[itemIndex];
-                    if ((c.history.eventItems & (1u << itemIndex)) && rng.real() < extra / (1.0 - chance)) {
+            // visited, as many as its ordinary visits bring, and as regularly.
+            if (shape.event) {
+                for (size_t slot = 0; slot < items.size(); ++slot) {
+                    const int itemIndex = items[slot];
+                    if (!(c.history.eventItems & (1u << itemIndex))) {
+                        continue;
+                    }
+                    if (rounds.extraDue(m, slot, eventShare(chance, shape.refillChance[itemIndex]))) {
                         const RefillMaker maker{c, shape, plant, leakFor(c, m, weekMonday), m, day, out};
                         maker.add(machine.operatorIndex, itemIndex, 0.85 + 0.3 * rng.real());
                     }
@@ -174,11 +399,11 @@ void generateDay(const Company& c, const MonthShape& shape, const UnusualRefillP
             op = rng.below(operatorCount);
         }
         const RefillMaker maker{c, shape, plant, leakFor(c, m, weekMonday), m, day, out};
-        for (const int itemIndex : c.machineTypes[machine.type].items) {
-            if (rng.real() >= shape.refillChance[itemIndex]) {
-                continue;
+        for (size_t slot = 0; slot < items.size(); ++slot) {
+            const int itemIndex = items[slot];
+            if (rounds.refillDue(m, slot, shape.refillChance[itemIndex])) {
+                maker.add(op, itemIndex, 0.85 + 0.3 * rng.real());
             }
-            maker.add(op, itemIndex, 0.85 + 0.3 * rng.real());
         }
     }
 }
@@ -249,8 +474,9 @@ MonthData generateMonth(const Company& company, int year, int month, int lastDay
         data.itemUnits.push_back(unitIn(company, static_cast<int>(i), monthNumber(year, month)));
     }
     const UnusualRefillPlant plant = plantedUnusualRefills(company, year, month);
+    Rounds rounds(company, shape);
     for (int d = 1; d <= lastDay; ++d) {
-        generateDay(company, shape, plant, d, data.refills);
+        generateDay(company, shape, plant, rounds, d, data.refills);
     }
     data.itemLevels = computeItemLevels(company, data);
     return data;
@@ -262,8 +488,9 @@ std::vector<int> firstWeekVisits(const Company& company, int year, int month) {
     std::vector<Refill> refills;
     const UnusualRefillPlant nothingPlanted;
     const MonthShape shape = shapeOf(company, year, month);
+    Rounds rounds(company, shape);
     for (int d = 1; d <= kFirstWeekDays; ++d) {
-        generateDay(company, shape, nothingPlanted, d, refills);
+        generateDay(company, shape, nothingPlanted, rounds, d, refills);
     }
     for (const Refill& r : refills) {
         ++visits[static_cast<size_t>(r.operatorIndex) * items + static_cast<size_t>(r.item)];
@@ -279,9 +506,9 @@ std::vector<double> expectedWeeklyVisits(const Company& company) {
     std::vector<double> fleet(items, 0.0);
     for (const Machine& machine : company.machines) {
         // An ordinary week: five working days and a weekend.
-        const double perWeek = 5 * visitChance(machine, dayWeight(DayKind::working)) +
-                               visitChance(machine, dayWeight(DayKind::saturday)) +
-                               visitChance(machine, dayWeight(DayKind::sundayOrHoliday));
+        const double perWeek = 5 * visitChance(machine.interval, dayWeight(DayKind::working)) +
+                               visitChance(machine.interval, dayWeight(DayKind::saturday)) +
+                               visitChance(machine.interval, dayWeight(DayKind::sundayOrHoliday));
         for (const int item : company.machineTypes[machine.type].items) {
             const double refills = perWeek * company.items[item].refillProbability;
             visits[machine.operatorIndex * items + item] += refills * (1.0 - kSubstituteShare);

@@ -252,15 +252,25 @@ Learnt learnWithChange(const std::vector<Level>& levels, const std::vector<doubl
         unchanged[i] = logs[i] - (after(i) ? lasting.change : 0.0);
     }
     Learnt learnt;
-    // Year-on-year pairs first: the season cancels out of them.
+    const auto seasonWith = [&](double slope) {
+        return shared.isEmpty() ? seasonOf(levels, unchanged, slope)
+                                : seasonAlong(levels, unchanged, slope, shared);
+    };
+    // Growth from the year-on-year pairs: the season cancels out of them. The pairs of any months, once
+    // the season is taken out, still carry what of it the model misses (a winter drink's own season in
+    // a year and a little of history, kept only in part beside the shared one), and would take winter
+    // for growth: they give the growth only where no two months lie a whole number of years apart.
     const auto yearApart = [&](std::size_t i, std::size_t j) {
         return (levels[j].index - levels[i].index) % 12 == 0;
     };
-    learnt.slope = robust::theilSen(pointsOf(levels, unchanged), 12.0, yearApart).value_or(0.0);
+    if (const auto yearly = robust::theilSen(pointsOf(levels, unchanged), 12.0, yearApart)) {
+        learnt.slope = *yearly;
+        learnt.season = seasonWith(learnt.slope);
+        return learnt;
+    }
     std::vector<double> adjusted(count);
     for (int round = 0; round < 2; ++round) {
-        learnt.season = shared.isEmpty() ? seasonOf(levels, unchanged, learnt.slope)
-                                         : seasonAlong(levels, unchanged, learnt.slope, shared);
+        learnt.season = seasonWith(learnt.slope);
         for (std::size_t i = 0; i < count; ++i) {
             adjusted[i] = unchanged[i] - learnt.season[calendarOf(levels[i])];
         }
@@ -301,6 +311,14 @@ Fit fit(const std::vector<Level>& levels, const SharedSeason& shared) {
             }).value_or(0.0);
         const double damping = static_cast<double>(count - 1) / static_cast<double>(count - 1 + 12);
         model.slope = std::clamp(slope, -0.03, 0.03) * damping;
+        // A year of months has seen the month to come once, a year before: its season is read against
+        // that growth, the ingredient's own or beside the company's. The recent months are then taken
+        // for what their season makes them, not for the level of the month to come: after an August, a
+        // September is forecast from the September before, not from the summer.
+        if (levels.back().index - levels.front().index == kSeasonalMonths - 2) {
+            model.season = shared.isEmpty() ? seasonOf(levels, logs, model.slope)
+                                            : seasonAlong(levels, logs, model.slope, shared);
+        }
     }
     // The recent level wins: a lasting change is followed within two months, a one-off month is not.
     std::vector<double> recent;
@@ -313,13 +331,15 @@ Fit fit(const std::vector<Level>& levels, const SharedSeason& shared) {
 }
 
 // What the interval may not be narrower than, and what is assumed before errors are measured, in log
-// space: a history without a year behind it cannot know the season of the month to come.
+// space: a history without a year behind it cannot know the season of the month to come. With a year
+// behind it a large fleet's month comes within a percent or two; wider, the interval would hold
+// nearly every outcome instead of four in five.
 double floorSigma(std::size_t months) {
-    return months >= kSeasonalMonths ? 0.03 : months >= 4 ? 0.08 : months >= 2 ? 0.15 : 0.4;
+    return months >= kSeasonalMonths ? 0.015 : months >= 4 ? 0.08 : months >= 2 ? 0.15 : 0.4;
 }
 
 double priorSigma(std::size_t months) {
-    return months >= kSeasonalMonths ? 0.05 : months >= 4 ? 0.2 : 0.3;
+    return months >= kSeasonalMonths ? 0.02 : months >= 4 ? 0.2 : 0.3;
 }
 
 // The spread of the method's one-step errors over the history's latest months, each forecast from the

@@ -52,11 +52,12 @@ SharedSeason sharedSeason(const std::vector<MonthSeries>& ingredients,
 // (see DayWeights), so that a month of holidays is not mistaken for a fall. Levels are compared in log
 // space and in one base unit; months in a unit of another kind than the latest month's are left out.
 // From 13 months on the model learns a factor per calendar month against the history's median level
-// and growth as a Theil–Sen slope, after taking out a lasting change of level when the year-on-year
-// ratios show one (a client lost or won). The level the forecast starts from is the median of the
-// last three months, adjusted for season and growth: a one-off month moves neither it nor the season,
-// a lasting change is followed from its second month on. Shorter histories give that level with a
-// damped growth and no season.
+// and growth as the Theil–Sen slope of the months a year apart, after taking out a lasting change of
+// level when the year-on-year ratios show one (a client lost or won). The level the forecast starts
+// from is the median of the last three months, adjusted for season and growth: a one-off month moves
+// neither it nor the season, a lasting change is followed from its second month on. Shorter histories
+// give that level with a damped growth, and no season unless they hold a year of months: then each
+// calendar month's factor, seen once, is read against that growth.
 //
 // With a shared season (see SharedSeason), the ingredient's calendar months are read against it: its
 // own factor for a month, the median of the month's and those of the months either side, is kept only
