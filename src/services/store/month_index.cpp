@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -156,6 +159,22 @@ bool MonthIndex::open(const QString& folder) {
     return false;
 }
 
+bool MonthIndex::enterWal() {
+    // Turning a new index to WAL takes it whole. Two processes doing so at once would each wait for
+    // the other to let go of its read, so SQLite fails one of them at once rather than calling the busy
+    // handler; that one tries again until the other is done, and then finds the index in WAL already.
+    const QDeadlineTimer deadline(kBusyTimeoutMs);
+    for (unsigned long pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 50UL)) {
+        if (exec("PRAGMA journal_mode = WAL")) {
+            return true;
+        }
+        if ((sqlite3_errcode(db_) & 0xff) != SQLITE_BUSY || deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(pauseMs);
+    }
+}
+
 MonthIndex::Setup MonthIndex::setUp(const QString& path) {
     // Created here rather than by SQLite, which would give it the umask's mode.
     const int fd =
@@ -176,8 +195,7 @@ MonthIndex::Setup MonthIndex::setUp(const QString& path) {
         return notAnIndex(rc) ? Setup::unreadable : cannotWrite(rc) ? Setup::readOnly : Setup::failed;
     };
     // Deleted rows are overwritten, so that a forgotten account's months leave nothing in the file.
-    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL") ||
-        !exec("PRAGMA secure_delete = ON")) {
+    if (!enterWal() || !exec("PRAGMA synchronous = NORMAL") || !exec("PRAGMA secure_delete = ON")) {
         return failed();
     }
     restrictModes(path);

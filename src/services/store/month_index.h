@@ -76,6 +76,7 @@ private:
     enum class Setup { ready, unreadable, readOnly, failed };
     Setup setUp(const QString& path);
     bool openReadOnly(const QString& path);
+    bool enterWal();
     void close();
     bool exec(const char* sql);
     QStringList evictLocked(qint64 budget, const Key* keep);
