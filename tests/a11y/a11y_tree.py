@@ -7,7 +7,7 @@ other than the "SetFocus" that Qt gives every item.
 An icon-font glyph is no name: it is what Qt exposes for a symbol button that was given none.
 
 Usage: a11y_tree.py LANGUAGE OUT_DIR
-Drives the running application through AT-SPI actions and typed keys only (no pointer), on the last
+Drives the running application through AT-SPI actions only (no pointer, no keys), on the last
 whole month: the dashboard, then each analysis view with its first ingredient selected. Exit status 0 when every such object is named.
 """
 import sys
@@ -125,40 +125,29 @@ def unnamed(root):
     return checked, roles, found
 
 
-def find(root, roles, name):
+def find(root, roles, name, accept=lambda node: True):
     for node in walk(root):
         try:
-            if node.getRole() in roles and node.name == name and showing(node):
+            if node.getRole() in roles and node.name == name and showing(node) and accept(node):
                 return node
         except Exception:
             continue
     return None
 
 
+def action_names(node):
+    action = node.queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
 def press(node):
-    """Presses a button through its action; a list item (Qt gives it none) by focusing it through
-    AT-SPI and typing Enter, as a screen reader user would."""
+    """Presses a control through its accessible action, as a screen reader, a switch or voice
+    control would: every control that can be clicked offers Press."""
     action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if "Press" in names:
-        action.doAction(names.index("Press"))
-        return
-    type_on(node, RETURN_KEYSYM)
-
-
-RETURN_KEYSYM = 0xFF0D
-SPACE_KEYSYM = 0x20
-
-
-def type_on(node, keysym):
-    """Focuses a control through AT-SPI and types a key on it, as a keyboard user would."""
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if "SetFocus" not in names:
-        raise SystemExit(f"FAIL: {path_of(node)} takes no focus ({names})")
-    action.doAction(names.index("SetFocus"))
-    wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), f"{path_of(node)} takes no focus", 5)
-    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    names = action_names(node)
+    if "Press" not in names:
+        raise SystemExit(f"FAIL: {path_of(node)} offers no Press ({names})")
+    action.doAction(names.index("Press"))
 
 
 def wait_for(predicate, what, timeout=20):
@@ -208,11 +197,13 @@ def main():
     # refill to list: the views are walked on the last whole month.
     back = wait_for(lambda: previous_month_button(root, language), "no button to the previous month")
     shown = back.name
-    type_on(back, SPACE_KEYSYM)
+    press(back)
     wait_for(lambda: (previous_month_button(root, language) or back).name != shown,
              f"{shown!r} did not go back a month")
     for view, analysis in VIEWS[language]:
-        entry = wait_for(lambda: find(root, SIDEBAR_ROLES, view), f"no sidebar entry {view!r}")
+        # The window's page is a page tab named like the first entry, and it is not pressed.
+        entry = wait_for(lambda: find(root, SIDEBAR_ROLES, view, lambda node: "Press" in action_names(node)),
+                         f"no sidebar entry {view!r} that can be pressed")
         press(entry)
         stage = view
         if analysis:

@@ -1,6 +1,7 @@
 // Qt Quick Test program: the application's QML module with fake platform services behind it.
 
 #include "app/navigator.h"
+#include "assistive_actions.h"
 #include "company.h"
 #include "contrast_probe.h"
 #include "core/config/config_store.h"
@@ -234,6 +235,7 @@ public slots:
         // In place of TestCase's waitForRendering(): see FrameWaiter.
         engine->rootContext()->setContextProperty(QStringLiteral("frameWaiter"), &frameWaiter_);
         engine->rootContext()->setContextProperty(QStringLiteral("contrastProbe"), &contrastProbe_);
+        engine->rootContext()->setContextProperty(QStringLiteral("assistiveActions"), &assistiveActions_);
         hooks_.resetSession(QVariant());
     }
 
@@ -242,6 +244,7 @@ private:
     PairingTestHooks pairingHooks_;
     FrameWaiter frameWaiter_;
     ContrastProbe contrastProbe_;
+    AssistiveActions assistiveActions_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(pellmore_qml, Setup)

@@ -15,6 +15,8 @@ Button {
     rightPadding: AppTheme.buttonPaddingHorizontal
     topPadding: AppTheme.buttonPaddingVertical
     bottomPadding: AppTheme.buttonPaddingVertical
+    // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     contentItem: Row {
         spacing: 8

@@ -44,6 +44,8 @@ Item {
             ToolTip.text: header.menuTooltip
             onClicked: header.menuRequested()
             Accessible.name: header.menuTooltip
+            // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+            Accessible.onPressAction: if (menuButton.enabled) menuButton.clicked()
 
             FocusRing {
                 shown: menuButton.visualFocus

@@ -34,6 +34,8 @@ ItemDelegate {
     // The list keeps the keyboard: its arrows move between rows and Enter selects.
     focusPolicy: Qt.NoFocus
     Accessible.name: row.accessibleText
+    // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+    Accessible.onPressAction: if (row.enabled) row.clicked()
     Accessible.selected: row.selected
 
     // A plain surface rather than the style's ripple, as the unusual refills' rows.

@@ -22,6 +22,8 @@ ToolButton {
     ToolTip.text: button.label + " (" + button.shortcutText + ")"
     Accessible.name: button.label
     Accessible.description: button.busy ? qsTranslate("AnalysisView", "Preparing the file") : ""
+    // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     FocusRing {
         shown: button.visualFocus

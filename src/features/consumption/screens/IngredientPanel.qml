@@ -111,6 +111,8 @@ Card {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Clear the filter")
             Accessible.name: qsTr("Clear the filter")
+            // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+            Accessible.onPressAction: if (clearButton.enabled) clearButton.clicked()
             onClicked: {
                 panel.filter("");
                 filterField.forceActiveFocus();

@@ -35,6 +35,8 @@ ItemDelegate {
     Keys.onDownPressed: tile.moveRequested(true)
 
     Accessible.name: tile.accessibleName
+    // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+    Accessible.onPressAction: if (tile.enabled) tile.clicked()
     Accessible.role: Accessible.ListItem
     Accessible.selectable: true
     Accessible.selected: tile.selected

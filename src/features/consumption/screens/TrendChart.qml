@@ -65,6 +65,8 @@ Item {
         readonly property bool isKey: bar.index === chart.keyIndex
         Accessible.role: Accessible.Button
         Accessible.name: bar.tooltip !== "" ? bar.tooltip : bar.initial
+        // Chosen as a click on it would choose it.
+        Accessible.onPressAction: chart.trend.chooseMonth(bar.index)
         onIsKeyChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name
         Component.onCompleted: if (bar.isKey) chart.keyBarText = bar.Accessible.name
         onTooltipChanged: if (bar.isKey) chart.keyBarText = bar.Accessible.name

@@ -27,6 +27,8 @@ ItemDelegate {
     objectName: "unusualRow" + index
     padding: 8
     Accessible.name: row.accessibleText
+    // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+    Accessible.onPressAction: if (row.enabled) row.clicked()
 
     // A plain surface rather than the style's ripple: under the software renderer each row's ripple
     // paints a pixmap of the whole row when it first shows, and a list that fills the view at once

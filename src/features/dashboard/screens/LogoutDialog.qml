@@ -41,11 +41,15 @@ Dialog {
             spacing: 8
 
             Button {
+                id: cancelButton
+
                 objectName: "logoutCancelButton"
                 flat: true
                 font.capitalization: Font.MixedCase  // the catalogue text, as written
                 text: qsTr("Cancel")
                 onClicked: dialog.reject()
+                // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+                Accessible.onPressAction: if (cancelButton.enabled) cancelButton.clicked()
             }
             RaisedButton {
                 objectName: "logoutConfirmButton"

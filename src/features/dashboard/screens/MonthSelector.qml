@@ -51,6 +51,8 @@ Item {
                 }
                 onClicked: selector.previousMonth()
                 Accessible.name: qsTr("Go to %1").arg(selector.previousLabel)
+                // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+                Accessible.onPressAction: if (previousButton.enabled) previousButton.clicked()
                 ToolTip.visible: previousButton.hovered || previousButton.visualFocus
                 ToolTip.text: qsTr("Go to %1").arg(selector.previousLabel) + " (" + previousShortcut.nativeText + ")"
 
@@ -82,6 +84,8 @@ Item {
                 }
                 onClicked: selector.nextMonth()
                 Accessible.name: qsTr("Go to %1").arg(selector.nextLabel)
+                // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+                Accessible.onPressAction: if (nextButton.enabled) nextButton.clicked()
                 ToolTip.visible: nextButton.hovered || nextButton.visualFocus
                 ToolTip.text: qsTr("Go to %1").arg(selector.nextLabel) + " (" + nextShortcut.nativeText + ")"
 

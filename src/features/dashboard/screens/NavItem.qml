@@ -61,6 +61,8 @@ ItemDelegate {
     Keys.onEnterPressed: entry.clicked()
 
     Accessible.name: entry.label
+    // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+    Accessible.onPressAction: if (entry.enabled) entry.clicked()
     Accessible.role: Accessible.PageTab
     Accessible.selectable: true
     Accessible.selected: entry.selected

@@ -33,6 +33,8 @@ Rectangle {
             ToolTip.text: qsTr("Hide menu") + " (" + hideButton.shortcutText + ")"
             onClicked: sidebar.dashboard.hideSidebar()
             Accessible.name: qsTr("Hide menu")
+            // Qt 6.4's controls do nothing on an assistive technology's Press: it clicks here.
+            Accessible.onPressAction: if (hideButton.enabled) hideButton.clicked()
             readonly property string shortcutText: Qt.platform.os === "osx" ? "Meta+B" : "Ctrl+B"
 
             FocusRing {
