@@ -54,9 +54,9 @@ TestCase {
         return false;
     }
 
-    function openForecast() {
+    function openForecast(month) {
         const screen = createTemporaryObject(dashboardComponent, testCase);
-        screen.dashboard.chosenMonth.choose(2026, 2);
+        screen.dashboard.chosenMonth.choose(2026, month ?? 2);
         screen.dashboard.selectView("forecast");
         frameWaiter.waitForFrame(screen);
         return screen;
@@ -127,5 +127,31 @@ TestCase {
         const missing = TestUtils.findByName(view, "missingMonths");
         verify(missing.visible);
         compare(missing.text, "Months that could not be read, left out of the history: September 2025");
+    }
+
+    // At the window's first size, with the sidebar shown: a long name takes a second line rather
+    // than losing its end, and the rows start below the tallest.
+    function test_the_column_headings_show_whole_data() {
+        return [
+            { tag: "English", languages: ["en-US"], month: 2, actual: false },
+            { tag: "English, the month forecast over", languages: ["en-US"], month: 1, actual: true },
+            { tag: "French", languages: ["fr-FR"], month: 2, actual: false },
+            { tag: "French, the month forecast over", languages: ["fr-FR"], month: 1, actual: true },
+        ];
+    }
+    function test_the_column_headings_show_whole(data) {
+        testHooks.setLanguages(data.languages);
+        const screen = openForecast(data.month);
+        const view = screen.currentView;
+        tryCompare(view.forecast, "contentState", MonthViewState.Data, 20000);
+        compare(view.forecast.hasActual, data.actual);
+        frameWaiter.waitForFrame(screen);
+        const headings = TestUtils.findByName(view, "forecastHeadings");
+        const shown = Array.from(headings.children).filter(heading => heading.visible);
+        compare(shown.length, data.actual ? 6 : 5);
+        for (const heading of shown)
+            verify(!heading.truncated, "\"" + heading.text + "\" shows whole, in " + heading.width + " px");
+        const list = TestUtils.findByName(view, "forecastList");
+        verify(list.y >= headings.y + headings.height, "the rows start below the headings");
     }
 }

@@ -177,13 +177,18 @@ MonthView {
                 spacing: 16
                 visible: list.count > 0
 
+                // A long name takes a second line where its column is narrow rather than losing its
+                // end; the names stand on one line at the bottom, above their figures.
                 component Heading: Label {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
+                    Layout.alignment: Qt.AlignBottom
                     horizontalAlignment: Text.AlignRight
                     color: AppTheme.secondaryText
                     font.pixelSize: Typography.bodySmall
                     font.weight: Font.DemiBold
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     Accessible.role: Accessible.ColumnHeader
                 }
