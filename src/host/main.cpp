@@ -4,6 +4,7 @@
 #include "app/app_engine.h"
 #include "app/app_startup.h"
 #include "app/terminal_commands.h"
+#include "core/platform/flat_popups.h"
 #include "core/platform/scene_graph_choice.h"
 #include "core/services/service_registry.h"
 #include "host/application_icon.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     new MainWindow(window);
+    new FlatPopups(window);
     if (first_frame_probe::enabled()) {
         first_frame_probe::install(window, [] { return AppStartup::instance().ready(); });
     }

@@ -21,6 +21,10 @@ Dialog {
     Material.accent: AppTheme.primary
     Material.background: AppTheme.surfaceContainerHigh
     Material.foreground: AppTheme.onSurface
+    // A dark scrim in both themes: the style's own lightens a dark window.
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.32)
+    }
 
     Label {
         objectName: "logoutQuestion"
