@@ -208,6 +208,17 @@
         </message>
     </context>
     <context>
+        <name>FileDialog</name>
+        <message>
+            <source>File name</source>
+            <translation>Nom du fichier</translation>
+        </message>
+        <message>
+            <source>Filter</source>
+            <translation>Filtre</translation>
+        </message>
+    </context>
+    <context>
         <name>WeekDayGrid</name>
         <message>
             <source>Mon</source>

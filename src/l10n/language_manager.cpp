@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJSEngine>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlEngine>
 
@@ -49,6 +50,13 @@ void LanguageManager::setPreferredLanguages(const QStringList& languages) {
     translators_.clear();
     const QString folder = l10n::catalogueFor(chosen);
     if (!folder.isEmpty()) {
+        // Qt's own texts first (its dialogs' buttons, the names of keys in shortcuts), so that ours,
+        // installed after them, are looked up before them.
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load(QStringLiteral("qt_") + chosen, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qt.get());
+            translators_.push_back(std::move(qt));
+        }
         const QDir dir(folder);
         for (const QString& file : dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name)) {
             auto translator = std::make_unique<QTranslator>();

@@ -17,6 +17,12 @@
 
 namespace {
 
+// Texts of Qt's own dialog that Qt's catalogues leave untranslated: ours translates them.
+[[maybe_unused]] const char* const kUntranslatedByQt[] = {
+    QT_TRANSLATE_NOOP("FileDialog", "File name"),
+    QT_TRANSLATE_NOOP("FileDialog", "Filter"),
+};
+
 // Turns the dialog's two outcomes into one signal that can be awaited.
 class DialogOutcome : public QObject {
     Q_OBJECT

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
+
+#include "l10n/language_manager.h"
 
 #include <map>
 #include <tuple>
@@ -213,6 +217,30 @@ TEST(TranslationsTest, EveryFrenchTextIsTranslatedAndPackaged) {
             EXPECT_TRUE(blankBeforeDoublePunctuation(m.translation, &mark))
                 << "no blank before " << mark.toLatin1() << " in \"" << m.translation.toStdString() << '"';
         }
+    }
+}
+
+// Qt's own texts (its dialogs' buttons, the names of keys in the shortcuts the tooltips show) follow
+// the application's language, from Qt's catalogues, with the few texts of its dialogs they lack
+// from ours.
+TEST(TranslationsTest, QtsOwnTextsFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* cancel;
+        const char* shortcut;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"fr-FR", "Annuler", "Ctrl+Maj+Gauche", "Nom du fichier"},
+        {"en-US", "Cancel", "Ctrl+Shift+Left", "File name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageManager::instance().setPreferredLanguages({QString::fromUtf8(c.language)});
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+Shift+Left")).toString(QKeySequence::NativeText),
+                  QString::fromUtf8(c.shortcut));
+        EXPECT_EQ(QCoreApplication::translate("FileDialog", "File name"), QString::fromUtf8(c.fileName));
     }
 }
 

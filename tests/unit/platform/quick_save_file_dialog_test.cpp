@@ -1,5 +1,6 @@
 #include "core/platform/quick_save_file_dialog.h"
 #include "core/services/export_failure.h"
+#include "l10n/language_manager.h"
 
 #include "support/run_task.h"
 
@@ -165,6 +166,27 @@ TEST_F(QuickSaveFileDialogInWindow, TheNextSaveStartsInTheFolderLastSavedTo) {
     save();
     EXPECT_EQ(pathChosen(std::move(second)),
               inHome(QStringLiteral("Documents/archive/by_operator_2025-04.csv")));
+}
+
+// Qt's dialog, its texts and its buttons' included, speaks the application's language.
+TEST_F(QuickSaveFileDialogInWindow, InFrenchEveryTextOfTheDialogIsFrench) {
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr-FR")});
+    QTest::qWait(20);  // the language chosen at start-up, before any dialog
+    auto asked = open(QStringLiteral("by_operator_2025-03.csv"));
+    for (const char* text : {"Nom du fichier", "Filtre", "Annuler", "Enregistrer"}) {
+        const auto says = [text](QQuickItem* item) {
+            return item->isVisible() && item->property("text").toString() == QString::fromUtf8(text);
+        };
+        QQuickItem* found = nullptr;
+        for (int i = 0; i < 250 && !found; ++i) {
+            QTest::qWait(20);
+            found = findItem(window_.contentItem(), says);
+        }
+        EXPECT_NE(found, nullptr) << "nothing in the dialog says " << text;
+    }
+    clickButton(QStringLiteral("Annuler"));
+    EXPECT_EQ(pathChosen(std::move(asked)), std::nullopt);
+    LanguageManager::instance().setPreferredLanguages({QStringLiteral("en")});
 }
 
 TEST_F(QuickSaveFileDialogInWindow, CancellingChoosesNoFile) {
