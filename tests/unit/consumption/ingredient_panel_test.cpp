@@ -370,4 +370,46 @@ TEST(IngredientPanelModel, MonthsFiltersAndSelectionsRewriteTheSectionsInPlace) 
     }
 }
 
+// A list lets go of the rows it is told are going by reading them one last time: until they are gone
+// they show what they showed, though the month that replaces them has other sections.
+TEST(IngredientPanelModel, RowsGoingAwayShowWhatTheyShowedUntilTheyAreGone) {
+    const auto reference = items(R"([
+        {"item_id": "1", "name": "Café", "category_id": "coffee"},
+        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
+        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+    const auto before = buildLeftPanel({entry("Café"), entry("Lait"), entry("Crème"), entry("Sucre")},
+                                       reference, categories(kCategories));
+    struct Case {
+        const char* name;
+        const char* filter;
+        std::vector<IngredientEntry> next;
+        std::vector<std::string> going;
+    };
+    const std::vector<Case> cases = {
+        {"as many sections, fewer shown through the filter",
+         "e",
+         {entry("Café"), entry("Lait"), entry("Cacao")},
+         {"Produits laitiers 2 2 g: Crème", "Autres 1 1 g: Sucre"}},
+        {"fewer sections", "", {entry("Lait"), entry("Sucre")}, {"Autres 1 1 g: Sucre"}},
+        {"an empty month",
+         "",
+         {},
+         {"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait", "Autres 1 1 g: Sucre"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IngredientPanelModel model;
+        model.setFilterText(QString::fromUtf8(c.filter));
+        model.setSections(before);
+        std::vector<std::string> going;
+        QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, &model,
+                         [&](const QModelIndex&, int first, int last) {
+                             const std::vector<std::string> all = shown(model);
+                             going.insert(going.end(), all.begin() + first, all.begin() + last + 1);
+                         });
+        model.setSections(buildLeftPanel(c.next, reference, categories(kCategories)));
+        EXPECT_EQ(going, c.going);
+    }
+}
+
 }  // namespace

@@ -108,17 +108,20 @@ QVariant IngredientPanelModel::data(const QModelIndex& index, int role) const {
 }
 
 void IngredientPanelModel::setSections(std::vector<CategorySection> sections) {
-    sections_ = std::move(sections);
-    foldedNames_.clear();
-    foldedNames_.reserve(sections_.size());
-    for (const CategorySection& section : sections_) {
-        std::vector<QString>& names = foldedNames_.emplace_back();
+    std::vector<std::vector<QString>> foldedNames;
+    foldedNames.reserve(sections.size());
+    for (const CategorySection& section : sections) {
+        std::vector<QString>& names = foldedNames.emplace_back();
         names.reserve(section.items.size());
         for (const IngredientEntry& entry : section.items) {
             names.push_back(foldForSearch(entry.item_name));
         }
     }
-    applyFilter();
+    std::vector<ShownSection> shown = filtered(foldedNames);
+    show(std::move(shown), [&] {
+        sections_ = std::move(sections);
+        foldedNames_ = std::move(foldedNames);
+    });
 }
 
 void IngredientPanelModel::setFilterText(const QString& text) {
@@ -128,17 +131,16 @@ void IngredientPanelModel::setFilterText(const QString& text) {
     filterText_ = text;
     foldedFilter_ = foldForSearch(text);
     emit filterTextChanged();
-    applyFilter();
+    show(filtered(foldedNames_));
 }
 
-void IngredientPanelModel::applyFilter() {
-    const int before = rowCount();
-    const bool noMatchBefore = noMatch();
+std::vector<IngredientPanelModel::ShownSection> IngredientPanelModel::filtered(
+    const std::vector<std::vector<QString>>& foldedNames) const {
     std::vector<ShownSection> shown;
-    for (std::size_t section = 0; section < sections_.size(); ++section) {
+    for (std::size_t section = 0; section < foldedNames.size(); ++section) {
         ShownSection kept{section, {}};
-        for (std::size_t item = 0; item < foldedNames_[section].size(); ++item) {
-            if (foldedNames_[section][item].contains(foldedFilter_)) {
+        for (std::size_t item = 0; item < foldedNames[section].size(); ++item) {
+            if (foldedNames[section][item].contains(foldedFilter_)) {
                 kept.items.push_back(item);
             }
         }
@@ -146,6 +148,13 @@ void IngredientPanelModel::applyFilter() {
             shown.push_back(std::move(kept));
         }
     }
+    return shown;
+}
+
+void IngredientPanelModel::show(std::vector<ShownSection> shown,
+                                const std::function<void()>& replaceSections) {
+    const int before = rowCount();
+    const bool noMatchBefore = noMatch();
     // Rewritten in place, rows taken or added at the end: the list keeps the sections it created,
     // and their tiles, rather than creating them all again for each month or keystroke.
     const std::size_t common = std::min(shown_.size(), shown.size());
@@ -155,6 +164,9 @@ void IngredientPanelModel::applyFilter() {
         endRemoveRows();
         // After the rows that showed them are gone.
         tiles_.resize(common);
+    }
+    if (replaceSections) {
+        replaceSections();
     }
     for (std::size_t row = 0; row < common; ++row) {
         shown_[row] = std::move(shown[row]);

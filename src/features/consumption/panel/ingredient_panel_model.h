@@ -5,6 +5,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,7 +77,11 @@ private:
     void refreshTiles();
     // What the tile `tile` of the section shown at row `row` shows for an IngredientTilesModel role.
     QVariant tileData(std::size_t row, int tile, int role) const;
-    void applyFilter();
+    // The sections the filter leaves something of, from the folded names of each section's items.
+    std::vector<ShownSection> filtered(const std::vector<std::vector<QString>>& foldedNames) const;
+    // Shows `shown`. A row going away is read as it goes, so the sections it shows stay until it is gone:
+    // `replaceSections`, when given, puts in the sections that `shown` indexes only then.
+    void show(std::vector<ShownSection> shown, const std::function<void()>& replaceSections = {});
 
     std::vector<CategorySection> sections_;
     // The items' names folded for the filter, section by section.
