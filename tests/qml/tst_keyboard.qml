@@ -22,6 +22,13 @@ TestCase {
         DashboardScreen { anchors.fill: parent }
     }
 
+    Component {
+        id: shortDashboardComponent
+
+        // The window's smallest size.
+        DashboardScreen { width: 1024; height: 600 }
+    }
+
     function init() {
         testHooks.resetSession("k-1");
         testHooks.setLanguages(["en-US"]);
@@ -248,5 +255,26 @@ TestCase {
             compare(result.failures.join("\n"), "", name + when + ": texts and symbols that do not read");
         }
         testHooks.setDark(dark);
+    }
+
+    // In the smallest window, in French, the sidebar's entries do not all fit: the bar shows there is
+    // more, and the entry Tab reaches comes into sight.
+    function test_in_a_short_window_the_entry_reached_comes_into_sight() {
+        testHooks.setLanguages(["fr-FR"]);
+        const screen = createTemporaryObject(shortDashboardComponent, testCase);
+        frameWaiter.waitForFrame(screen);
+        const entries = TestUtils.findByName(screen, "viewEntries");
+        const area = entries.contentItem;
+        verify(area.contentHeight > area.height, "the entries overflow: " + area.contentHeight + " in " + area.height);
+        compare(entries.ScrollBar.vertical.policy, ScrollBar.AlwaysOn);
+        const inSight = entry => {
+            const top = entry.mapToItem(area.contentItem, 0, 0).y;
+            verify(top >= area.contentY && top + entry.height <= area.contentY + area.height,
+                   entry.objectName + " at " + top + " shows in " + area.contentY + " to "
+                   + (area.contentY + area.height));
+        };
+        inSight(tabTo(item => item.objectName === "forecastEntry", "the Forecast entry"));
+        inSight(tabTo(item => item.objectName === "homeEntry", "the Dashboard entry", true));
+        testHooks.setLanguages(["en-US"]);
     }
 }

@@ -12,6 +12,10 @@ ItemDelegate {
     property string view
     property bool selected: false
 
+    // The scrolling area the entry is in, if any: in a short window the entry the keyboard reaches
+    // comes into sight.
+    property Flickable scrollArea: null
+
     signal selectView(string view)
 
     width: parent ? parent.width : implicitWidth
@@ -57,6 +61,13 @@ ItemDelegate {
     }
 
     onClicked: entry.selectView(entry.view)
+    onActiveFocusChanged: {
+        const area = entry.scrollArea;
+        if (!entry.activeFocus || !area)
+            return;
+        const top = entry.mapToItem(area.contentItem, 0, 0).y;
+        area.contentY = Math.max(Math.min(area.contentY, top), top + entry.height - area.height);
+    }
     Keys.onReturnPressed: entry.clicked()
     Keys.onEnterPressed: entry.clicked()
 

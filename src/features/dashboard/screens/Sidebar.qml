@@ -66,11 +66,15 @@ Rectangle {
         ScrollView {
             id: upper
 
+            objectName: "viewEntries"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 0
             contentWidth: availableWidth
             clip: true
+            // In a short window the last entries are out of sight: the bar says there is more.
+            ScrollBar.vertical.policy: upper.contentHeight > upper.availableHeight ? ScrollBar.AlwaysOn
+                                                                                   : ScrollBar.AsNeeded
 
             Column {
                 width: upper.availableWidth
@@ -78,6 +82,7 @@ Rectangle {
                 Item { width: 1; height: 32 }
                 Entries {
                     dashboard: sidebar.dashboard
+                    scrollArea: upper.contentItem as Flickable
                 }
             }
         }
@@ -108,6 +113,7 @@ Rectangle {
                 Entries {
                     part: DashboardViewsModel.Footer
                     dashboard: sidebar.dashboard
+                    scrollArea: lower.contentItem as Flickable
                 }
                 Item {
                     objectName: "employeeLine"
@@ -146,6 +152,7 @@ Rectangle {
                 }
                 NavItem {
                     objectName: "logoutEntry"
+                    scrollArea: lower.contentItem as Flickable
                     symbol: Icons.logout
                     label: qsTr("Logout")
                     onSelectView: logoutDialog.open()
@@ -165,6 +172,7 @@ Rectangle {
 
         required property DashboardState dashboard
         property alias part: views.part
+        property Flickable scrollArea: null
 
         model: DashboardViewsModel {
             id: views
@@ -178,6 +186,7 @@ Rectangle {
                 required property string symbolName
 
                 objectName: name + "Entry"
+                scrollArea: entries.scrollArea
                 symbol: Icons[symbolName]
                 view: name
                 selected: entries.dashboard.selectedView === name
