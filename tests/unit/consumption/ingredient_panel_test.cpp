@@ -412,4 +412,33 @@ TEST(IngredientPanelModel, RowsGoingAwayShowWhatTheyShowedUntilTheyAreGone) {
     }
 }
 
+// The same of the tiles of a section that stays: those going away show what they showed as they go.
+TEST(IngredientPanelModel, TilesGoingAwayShowWhatTheyShowedUntilTheyAreGone) {
+    const auto reference = items(R"([
+        {"item_id": "1", "name": "Café", "category_id": "coffee"},
+        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
+        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+    IngredientPanelModel model;
+    model.setSections(
+        buildLeftPanel({entry("Café"), entry("Lait"), entry("Crème")}, reference, categories(kCategories)));
+    ASSERT_EQ(shown(model),
+              (std::vector<std::string>{"Café 1 1 g: Café", "Produits laitiers 2 2 g: Crème Lait"}));
+    const auto* dairy =
+        model.data(model.index(1), IngredientPanelModel::TilesRole).value<IngredientTilesModel*>();
+    ASSERT_NE(dairy, nullptr);
+    std::vector<std::string> going;
+    QObject::connect(
+        dairy, &QAbstractItemModel::rowsAboutToBeRemoved, &model,
+        [&](const QModelIndex&, int first, int last) {
+            for (int tile = first; tile <= last; ++tile) {
+                going.push_back(dairy->data(dairy->index(tile), IngredientTilesModel::ItemNameRole)
+                                    .toString()
+                                    .toStdString());
+            }
+        });
+    model.setSections(buildLeftPanel({entry("Café"), entry("Crème")}, reference, categories(kCategories)));
+    EXPECT_EQ(going, (std::vector<std::string>{"Lait"}));
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"Café 1 1 g: Café", "Produits laitiers 1 1 g: Crème"}));
+}
+
 }  // namespace

@@ -24,6 +24,10 @@ IngredientPanelModel::~IngredientPanelModel() {
 }
 
 QVariant IngredientPanelModel::tileData(std::size_t row, int tile, int role) const {
+    // A section that left the list may still read its tiles before they are deleted.
+    if (row >= shown_.size() || static_cast<std::size_t>(tile) >= shown_[row].items.size()) {
+        return {};
+    }
     const ShownSection& shown = shown_[row];
     const IngredientEntry& entry =
         sections_[shown.section].items[shown.items[static_cast<std::size_t>(tile)]];
@@ -164,6 +168,9 @@ void IngredientPanelModel::show(std::vector<ShownSection> shown,
         endRemoveRows();
         // After the rows that showed them are gone.
         tiles_.resize(common);
+    }
+    for (std::size_t row = 0; row < common; ++row) {
+        tiles_[row]->takeFrom(static_cast<int>(shown[row].items.size()));
     }
     if (replaceSections) {
         replaceSections();

@@ -27,11 +27,7 @@ QVariant IngredientTilesModel::data(const QModelIndex& index, int role) const {
 
 void IngredientTilesModel::resize(int count) {
     const int common = std::min(count_, count);
-    if (count < count_) {
-        beginRemoveRows({}, common, count_ - 1);
-        count_ = common;
-        endRemoveRows();
-    }
+    takeFrom(count);
     if (common > 0) {
         emit dataChanged(index(0), index(common - 1));
     }
@@ -39,6 +35,14 @@ void IngredientTilesModel::resize(int count) {
         beginInsertRows({}, count_, count - 1);
         count_ = count;
         endInsertRows();
+    }
+}
+
+void IngredientTilesModel::takeFrom(int count) {
+    if (count < count_) {
+        beginRemoveRows({}, count, count_ - 1);
+        count_ = count;
+        endRemoveRows();
     }
 }
 

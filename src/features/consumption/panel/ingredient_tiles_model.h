@@ -39,6 +39,9 @@ public:
     // The panel's section shown at this model's row now holds `count` tiles: those already created
     // are rewritten in place, the rest taken or added at the end.
     void resize(int count);
+    // Takes the tiles from `count` on, while the section they show is still in place: a tile going
+    // away is read as it goes.
+    void takeFrom(int count);
     // Every tile's texts changed (the language), or only whether it is selected.
     void refresh();
     void refreshSelection(int tile);
