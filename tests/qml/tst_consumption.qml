@@ -248,7 +248,8 @@ TestCase {
         keyClick(Qt.Key_A);
         compare(holder.view.analysis.filterText, "la");
         tryVerify(() => TestUtils.findByName(holder.view, "tile_Café") === null, 2000, "Café is filtered out");
-        verify(TestUtils.findByName(holder.view, "tile_Lait") !== null);
+        // The list lays out its rows rewritten in place at its next frame.
+        tryVerify(() => TestUtils.findByName(holder.view, "tile_Lait") !== null, 2000, "Lait stays");
         verify(TestUtils.findByName(holder.view, "clearFilterButton").visible);
         keyClick(Qt.Key_Escape);
         compare(holder.view.analysis.filterText, "");
