@@ -9,9 +9,16 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 namespace {
+
+// Two colours a drawing's rounding cannot tell apart.
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+}
 
 // A Material dialog, the kind whose surface carries a shadow on a layer, in a window drawn by the
 // software renderer (the offscreen platform has no OpenGL) on a colour no popup has.
@@ -41,7 +48,10 @@ protected:
             return {};
         }
         QMetaObject::invokeMethod(dialog, "open");
-        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }));
+        // Opened, and faded in to the end: a surface a shade short of opaque lets the window through.
+        EXPECT_TRUE(QTest::qWaitFor([dialog] {
+            return dialog->property("opened").toBool() && dialog->property("opacity").toReal() >= 1.0;
+        }));
         auto* surface = dialog->property("background").value<QQuickItem*>();
         const QPoint corner = surface->mapToScene(QPointF(4, surface->height() - 4)).toPoint();
         QTest::qWait(50);  // a frame drawn after the last step of the opening
@@ -64,7 +74,8 @@ protected:
 
 TEST_F(FlatPopupsTest, WithoutItTheSoftwareRendererLeavesTheSurfaceOut) {
     const QColor shown = shownUnderADialog();
-    EXPECT_NE(shown, surfaceColour()) << "the fault it works around is gone: " << shown.name().toStdString();
+    EXPECT_FALSE(near(shown, surfaceColour()))
+        << "the fault it works around is gone: " << shown.name().toStdString();
 }
 
 TEST_F(FlatPopupsTest, EachPopupShowsItsSurfaceTheFirstAndTheLater) {
@@ -72,7 +83,9 @@ TEST_F(FlatPopupsTest, EachPopupShowsItsSurfaceTheFirstAndTheLater) {
     new FlatPopups(&window_);
     for (int opened = 1; opened <= 2; ++opened) {
         const QColor shown = shownUnderADialog();
-        EXPECT_EQ(shown, surfaceColour()) << "dialog " << opened << " shows " << shown.name().toStdString();
+        EXPECT_TRUE(near(shown, surfaceColour()))
+            << "dialog " << opened << " shows " << shown.name().toStdString() << ", not "
+            << surfaceColour().name().toStdString();
         QMetaObject::invokeMethod(dialogs_.back().get(), "close");
     }
 }
