@@ -274,6 +274,14 @@ TEST(IngredientPanelModel, TheFilterIgnoresCaseAndAccentsAndKeepsSectionTotals) 
     EXPECT_FALSE(model.noMatch()) << "an empty month is not a failed search";
 }
 
+// Café among the coffees, Lait and Crème among the dairy products.
+ItemsByName coffeeAndDairy() {
+    return items(R"([
+        {"item_id": "1", "name": "Café", "category_id": "coffee"},
+        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
+        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+}
+
 // What the list hears of a change: the rows taken and added, and the first and last rows told they changed.
 struct PanelSignals {
     explicit PanelSignals(IngredientPanelModel& model) {
@@ -295,10 +303,7 @@ struct PanelSignals {
 };
 
 TEST(IngredientPanelModel, MonthsFiltersAndSelectionsRewriteTheSectionsInPlace) {
-    const auto reference = items(R"([
-        {"item_id": "1", "name": "Café", "category_id": "coffee"},
-        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
-        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+    const auto reference = coffeeAndDairy();
     const auto three = buildLeftPanel({entry("Café"), entry("Lait"), entry("Crème"), entry("Sucre")},
                                       reference, categories(kCategories));
     const auto two = buildLeftPanel({entry("Lait"), entry("Sucre")}, reference, categories(kCategories));
@@ -373,10 +378,7 @@ TEST(IngredientPanelModel, MonthsFiltersAndSelectionsRewriteTheSectionsInPlace) 
 // A list lets go of the rows it is told are going by reading them one last time: until they are gone
 // they show what they showed, though the month that replaces them has other sections.
 TEST(IngredientPanelModel, RowsGoingAwayShowWhatTheyShowedUntilTheyAreGone) {
-    const auto reference = items(R"([
-        {"item_id": "1", "name": "Café", "category_id": "coffee"},
-        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
-        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+    const auto reference = coffeeAndDairy();
     const auto before = buildLeftPanel({entry("Café"), entry("Lait"), entry("Crème"), entry("Sucre")},
                                        reference, categories(kCategories));
     struct Case {
@@ -414,10 +416,7 @@ TEST(IngredientPanelModel, RowsGoingAwayShowWhatTheyShowedUntilTheyAreGone) {
 
 // The same of the tiles of a section that stays: those going away show what they showed as they go.
 TEST(IngredientPanelModel, TilesGoingAwayShowWhatTheyShowedUntilTheyAreGone) {
-    const auto reference = items(R"([
-        {"item_id": "1", "name": "Café", "category_id": "coffee"},
-        {"item_id": "2", "name": "Lait", "category_id": "dairy"},
-        {"item_id": "3", "name": "Crème", "category_id": "dairy"}])");
+    const auto reference = coffeeAndDairy();
     IngredientPanelModel model;
     model.setSections(
         buildLeftPanel({entry("Café"), entry("Lait"), entry("Crème")}, reference, categories(kCategories)));
