@@ -169,7 +169,7 @@ TEST_F(QuickSaveFileDialogInWindow, TheNextSaveStartsInTheFolderLastSavedTo) {
 }
 
 // Qt's dialog, its texts and its buttons' included, speaks the application's language.
-TEST_F(QuickSaveFileDialogInWindow, InFrenchEveryTextOfTheDialogIsFrench) {
+TEST_F(QuickSaveFileDialogInWindow, InFrenchItsLabelsAndButtonsAreFrench) {
     LanguageManager::instance().setPreferredLanguages({QStringLiteral("fr-FR")});
     QTest::qWait(20);  // the language chosen at start-up, before any dialog
     auto asked = open(QStringLiteral("by_operator_2025-03.csv"));
