@@ -210,6 +210,14 @@ TestCase {
         compare(TestUtils.findByName(screen, "employeeName").text, "Élodie Marchand");
     }
 
+    // Opening the dashboard makes its first view once, not a second time over the first.
+    function test_the_first_view_is_made_once() {
+        const screen = createTemporaryObject(dashboardComponent, testCase);
+        const content = TestUtils.findByName(screen, "dashboardContent");
+        compare(content.children.length, 1, "views under the dashboard's content: " + content.children);
+        verify(content.children[0] === screen.currentView);
+    }
+
     function test_logout_dialog_cancel_and_outside_click_keep_the_session() {
         const screen = createScreen();
         const dialog = TestUtils.findByName(screen, "sidebar").logoutDialog;

@@ -50,8 +50,14 @@ Page {
             objectName: "dashboardContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            onShownViewChanged: show()
-            Component.onCompleted: show()
+            // The first view once the screen is complete, its inputs with it: the binding's first
+            // value comes before, and a view made then was made again.
+            property bool complete: false
+            onShownViewChanged: if (content.complete) show()
+            Component.onCompleted: {
+                content.complete = true;
+                show();
+            }
 
             // The view left is hidden at once and destroyed a frame later: freeing a view of
             // hundreds of items in the same moment as creating the next one kept the window from
