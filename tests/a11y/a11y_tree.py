@@ -135,19 +135,13 @@ def find(root, roles, name, accept=lambda node: True):
     return None
 
 
-def action_names(node):
-    action = node.queryAction()
-    return [action.getName(i) for i in range(action.nActions)]
-
-
 def press(node):
     """Presses a control through its accessible action, as a screen reader, a switch or voice
     control would: every control that can be clicked offers Press."""
-    action = node.queryAction()
-    names = action_names(node)
+    names = actions(node)
     if "Press" not in names:
         raise SystemExit(f"FAIL: {path_of(node)} offers no Press ({names})")
-    action.doAction(names.index("Press"))
+    node.queryAction().doAction(names.index("Press"))
 
 
 def wait_for(predicate, what, timeout=20):
@@ -202,7 +196,7 @@ def main():
              f"{shown!r} did not go back a month")
     for view, analysis in VIEWS[language]:
         # The window's page is a page tab named like the first entry, and it is not pressed.
-        entry = wait_for(lambda: find(root, SIDEBAR_ROLES, view, lambda node: "Press" in action_names(node)),
+        entry = wait_for(lambda: find(root, SIDEBAR_ROLES, view, lambda node: "Press" in actions(node)),
                          f"no sidebar entry {view!r} that can be pressed")
         press(entry)
         stage = view

@@ -1,26 +1,31 @@
 .pragma library
 
-// The first item named `objectName` at or below `item`: its children, then the content item and
-// the header of controls and pages, which are not among their children.
-function findByName(item, objectName) {
+// The first item at or below `item` for which `accept` holds: its children, then the content item
+// and the header of controls and pages, which are not among their children.
+function findFirst(item, accept) {
     if (!item)
         return null;
-    if (item.objectName === objectName)
+    if (accept(item))
         return item;
     const kids = item.children ? item.children : [];
     for (let i = 0; i < kids.length; ++i) {
-        const found = findByName(kids[i], objectName);
+        const found = findFirst(kids[i], accept);
         if (found)
             return found;
     }
     for (const part of [item.contentItem, item.header]) {
         if (part && part !== item) {
-            const found = findByName(part, objectName);
+            const found = findFirst(part, accept);
             if (found)
                 return found;
         }
     }
     return null;
+}
+
+// The first item named `objectName` at or below `item`.
+function findByName(item, objectName) {
+    return findFirst(item, candidate => candidate.objectName === objectName);
 }
 
 // Whether two colours are the same to the precision a drawn colour keeps (8 bits a channel).

@@ -29,23 +29,6 @@ TestCase {
         testHooks.serveDemoBackOffice(false);
     }
 
-    // The first item at or below `item` for which `accept` holds, children and content items first.
-    function findFirst(item, accept) {
-        if (!item)
-            return null;
-        if (accept(item))
-            return item;
-        const kids = item.children ? item.children : [];
-        for (let i = 0; i < kids.length; ++i) {
-            const found = findFirst(kids[i], accept);
-            if (found)
-                return found;
-        }
-        return item.contentItem && item.contentItem !== item ? findFirst(item.contentItem, accept) : null;
-    }
-    function named(name) {
-        return item => item.objectName === name;
-    }
     function logoutDialog(screen) {
         return TestUtils.findByName(screen, "sidebar").logoutDialog;
     }
@@ -81,34 +64,34 @@ TestCase {
               done: screen => !screen.dashboard.sidebarVisible },
             { tag: "the header's menu button", view: "consumption",
               prepare: screen => screen.dashboard.hideSidebar(),
-              target: screen => findFirst(screen.currentView, item => item.objectName === "showMenuButton"
+              target: screen => TestUtils.findFirst(screen.currentView, item => item.objectName === "showMenuButton"
                                                                       && item.visible),
               done: screen => screen.dashboard.sidebarVisible },
             { tag: "a home page card", view: "home",
-              target: screen => findFirst(screen.currentView, item => item.Accessible.role === Accessible.Button
+              target: screen => TestUtils.findFirst(screen.currentView, item => item.Accessible.role === Accessible.Button
                                                                       && item.Accessible.name === "By Machine Type"),
               done: screen => screen.dashboard.selectedView === "machineType" },
             { tag: "an ingredient tile", view: "operator",
-              target: screen => findFirst(screen.currentView, item => item.objectName.startsWith("tile_")),
+              target: screen => TestUtils.findFirst(screen.currentView, item => item.objectName.startsWith("tile_")),
               done: (screen, pressed) => screen.currentView.analysis.selectedItem === pressed.itemName },
             { tag: "a trend chart's month", view: "consumption",
               prepare: screen => screen.currentView.analysis.select(
-                  findFirst(screen.currentView, item => item.objectName.startsWith("tile_")).itemName),
-              target: screen => findFirst(screen.currentView, named("trendBar10")),
+                  TestUtils.findFirst(screen.currentView, item => item.objectName.startsWith("tile_")).itemName),
+              target: screen => TestUtils.findByName(screen.currentView, "trendBar10"),
               done: screen => screen.dashboard.chosenMonth.month === 1 },
             { tag: "the panel's clear-filter button", view: "consumption",
               prepare: screen => { screen.currentView.analysis.filterText = "l"; },
-              target: screen => findFirst(screen.currentView, named("clearFilterButton")),
+              target: screen => TestUtils.findByName(screen.currentView, "clearFilterButton"),
               done: screen => screen.currentView.analysis.filterText === "" },
             { tag: "a header button (download CSV)", view: "consumption",
               prepare: () => testHooks.setSaveAnswer(null),
-              target: screen => findFirst(screen.currentView, named("exportButton")),
+              target: screen => TestUtils.findByName(screen.currentView, "exportButton"),
               done: () => testHooks.saveRequests().length === 1 },
             { tag: "a forecast row", view: "forecast",
-              target: screen => findFirst(screen.currentView, named("forecastRow1")),
+              target: screen => TestUtils.findByName(screen.currentView, "forecastRow1"),
               done: (screen, pressed) => screen.currentView.forecast.selectedItem === pressed.itemName },
             { tag: "an unusual refill row", view: "unusual",
-              target: screen => findFirst(screen.currentView, named("unusualRow0")),
+              target: screen => TestUtils.findByName(screen.currentView, "unusualRow0"),
               done: screen => screen.dashboard.selectedView === "operator" },
             { tag: "the logout entry", view: "home",
               target: screen => TestUtils.findByName(screen, "logoutEntry"),
